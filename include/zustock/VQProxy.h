@@ -1,0 +1,95 @@
+#pragma once
+// The data engine's C API, as the library calls it. Non-zero = success.
+// Arrays and texts handed out through out-pointers are allocated with the
+// array new and become the caller's: free them with the array delete.
+#include <cstdint>
+
+#include "zustock/Export.h"
+#include "zustock/Frequency.h"
+#include "zustock/Records.h"
+#include "zustock/ReferenceRecords.h"
+
+// The engine's handle of one symbol; 0 = no such symbol.
+using VQHANDLE = uint32_t;
+
+// Describes a range of one tick series. Natural alignment, 16 bytes. The
+// engine may rewrite the first index, the count and the size.
+struct VQTickRequest {
+  int16_t m_nTickID;
+  int32_t m_nFirst;     // 1-based index of the first record
+  int32_t m_nCount;     // number of records
+  int16_t m_nTickSize;  // bytes of one record
+};
+static_assert(sizeof(VQTickRequest) == 16);
+
+#pragma pack(push, 1)
+// One related symbol, as VQGetSymbolRelation hands it out.
+struct VQRelation {
+  int16_t m_nKind;
+  char m_szID[20];  // the related symbol's id
+};
+#pragma pack(pop)
+static_assert(sizeof(VQRelation) == 22);
+
+extern "C" {
+
+// Symbols.
+VQPROXY_API VQHANDLE VQGetSymbol(const char* id);
+VQPROXY_API int VQReleaseSymbol(VQHANDLE h);
+
+// Attributes. `ids` is a list of symbol ids separated by commas.
+VQPROXY_API int VQGetSymbolBaseAttr(VQHANDLE h, BaseAttr* record);
+VQPROXY_API int VQGetBaseAttrs(const char* ids, BaseAttr** records, int* count, int flag);
+VQPROXY_API int VQGetTradeBaseAttrs(const char* ids, BaseAttr** records, int* count);
+VQPROXY_API int VQGetExtendedAttr(const char* id, ExtendedAttr** records, int* count);
+VQPROXY_API int VQGetExtendAttr(const char* id, int attrId, ExtendedAttr** records, int* count);
+VQPROXY_API int VQGetSymbolRelation(VQHANDLE h, int kind, VQRelation** records, int* count);
+VQPROXY_API long VQGetSymbolLotSize(VQHANDLE h, FreqType ft);
+
+// Quote. `buffer` receives the whole quote record (header and carried
+// ticks, as long as the QuoteAttr says); `info` the 104-byte information record.
+VQPROXY_API int VQSymbolAddQuote(VQHANDLE h, int flag);
+VQPROXY_API int VQSymbolRemoveQuote(VQHANDLE h, int flag);
+VQPROXY_API int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info, const char* appID);
+
+// Tick series.
+VQPROXY_API int VQSymbolAddTick(VQHANDLE h, int tickId, int flag);
+VQPROXY_API int VQSymbolRemoveTick(VQHANDLE h, int tickId, int flag);
+VQPROXY_API int VQGetSymbolTick(VQHANDLE h, uint8_t* dest, VQTickRequest* request, const char* appID);
+VQPROXY_API int VQGetSymbolTickArray(VQHANDLE h, uint8_t** records, VQTickRequest* request, const char* appID);
+VQPROXY_API int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c);
+
+// Fixed pages.
+VQPROXY_API int VQSymbolAddFixPage(VQHANDLE h, int page, int flag);
+VQPROXY_API int VQSymbolRemoveFixPage(VQHANDLE h, int page, int flag);
+
+// Database blocks.
+VQPROXY_API int VQSymbolAddDBData(VQHANDLE h, int type, const char* param);
+VQPROXY_API int VQSymbolRemoveDBData(VQHANDLE h, int type);
+
+// History and TA registrations.
+VQPROXY_API int VQSymbolAddHistData(VQHANDLE h, FreqType ft);
+VQPROXY_API int VQSymbolRemoveHistData(VQHANDLE h, FreqType ft);
+VQPROXY_API int VQSymbolAddTAData(VQHANDLE h, int taType, FreqType ft, const char* param);
+VQPROXY_API int VQSymbolRemoveTAData(VQHANDLE h, int taType, FreqType ft, const char* param);
+VQPROXY_API int VQSymbolAddHistDailyTickData(VQHANDLE h, FreqType ft, long date);
+VQPROXY_API int VQSymbolRemoveHistDailyTickData(VQHANDLE h, FreqType ft, long date);
+VQPROXY_API int VQSymbolAddHistDailyTickTAData(VQHANDLE h, FreqType ft, long date);
+VQPROXY_API int VQSymbolRemoveHistDailyTickTAData(VQHANDLE h, FreqType ft, long date);
+
+// Buffers.
+VQPROXY_API int VQSymbolClearBuffer(VQHANDLE h, long n, const char* text);
+VQPROXY_API int VQSymbolUpdateData(VQHANDLE h, long n, const char* text);
+
+// Reference tables and info data.
+VQPROXY_API int VQGetExch(ExchInfo** records, int* count, int flag);
+VQPROXY_API int VQGetSymbolType(SymbolTypeInfo** records, int* count);
+VQPROXY_API int VQGetTAData(TADataInfo** records, int* count);
+VQPROXY_API int VQAddInfoData(int infoType);
+VQPROXY_API int VQGetInfoData(int infoType, char** text, int* length);
+VQPROXY_API int VQRemoveInfoData(int infoType);
+VQPROXY_API int VQGetTradeInfo(const char* exch, char** text, int* length);
+VQPROXY_API int VQGetExtendData(const char* exch, char** text, int* length);
+VQPROXY_API int VQRemoveTradeInfoData(const char* exch);
+
+}  // extern "C"
