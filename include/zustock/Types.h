@@ -21,3 +21,9 @@ inline constexpr double NO_VALUE_DOUBLE = -2147483648.0;
 
 inline constexpr bool IsNoValue(long v) { return v == NO_VALUE; }
 inline constexpr bool IsNoValue(double v) { return v == NO_VALUE_DOUBLE; }
+
+// Numeric identifiers of the engine's data kinds; plain enums so that any
+// value the engine sends can be carried and range-checked by the callers.
+enum TADataType : int { TADATA_NONE = 0 };  // technical-analysis series, 1..83
+enum InfoType : int { INFO_NONE = 0 };      // reference info tables
+enum DBType : int { DBTYPE_NONE = 0 };      // database blocks, 1..50
