@@ -1,0 +1,145 @@
+#include "vqproxy/Market.h"
+
+#include <cstring>
+
+#include "Calls.h"
+#include "MarketState.h"
+#include "ReferenceTables.h"
+
+namespace vq {
+namespace detail {
+
+MarketState& State() {
+  static MarketState state;
+  return state;
+}
+
+SymbolState* MarketState::FindHandle(VQHANDLE h) {
+  const std::string* id = IdOfHandle(h);
+  if (!id) return nullptr;
+  auto it = symbols.find(*id);
+  return it == symbols.end() ? nullptr : &it->second;
+}
+
+const std::string* MarketState::IdOfHandle(VQHANDLE h) const {
+  if (h == 0 || h > handles.size()) return nullptr;
+  return &handles[h - 1];
+}
+
+SymbolState& MarketState::Ensure(const char* id) { return symbols[id ? id : ""]; }
+
+void MarketState::Log(const char* function, VQHANDLE h, const std::string& args) {
+  const std::string* id = IdOfHandle(h);
+  std::string line = std::string(function) + "(" + (id ? *id : std::string("?"));
+  if (!args.empty()) line += "," + args;
+  registrationLog.push_back(line + ")");
+}
+
+int TickSizeOf(const BaseAttr& attr, int tickId) {
+  for (int i = 0; i < 25 && i < attr.m_nTickCount; ++i)
+    if (attr.m_anTickID[i] == tickId) return attr.m_anTickSize[i];
+  return 0;
+}
+
+}  // namespace detail
+
+using detail::State;
+
+Market& Market::Get() {
+  static Market market;
+  return market;
+}
+
+void Market::Reset() {
+  {
+    std::lock_guard lock(State().mutex);
+    State().handles.clear();
+    State().symbols.clear();
+    State().registrationLog.clear();
+    State().sink = nullptr;
+  }
+  detail::ResetCalls();
+  detail::ResetReferenceTables();
+}
+
+void Market::AddSymbol(const BaseAttr& attr) {
+  std::lock_guard lock(State().mutex);
+  detail::SymbolState& s = State().Ensure(std::string(attr.m_szID, strnlen(attr.m_szID, 20)).c_str());
+  s.attr = attr;
+  s.listed = true;
+}
+
+void Market::AddTradeSymbol(const BaseAttr& attr) {
+  std::lock_guard lock(State().mutex);
+  detail::SymbolState& s = State().Ensure(std::string(attr.m_szID, strnlen(attr.m_szID, 20)).c_str());
+  if (!s.listed) s.attr = attr;
+  s.traded = true;
+}
+
+void Market::SetExtendedAttrs(const char* id, const std::vector<ExtendedAttr>& attrs) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).extended = attrs;
+}
+
+void Market::SetRelation(const char* id, const std::string& relatedId) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).relation = relatedId;
+}
+
+void Market::SetLotSize(const char* id, long lotSize) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).lotSize = lotSize;
+}
+
+void Market::SetQuote(const char* id, const void* header, int headerLen) {
+  std::lock_guard lock(State().mutex);
+  auto& s = State().Ensure(id);
+  const auto* bytes = static_cast<const uint8_t*>(header);
+  if (!bytes || headerLen <= 0)
+    s.header.clear();
+  else
+    s.header.assign(bytes, bytes + headerLen);
+}
+
+void Market::AppendTicks(const char* id, int tickId, const void* records, int count) {
+  std::lock_guard lock(State().mutex);
+  auto& s = State().Ensure(id);
+  const int size = detail::TickSizeOf(s.attr, tickId);
+  if (size <= 0 || count <= 0 || !records) return;
+  const auto* bytes = static_cast<const uint8_t*>(records);
+  auto& series = s.ticks[tickId];
+  series.insert(series.end(), bytes, bytes + size_t(size) * size_t(count));
+}
+
+void Market::SetTicks(const char* id, int tickId, const void* records, int count) {
+  {
+    std::lock_guard lock(State().mutex);
+    State().Ensure(id).ticks[tickId].clear();
+  }
+  AppendTicks(id, tickId, records, count);
+}
+
+std::vector<std::string> Market::RegistrationLog() const {
+  std::lock_guard lock(State().mutex);
+  return State().registrationLog;
+}
+
+void Market::SetNotifySink(NotifySink sink) {
+  std::lock_guard lock(State().mutex);
+  State().sink = std::move(sink);
+}
+
+void Market::Post(unsigned code, const void* record, size_t len) {
+  NotifySink sink;
+  {
+    std::lock_guard lock(State().mutex);
+    sink = State().sink;
+  }
+  if (!sink) return;
+  // The receiver sees its own copy, as a window message's record would be.
+  std::vector<uint8_t> copy(len + 1, 0);
+  if (record && len) std::memcpy(copy.data(), record, len);
+  sink(code, copy.data());
+}
+
+}  // namespace vq

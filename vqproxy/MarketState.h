@@ -1,0 +1,47 @@
+#pragma once
+// The in-memory market behind the engine functions: symbols by handle,
+// their attributes, quote headers and tick series. Guarded by one mutex;
+// engine functions hold it for the whole call.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "vqproxy/Market.h"
+
+namespace vq::detail {
+
+struct SymbolState {
+  BaseAttr attr{};
+  bool listed = false;                       // served by VQGetSymbol / VQGetBaseAttrs
+  bool traded = false;                       // served by VQGetTradeBaseAttrs
+  std::vector<ExtendedAttr> extended;
+  std::string relation;
+  long lotSize = 0;
+  std::vector<uint8_t> header;               // quote header as fed
+  std::map<int, std::vector<uint8_t>> ticks; // tick id -> records, back to back
+  std::set<std::string> registrations;       // "quote", "tick:5", "hist:2", …
+};
+
+struct MarketState {
+  std::recursive_mutex mutex;
+  std::vector<std::string> handles;          // handle h names handles[h - 1]
+  std::map<std::string, SymbolState> symbols;
+  std::vector<std::string> registrationLog;
+  Market::NotifySink sink;
+
+  // The symbol of a handle, or null for 0 or an unknown handle.
+  SymbolState* FindHandle(VQHANDLE h);
+  const std::string* IdOfHandle(VQHANDLE h) const;
+  SymbolState& Ensure(const char* id);
+  void Log(const char* function, VQHANDLE h, const std::string& args);
+};
+
+MarketState& State();
+
+// Bytes of one record of `tickId` for this symbol (0 when no slot has it).
+int TickSizeOf(const BaseAttr& attr, int tickId);
+
+}  // namespace vq::detail

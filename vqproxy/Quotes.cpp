@@ -1,0 +1,100 @@
+// Quote records and tick series of the reference engine.
+#include <algorithm>
+#include <cstring>
+
+#include "Calls.h"
+#include "MarketState.h"
+
+using vq::detail::Enter;
+using vq::detail::State;
+using vq::detail::SymbolState;
+
+namespace {
+
+int SeriesCount(const SymbolState& s, int tickId) {
+  const int size = vq::detail::TickSizeOf(s.attr, tickId);
+  auto it = s.ticks.find(tickId);
+  if (size <= 0 || it == s.ticks.end()) return 0;
+  return int(it->second.size() / size_t(size));
+}
+
+}  // namespace
+
+extern "C" {
+
+// The quote record is the header followed by the newest record of each
+// carried slot, in the layout the caller's QuoteAttr describes.
+int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info, const char*) {
+  if (!Enter("VQGetSymbolQuote") || !buffer || !qa) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  if (!s) return 0;
+  const int headerSize = std::max<int>(0, qa->m_nHeaderSize);
+  std::memset(buffer, 0, size_t(headerSize));
+  std::memcpy(buffer, s->header.data(), std::min<size_t>(s->header.size(), size_t(headerSize)));
+  size_t run = size_t(headerSize);
+  for (int k = 0; k < qa->m_nCount && k < 25; ++k) {
+    const int tickId = qa->m_anTickID[k];
+    const int size = std::max<int>(0, qa->m_anTickSize[k]);
+    std::memset(buffer + run, 0, size_t(size));
+    const int n = SeriesCount(*s, tickId);
+    if (n > 0 && size == vq::detail::TickSizeOf(s->attr, tickId))
+      std::memcpy(buffer + run, s->ticks[tickId].data() + size_t(n - 1) * size_t(size), size_t(size));
+    run += size_t(size);
+  }
+  if (info) {
+    *info = QuoteInfo{};
+    info->m_nTickCount = s->attr.m_nTickCount;
+    for (int i = 0; i < 25 && i < s->attr.m_nTickCount; ++i) info->m_anTickTotal[i] = SeriesCount(*s, s->attr.m_anTickID[i]);
+  }
+  return 1;
+}
+
+// Writes records first..first+count-1 (1-based) that exist; the request's
+// count becomes the number written.
+int VQGetSymbolTick(VQHANDLE h, uint8_t* dest, VQTickRequest* request, const char*) {
+  if (!Enter("VQGetSymbolTick") || !dest || !request) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  if (!s) return 0;
+  const int size = vq::detail::TickSizeOf(s->attr, request->m_nTickID);
+  if (size <= 0) return 0;
+  const int total = SeriesCount(*s, request->m_nTickID);
+  const int first = std::max(1, request->m_nFirst);
+  const int count = std::clamp(total - (first - 1), 0, std::max(0, request->m_nCount));
+  if (count > 0)
+    std::memcpy(dest, s->ticks[request->m_nTickID].data() + size_t(first - 1) * size_t(size), size_t(count) * size_t(size));
+  request->m_nFirst = first;
+  request->m_nCount = count;
+  request->m_nTickSize = int16_t(size);
+  return count > 0 ? 1 : 0;
+}
+
+int VQGetSymbolTickArray(VQHANDLE h, uint8_t** records, VQTickRequest* request, const char*) {
+  if (!Enter("VQGetSymbolTickArray") || !records || !request) return 0;
+  *records = nullptr;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  if (!s) return 0;
+  const int size = vq::detail::TickSizeOf(s->attr, request->m_nTickID);
+  if (size <= 0) return 0;
+  const int total = SeriesCount(*s, request->m_nTickID);
+  request->m_nFirst = 1;
+  request->m_nCount = total;
+  request->m_nTickSize = int16_t(size);
+  if (total <= 0) return 0;
+  const auto& series = s->ticks[request->m_nTickID];
+  *records = new uint8_t[series.size()];
+  std::memcpy(*records, series.data(), series.size());
+  return 1;
+}
+
+int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c) {
+  if (!Enter("VQSymbolAskPageupTickData")) return 0;
+  std::lock_guard lock(State().mutex);
+  if (!State().FindHandle(h)) return 0;
+  State().Log("VQSymbolAskPageupTickData", h, std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
+  return 1;
+}
+
+}  // extern "C"
