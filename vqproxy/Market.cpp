@@ -135,7 +135,8 @@ void Market::Post(unsigned code, const void* record, size_t len) {
     std::lock_guard lock(State().mutex);
     sink = State().sink;
   }
-  if (!sink) return;
+  // Notification records are a few hundred bytes; refuse absurd lengths.
+  if (!sink || len > (size_t(1) << 24)) return;
   // The receiver sees its own copy, as a window message's record would be.
   std::vector<uint8_t> copy(len + 1, 0);
   if (record && len) std::memcpy(copy.data(), record, len);
