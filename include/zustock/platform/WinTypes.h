@@ -21,3 +21,10 @@ using LPCTSTR = const char*;
 
 // An opaque iteration place in a map; null ends an iteration.
 using POSITION = struct ZuPositionTag*;
+
+// The handle of a module whose built-in resources can be loaded.
+using HINSTANCE = struct ZuInstanceTag*;
+using HMODULE = HINSTANCE;
+
+// A wait without a time limit.
+inline constexpr DWORD INFINITE = 0xFFFFFFFFu;
