@@ -119,6 +119,17 @@ void Market::SetTicks(const char* id, int tickId, const void* records, int count
   AppendTicks(id, tickId, records, count);
 }
 
+void Market::SetFixPage(const char* id, int page, const void* data, int len) {
+  if (unsigned(page) > 1) return;
+  std::lock_guard lock(State().mutex);
+  auto& bytes = State().Ensure(id).pages[page];
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (!p || len <= 0)
+    bytes.clear();
+  else
+    bytes.assign(p, p + len);
+}
+
 std::vector<std::string> Market::RegistrationLog() const {
   std::lock_guard lock(State().mutex);
   return State().registrationLog;

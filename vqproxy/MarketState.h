@@ -22,6 +22,7 @@ struct SymbolState {
   long lotSize = 0;
   std::vector<uint8_t> header;               // quote header as fed
   std::map<int, std::vector<uint8_t>> ticks; // tick id -> records, back to back
+  std::vector<uint8_t> pages[2];             // fixed pages as fed
   std::set<std::string> registrations;       // "quote", "tick:5", "hist:2", …
 };
 

@@ -1,5 +1,6 @@
 // Quote records and tick series of the reference engine.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Calls.h"
@@ -98,3 +99,36 @@ int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c) {
 }
 
 }  // extern "C"
+
+extern "C" int VQGetSymbolFixPage(VQHANDLE h, int page, int, const char* rows, uint8_t* dest, int size) {
+  if (!Enter("VQGetSymbolFixPage") || !dest || size <= 0 || unsigned(page) > 1) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  if (!s) return 0;
+  const auto& bytes = s->pages[page];
+  std::memset(dest, 0, size_t(size));
+  if (!rows || !*rows) {
+    std::memcpy(dest, bytes.data(), std::min<size_t>(bytes.size(), size_t(size)));
+    return 1;
+  }
+  // Rows are "start,count;start,count…": pack the named rows in order.
+  const int rowSize = s->attr.m_aFixPageAttr[page].m_nRowSize;
+  if (rowSize <= 0) return 0;
+  size_t out = 0;
+  const char* p = rows;
+  while (*p) {
+    char* end = nullptr;
+    const long start = std::strtol(p, &end, 10);
+    if (end == p || *end != ',') break;
+    const long count = std::strtol(end + 1, &end, 10);
+    for (long r = start; r < start + count; ++r) {
+      const size_t from = size_t(r) * size_t(rowSize);
+      if (r < 0 || from + size_t(rowSize) > bytes.size() || out + size_t(rowSize) > size_t(size)) break;
+      std::memcpy(dest + out, bytes.data() + from, size_t(rowSize));
+      out += size_t(rowSize);
+    }
+    p = end;
+    while (*p == ';' || *p == ',' || *p == ' ') ++p;
+  }
+  return 1;
+}

@@ -32,6 +32,8 @@ class VQPROXY_API Market {
   void SetQuote(const char* id, const void* header, int headerLen);
   void AppendTicks(const char* id, int tickId, const void* records, int count);
   void SetTicks(const char* id, int tickId, const void* records, int count);
+  // The whole contents of fixed page 0 or 1 (rows × row size bytes).
+  void SetFixPage(const char* id, int page, const void* data, int len);
 
   // Reference tables.
   void SetExchInfo(const std::vector<ExchInfo>& rows);

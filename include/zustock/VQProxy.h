@@ -62,6 +62,9 @@ VQPROXY_API int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c);
 // Fixed pages.
 VQPROXY_API int VQSymbolAddFixPage(VQHANDLE h, int page, int flag);
 VQPROXY_API int VQSymbolRemoveFixPage(VQHANDLE h, int page, int flag);
+// Reads the whole page (rows empty) or the rows named by `rows`, packed one
+// after another, into `dest` of `size` bytes.
+VQPROXY_API int VQGetSymbolFixPage(VQHANDLE h, int page, int pageID, const char* rows, uint8_t* dest, int size);
 
 // Database blocks.
 VQPROXY_API int VQSymbolAddDBData(VQHANDLE h, int type, const char* param);

@@ -1,0 +1,16 @@
+#pragma once
+// Minute bars of the technical-analysis series.
+#include <cstdint>
+
+// One minute bar; prices in the key's scaled units.
+struct ZUMinTick {
+  int32_t m_nDate;    // trading date YYYYMMDD
+  int32_t m_nTime;    // bar start, seconds of day (0-86399)
+  int32_t m_nOpen;
+  int32_t m_nHigh;
+  int32_t m_nLow;
+  int32_t m_nClose;
+  int32_t m_nVolume;  // volume in the bar
+  int32_t m_nIndex;   // engine record sequence number; 0 for locally built bars
+};
+static_assert(sizeof(ZUMinTick) == 32);

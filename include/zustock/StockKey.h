@@ -1,0 +1,211 @@
+#pragma once
+// CStockKey: the per-symbol data object a host works with. One thread at a
+// time uses a key and everything it owns; the key takes no locks.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "zustock/DBData.h"
+#include "zustock/Export.h"
+#include "zustock/Frequency.h"
+#include "zustock/InfoData.h"
+#include "zustock/KeyGuide.h"
+#include "zustock/MinTick.h"
+#include "zustock/ReferenceRecords.h"
+#include "zustock/StockAttr.h"
+#include "zustock/Types.h"
+#include "zustock/UndefData.h"
+#include "zustock/VQProxy.h"
+#include "zustock/platform/CString.h"
+#include "zustock/platform/Collections.h"
+
+struct HistDailyData;
+struct HistDailyTAData;
+
+class ZUSTOCK_API CStockKey : public CStockAttr {
+  DECLARE_DYNCREATE(CStockKey)
+
+ public:
+  // Buffers the engine fills with merged minute records.
+  struct MinTick_K {
+    uint8_t* m_pData = nullptr;  // records of 53 bytes
+    int m_nSize = 0;             // capacity in records
+    int m_nCount = 0;            // records filled
+    int m_nState = 0;            // kept by the engine between merges
+  };
+  struct MinTick_L2 {
+    uint8_t* m_pData = nullptr;  // records of 56 bytes
+    int m_nSize = 0;
+    int m_nCount = 0;
+    int m_nState = 0;
+  };
+
+  CStockKey();
+  ~CStockKey() override;
+  CStockKey(const CStockKey&) = delete;
+  CStockKey& operator=(const CStockKey&) = delete;
+
+  // ---- lifecycle ----------------------------------------------------------
+  // Binds the key to `id` (at most 19 characters), registers the quote when
+  // addQuote != 0, reads the attributes (or takes `attr` without binding),
+  // loads the per-symbol stores and sets up at most one companion key.
+  // 1 on success; any failure leaves the key released and returns 0.
+  int Setup(const char* id, int addQuote = 1, BaseAttr* attr = nullptr, const char* appID = "",
+            int withSpotKey = 0, bool passive = false);
+  int SetupFixPage(const char* id, const char* appID);
+  int SetupOtherStockKey(const char* id, int addQuote, const char* appID);
+  // Undoes every registration in a fixed order; harmless when repeated.
+  void Release();
+  int fnDupCopy(CStockKey& src);
+
+  CString GetAppID() const { return m_strAppID; }
+  char GetExChar() const { return m_baseAttr.m_cSubExchange; }
+  CStockKey* GetRelatedStockKey() const { return m_pOtherKey; }
+  const KeyGuide& GetQuoteMember() const { return m_keyGuide; }
+  bool IsPassive() const { return m_bPassive; }
+  int IsCloseMonthKey() const { return m_bCloseMonthKey; }
+  VQHANDLE GetSymbolHandle() const { return m_hSymbol; }
+  // Binds lazily: asks the engine for the handle when there is none.
+  int fnGetSymbol() const;
+
+  // ---- registration --------------------------------------------------------
+  int AddTickID(int tickId);
+  int RemoveTickID(int tickId);
+  int IsTickIDAdded(int tickId) const;
+  int GetTickIndexInBaseAttr(int tickId, int start) const;
+  int AddFixPage(int page, int allocDefault);
+  int RemoveFixPage(int page);
+  int AddHistDataType(FrequencyType f);
+  int RemoveHistDataType(FrequencyType f);
+  int IsHistDataTypeAdded(FreqType ft) const;
+  int AddTADataType(TADataType t, FrequencyType f, const char* param, int* info);
+  int RemoveTADataType(TADataType t, FrequencyType f, const char* param);
+  int IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const;
+  int IsTADataTypeSupported(TADataType t, FrequencyType f, int* info) const;
+  int AddDBDataType(DBType t, CString param);
+  int RemoveDBDataType(DBType t);
+  int IsDBDataTypeAdded(DBType t) const;
+
+  void ClearBuffer(long n);
+  void UpdateData(long n);
+  bool PassiveUpdate();
+  int GetRelationID(CString& out);
+
+  // ---- extended attributes -------------------------------------------------
+  static int ParseExtAttr(const char* text, const char* name, CString& value);
+  int ReadExtendAttr(ExtendedAttr** out, int& count);
+  long GetExtendAttr(int id, CString& text) const;
+  int GetExtAttrField(int id, const char* name, CString& value) const;
+  int GetExtAttrIntField(int id, const char* name, int& v) const;
+  int GetExtAttrDblField(int id, const char* name, double& v) const;
+
+  // ---- notifications and quote ---------------------------------------------
+  int OnVQSDataNotify(UINT code, LONG lParam) override;
+  int OnOtherKeyVQSDataNotify(UINT code, LONG lParam);
+  int UpdateQuote();
+  void SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto);
+  int IsQuoteValid() const { return m_keyGuide.m_pQuote != nullptr; }
+  int IsQuoteUpdated() const;
+
+  // ---- frequencies ---------------------------------------------------------
+  static FreqType beta_From(FrequencyType f);
+  static FrequencyType beta_From(FreqType ft);
+  static int TransformToMin(FrequencyType f);
+
+  // ---- per-symbol stores ---------------------------------------------------
+  int fnLoadStockFile(CString id);
+  int fnLoadSymbolFile(int symbolType);
+  int fnUpdateStockFile();
+  int fnUpdateSymbolFile();
+  int fnStockDataGetInt(const CString& key, int& value);
+  int fnStockDataSetInt(const CString& key, int value);
+  int fnStockDataRemoveInt(const CString& key);
+  int fnStockDataGetSizeOfIntArray(const CString& key);
+  int fnStockDataGetIntFromArray(const CString& key, int index, int& value);
+  int fnStockDataArrayAddInt(const CString& key, int value);
+  int fnStockDataRemoveIntArray(const CString& key);
+  int fnStockDataGetSizeOfStringArray(const CString& key);
+  int fnStockDataGetStringFromArray(const CString& key, int index, CString& value);
+  int fnStockDataArrayAddString(const CString& key, const CString& value);
+  int fnStockDataRemoveStringArray(const CString& key);
+  int fnSymbolTypeGetInt(const CString& key, int& value);
+  int fnSymbolTypeSetInt(const CString& key, int value);
+  int fnSymbolTypeRemoveInt(const CString& key);
+
+  // ---- process-wide reference tables ----------------------------------------
+  // Loaded and freed by the host while no key reads them.
+  static ExchInfo* m_pExchInfo;
+  static int m_nExchInfoCount;
+  static SymbolTypeInfo* m_pSymbolTypeInfo;
+  static int m_nSymbolTypeInfoCount;
+  static TADataInfo* m_pTADataInfo;
+  static int m_nTADataCount;
+  static ZUInfoData m_aryInfoData1[64];
+  static int SetExchInfo();
+  static int SetSymbolTypeInfo();
+  static int SetTADataInfo();
+  static void FreeExchInfo();
+  static void FreeSymbolTypeInfo();
+  static void FreeTADataInfo();
+  static int GetExchInfo(ExchInfo** out);
+  static int AddInfoData(InfoType type);
+  static void RemoveInfoData(InfoType type);
+  static void FreeInfoData();
+  static ZUInfoData* GetInfoData(InfoType type);
+  static CPtrArray* GetInfoArray(InfoType type);
+  static void SetInfoData(InfoType type);
+  static void GetInfoStringArray(InfoType type, const char* key, CStringArray** out, const char* text, int column);
+
+ protected:
+  int SetUpCloseMonthStockKey(const char* id, int addQuote, const char* appID);
+  int SetUpInnerValueStockKey(int addQuote, const char* appID);
+  int SetUpFundFlowStockKey(char subExchange, int addQuote, const char* appID);
+  int AllocateDefaultFixPage(int page);
+  int UpdateFullFixPage(int page);
+  void ReleaseTickData(int slot);
+  void ReleaseFixPageData(int page);
+  void ReleaseQuoteData();
+  void ReleaseDBData(DBType t, CString param);
+  void ClearMinTickCache();
+  void DeleteHistDaily();
+  int FillExtAttrCache() const;
+
+ public:
+  // Member data, in the order of the key's data model. Public like the
+  // records the host and the subsystems read directly.
+  char m_szSetupID[20];
+  mutable VQHANDLE m_hSymbol;
+  KeyGuide m_keyGuide;
+  int32_t m_abHistAdded[31];
+  CMapStringToPtr m_mapTAData;  // "%d,%d,%s" of (type, FreqType, param) -> 0
+  int32_t m_bTARemoving;
+  int32_t m_abDBAdded[50];
+  ZUDBData m_aDBData[50];
+  CString m_strAppID;
+  CzuUndefData m_stockData;
+  CzuUndefData m_symbolTypeData;
+  mutable int32_t m_nExtAttrCount;        // -1 = not yet read
+  mutable ExtendedAttr* m_pExtAttr;       // owned
+  CStockKey* m_pOtherKey;                 // the companion key, owned
+  int32_t m_bCloseMonthKey;
+
+  // Minute data.
+  std::map<FreqType, MinTick_K> m_mapMinTickK;
+  std::map<FreqType, MinTick_L2> m_mapMinTickL2;
+  long m_nMinTickTickPos;
+  std::map<FreqType, std::vector<ZUMinTick>> m_mapMinTick;
+  int m_nMinTickCount;
+  ZUMinTick* m_pMinTickBuf;
+  int m_nMinTickBufSize;
+
+  // Trading sections per (frequency, date), four values each.
+  mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;
+
+  // The past day that is registered, and its owned day and TA objects.
+  HistDailyData* m_pHistDailyData;
+  HistDailyTAData* m_pHistDailyTAData;
+  FreqType m_nHistDailyFreq;
+  long m_nHistDailyDate;
+
+  bool m_bPassive;
+};

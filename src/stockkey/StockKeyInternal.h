@@ -1,0 +1,14 @@
+#pragma once
+// Helpers shared by the stock key's source files.
+class CStockKey;
+
+namespace zustock::detail {
+
+// Tick descriptors from the attribute record: id, first 1, none held, size.
+void FillTickDescriptors(CStockKey& key);
+// Removes every TA registration of the key and empties its map.
+void RemoveAllTAData(CStockKey& key);
+// Builds the shared extend-data text-length map once.
+void EnsureExtendDataStringLengths();
+
+}  // namespace zustock::detail

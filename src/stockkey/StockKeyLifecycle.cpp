@@ -1,0 +1,183 @@
+// Construction, setup, companion keys and release of a stock key.
+#include <cstring>
+
+#include "stockkey/StockKeyInternal.h"
+#include "zustock/StockKey.h"
+
+IMPLEMENT_DYNCREATE(CStockKey, CStockAttr)
+
+CStockKey::CStockKey()
+    : m_hSymbol(0),
+      m_keyGuide{},
+      m_abHistAdded{},
+      m_bTARemoving(0),
+      m_abDBAdded{},
+      m_nExtAttrCount(-1),
+      m_pExtAttr(nullptr),
+      m_pOtherKey(nullptr),
+      m_bCloseMonthKey(0),
+      m_nMinTickTickPos(0),
+      m_nMinTickCount(0),
+      m_pMinTickBuf(nullptr),
+      m_nMinTickBufSize(0),
+      m_pHistDailyData(nullptr),
+      m_pHistDailyTAData(nullptr),
+      m_nHistDailyFreq(FREQ_NONE),
+      m_nHistDailyDate(0),
+      m_bPassive(false) {
+  std::memset(m_szSetupID, ' ', 19);
+  m_szSetupID[19] = '\0';
+  zustock::detail::EnsureExtendDataStringLengths();
+}
+
+CStockKey::~CStockKey() {
+  Release();
+  ClearMinTickCache();
+}
+
+int CStockKey::fnGetSymbol() const {
+  if (m_hSymbol == 0) m_hSymbol = VQGetSymbol(m_szSetupID);
+  return m_hSymbol != 0 ? 1 : 0;
+}
+
+namespace {
+
+void CopySetupID(char (&dest)[20], const char* id) {
+  std::memset(dest, 0, sizeof(dest));
+  std::strncpy(dest, id, 19);
+}
+
+}  // namespace
+
+int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* appID, int withSpotKey,
+                     bool passive) {
+  Release();
+  if (!id) return 0;
+  m_strAppID = appID ? appID : "";
+  m_bPassive = passive;
+  if (!*id) return 0;
+  CopySetupID(m_szSetupID, id);
+  fnLoadStockFile(m_szSetupID);
+
+  if (attr) {
+    std::memcpy(&m_baseAttr, attr, sizeof(BaseAttr));
+  } else {
+    if (!fnGetSymbol()) return Release(), 0;
+    if (addQuote) {
+      if (!VQSymbolAddQuote(m_hSymbol, 1)) return Release(), 0;
+      m_keyGuide.m_bQuoteAdded = 1;
+    }
+    BaseAttr record{};
+    if (!VQGetSymbolBaseAttr(m_hSymbol, &record)) return Release(), 0;
+    std::memcpy(&m_baseAttr, &record, sizeof(BaseAttr));
+    fnLoadSymbolFile(m_baseAttr.m_nSymbolType);
+    zustock::detail::FillTickDescriptors(*this);
+  }
+
+  if (!SetUpCloseMonthStockKey(m_baseAttr.m_szID, addQuote, appID)) return Release(), 0;
+  if (!m_pOtherKey && withSpotKey) SetUpInnerValueStockKey(addQuote, appID);
+  if (!m_pOtherKey && (m_baseAttr.m_nSymbolType == 3 || m_baseAttr.m_nSymbolType == 4))
+    SetUpFundFlowStockKey(m_baseAttr.m_cSubExchange, addQuote, appID);
+  return 1;
+}
+
+int CStockKey::SetupFixPage(const char* id, const char* appID) {
+  Release();
+  if (!id || !*id) return 0;
+  m_strAppID = appID ? appID : "";
+  CopySetupID(m_szSetupID, id);
+  if (!fnGetSymbol()) return Release(), 0;
+  std::memset(&m_baseAttr, 0, sizeof(BaseAttr));
+  if (!VQGetSymbolBaseAttr(m_hSymbol, &m_baseAttr)) return Release(), 0;
+  fnLoadSymbolFile(m_baseAttr.m_nSymbolType);
+  zustock::detail::FillTickDescriptors(*this);
+  return 1;
+}
+
+int CStockKey::SetupOtherStockKey(const char* id, int addQuote, const char* appID) {
+  if (!id) return 0;
+  if (std::strncmp(id, m_baseAttr.m_szID, sizeof(m_baseAttr.m_szID)) == 0) return 1;
+  delete m_pOtherKey;
+  m_pOtherKey = nullptr;
+  auto* other = new (std::nothrow) CStockKey;
+  if (!other) return 0;
+  if (!other->Setup(id, addQuote, nullptr, appID, 1, false)) {
+    delete other;
+    return 0;
+  }
+  m_pOtherKey = other;
+  return 1;
+}
+
+int CStockKey::SetUpCloseMonthStockKey(const char*, int addQuote, const char* appID) {
+  CString readID;
+  GetReadID(readID, 0);
+  if (readID.IsEmpty()) return 1;
+  if (!SetupOtherStockKey(readID, addQuote, appID)) return 0;
+  m_bCloseMonthKey = 1;
+  return 1;
+}
+
+int CStockKey::SetUpInnerValueStockKey(int addQuote, const char* appID) {
+  CString spotID;
+  GetSpotID(spotID, 0);
+  if (spotID.IsEmpty()) return 0;
+  return SetupOtherStockKey(spotID, addQuote, appID);
+}
+
+int CStockKey::SetUpFundFlowStockKey(char subExchange, int addQuote, const char* appID) {
+  if (subExchange == 'T') return SetupOtherStockKey("TSE.TW", addQuote, appID);
+  if (subExchange == 'O') return SetupOtherStockKey("OTC.TW", addQuote, appID);
+  return 0;
+}
+
+void CStockKey::Release() {
+  m_nMinTickTickPos = 0;
+  m_nMinTickCount = 0;
+  delete[] m_pMinTickBuf;
+  m_pMinTickBuf = nullptr;
+  m_nMinTickBufSize = 0;
+
+  delete m_pOtherKey;
+  m_pOtherKey = nullptr;
+  // The close-month mark goes with the companion it describes: a key set up
+  // again without a read id must not treat a later companion's
+  // notifications as its own.
+  m_bCloseMonthKey = 0;
+
+  m_nExtAttrCount = -1;
+  delete[] m_pExtAttr;
+  m_pExtAttr = nullptr;
+
+  for (int t = 1; t <= 50; ++t) {
+    if (m_abDBAdded[t - 1] && m_hSymbol) RemoveDBDataType(DBType(t));
+    ReleaseDBData(DBType(t), CString());
+  }
+
+  zustock::detail::RemoveAllTAData(*this);
+
+  for (int ft = 1; ft <= 31; ++ft)
+    if (m_abHistAdded[ft - 1] && m_hSymbol) RemoveHistDataType(beta_From(FreqType(ft)));
+
+  for (int slot = 0; slot < 25; ++slot) {
+    if (m_keyGuide.m_aTick[slot].m_bAdded && m_hSymbol) RemoveTickID(m_baseAttr.m_anTickID[slot]);
+    ReleaseTickData(slot);
+  }
+  for (int page = 0; page < 2; ++page) {
+    if (m_keyGuide.m_aFixPage[page].m_bAdded && m_hSymbol) RemoveFixPage(page);
+    ReleaseFixPageData(page);
+  }
+  ReleaseQuoteData();
+
+  if (m_hSymbol) {
+    if (m_keyGuide.m_bQuoteAdded) {
+      VQSymbolRemoveQuote(m_hSymbol, 1);
+      m_keyGuide.m_bQuoteAdded = 0;
+    }
+    VQSymbolRemoveHistDailyTickData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate);
+    VQSymbolRemoveHistDailyTickTAData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate);
+    VQReleaseSymbol(m_hSymbol);
+    m_hSymbol = 0;
+  }
+  DeleteHistDaily();
+}

@@ -1,0 +1,221 @@
+// Registration of tick series, fixed pages, history and TA frequencies and
+// database blocks. The key keeps one flag per kind, not a count.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "stockkey/StockKeyInternal.h"
+#include "zustock/StockKey.h"
+
+namespace {
+
+bool InFreqRange(int ft) { return ft >= 1 && ft <= 31; }
+bool InTARange(int t) { return t >= 1 && t <= 83; }
+bool InDBRange(int t) { return t >= 1 && t <= 50; }
+
+CString TAKey(TADataType t, FreqType ft, const char* param) {
+  CString key;
+  key.Format("%d,%d,%s", int(t), int(ft), param ? param : "");
+  return key;
+}
+
+}  // namespace
+
+namespace zustock::detail {
+
+void FillTickDescriptors(CStockKey& key) {
+  for (int i = 0; i < 25; ++i) {
+    KeyGuideTickDesc& d = key.m_keyGuide.m_aTickDesc[i];
+    d.m_nTickID = key.m_baseAttr.m_anTickID[i];
+    d.m_nFirst = 1;
+    d.m_nCurIndex = 0;
+    d.m_nTickSize = key.m_baseAttr.m_anTickSize[i];
+  }
+}
+
+void RemoveAllTAData(CStockKey& key) {
+  key.m_bTARemoving = 1;
+  POSITION pos = key.m_mapTAData.GetStartPosition();
+  while (pos) {
+    CString text;
+    void* value = nullptr;
+    key.m_mapTAData.GetNextAssoc(pos, text, value);
+    // The key is "%d,%d,%s": the parameter may itself hold commas.
+    const char* s = text;
+    char* end = nullptr;
+    const long type = std::strtol(s, &end, 10);
+    if (!end || *end != ',') continue;
+    const long ft = std::strtol(end + 1, &end, 10);
+    if (!end || *end != ',') continue;
+    key.RemoveTADataType(TADataType(type), CStockKey::beta_From(FreqType(ft)), end + 1);
+  }
+  key.m_mapTAData.RemoveAll();
+  key.m_bTARemoving = 0;
+}
+
+}  // namespace zustock::detail
+
+int CStockKey::GetTickIndexInBaseAttr(int tickId, int bAdd) const {
+  if (tickId < 1) return -1;
+  const int n = m_baseAttr.m_nTickCount;
+  for (int i = 0; i < n && i < 25; ++i) {
+    if (m_baseAttr.m_anTickID[i] != tickId) continue;
+    if (bAdd && const_cast<CStockKey*>(this)->AddTickID(tickId) < 0) return -1;
+    return i;
+  }
+  return -1;
+}
+
+int CStockKey::AddTickID(int tickId) {
+  if (m_pOtherKey) m_pOtherKey->AddTickID(tickId);
+  if (!m_hSymbol || tickId == 0) return -1;
+  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  if (slot < 0) return -1;
+  KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
+  if (!tick.m_bAdded) {
+    if (!VQSymbolAddTick(m_hSymbol, tickId, 1)) return -1;
+    tick.m_bAdded = 1;
+  }
+  return slot;
+}
+
+int CStockKey::RemoveTickID(int tickId) {
+  if (m_pOtherKey) m_pOtherKey->RemoveTickID(tickId);
+  if (!m_hSymbol || tickId == 0) return 0;
+  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  if (slot < 0 || !m_keyGuide.m_aTick[slot].m_bAdded) return 0;
+  VQSymbolRemoveTick(m_hSymbol, tickId, 1);
+  m_keyGuide.m_aTick[slot].m_bAdded = 0;
+  return 1;
+}
+
+int CStockKey::IsTickIDAdded(int tickId) const {
+  if (!m_hSymbol || tickId == 0) return 0;
+  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  return slot >= 0 ? m_keyGuide.m_aTick[slot].m_bAdded : 0;
+}
+
+int CStockKey::AddFixPage(int page, int allocDefault) {
+  if (!m_hSymbol || unsigned(page) > 1 || page >= m_baseAttr.m_nFixPageCount) return -1;
+  KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
+  if (fp.m_bAdded) return page;
+  if (!VQSymbolAddFixPage(m_hSymbol, page, 1)) return -1;
+  fp.m_bAdded = 1;
+  if (allocDefault && !AllocateDefaultFixPage(page)) return -1;
+  return page;
+}
+
+int CStockKey::RemoveFixPage(int page) {
+  if (!m_hSymbol || unsigned(page) > 1 || page >= m_baseAttr.m_nFixPageCount) return 0;
+  VQSymbolRemoveFixPage(m_hSymbol, page, 1);
+  m_keyGuide.m_aFixPage[page].m_bAdded = 0;
+  return 1;
+}
+
+int CStockKey::AddHistDataType(FrequencyType f) {
+  const int ft = beta_From(f);
+  if (!m_hSymbol || !InFreqRange(ft)) return 0;
+  if (m_abHistAdded[ft - 1]) return 1;
+  if (!VQSymbolAddHistData(m_hSymbol, FreqType(ft))) return 0;
+  m_abHistAdded[ft - 1] = 1;
+  return 1;
+}
+
+int CStockKey::RemoveHistDataType(FrequencyType f) {
+  const int ft = beta_From(f);
+  if (!m_hSymbol || !InFreqRange(ft) || !m_abHistAdded[ft - 1]) return 0;
+  VQSymbolRemoveHistData(m_hSymbol, FreqType(ft));
+  m_abHistAdded[ft - 1] = 0;
+  return 1;
+}
+
+int CStockKey::IsHistDataTypeAdded(FreqType ft) const {
+  if (!m_hSymbol || !InFreqRange(ft)) return 0;
+  return m_abHistAdded[ft - 1];
+}
+
+int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
+  const FreqType ft = beta_From(f);
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, info)) return 0;
+  const CString key = TAKey(t, ft, param);
+  void* value = nullptr;
+  if (m_mapTAData.Lookup(key, value)) return 1;
+  if (!VQSymbolAddTAData(m_hSymbol, t, ft, param ? param : "")) return 0;
+  m_mapTAData.SetAt(key, nullptr);
+  return 1;
+}
+
+int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
+  const FreqType ft = beta_From(f);
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, nullptr)) return 0;
+  const CString key = TAKey(t, ft, param);
+  void* value = nullptr;
+  if (!m_mapTAData.Lookup(key, value)) return 0;
+  VQSymbolRemoveTAData(m_hSymbol, t, ft, param ? param : "");
+  if (!m_bTARemoving) m_mapTAData.RemoveKey(key);
+  return 1;
+}
+
+int CStockKey::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, beta_From(ft), nullptr))
+    return 0;
+  if (m_bTARemoving) return 1;
+  void* value = nullptr;
+  return m_mapTAData.Lookup(TAKey(t, ft, param), value) ? 1 : 0;
+}
+
+int CStockKey::AddDBDataType(DBType t, CString param) {
+  if (!m_hSymbol || !InDBRange(t)) return 0;
+  if (m_abDBAdded[t - 1]) return 1;
+  if (!VQSymbolAddDBData(m_hSymbol, t, param)) return 0;
+  m_abDBAdded[t - 1] = 1;
+  return 1;
+}
+
+int CStockKey::RemoveDBDataType(DBType t) {
+  if (!m_hSymbol || !InDBRange(t) || !m_abDBAdded[t - 1]) return 0;
+  VQSymbolRemoveDBData(m_hSymbol, t);
+  m_abDBAdded[t - 1] = 0;
+  return 1;
+}
+
+int CStockKey::IsDBDataTypeAdded(DBType t) const {
+  if (!m_hSymbol || !InDBRange(t)) return 0;
+  return m_abDBAdded[t - 1];
+}
+
+void CStockKey::ClearBuffer(long n) {
+  if (m_pOtherKey) m_pOtherKey->ClearBuffer(n);
+  if (fnGetSymbol()) VQSymbolClearBuffer(m_hSymbol, n, "");
+  ClearMinTickCache();
+}
+
+void CStockKey::UpdateData(long n) {
+  if (m_pOtherKey) m_pOtherKey->UpdateData(n);
+  if (fnGetSymbol()) VQSymbolUpdateData(m_hSymbol, n, "");
+}
+
+bool CStockKey::PassiveUpdate() {
+  if (!m_bPassive) return false;
+  UpdateQuote();
+  return true;
+}
+
+int CStockKey::GetRelationID(CString& out) {
+  if (!fnGetSymbol()) return 0;
+  VQRelation* records = nullptr;
+  int count = 0;
+  const int ok = VQGetSymbolRelation(m_hSymbol, 3, &records, &count);
+  int result = 0;
+  if (ok && records && count == 1) {
+    // The related id starts at byte 2 of the record.
+    const char* text = reinterpret_cast<const char*>(records) + 2;
+    const size_t len = strnlen(text, sizeof(VQRelation) - 2);
+    if (len > 0) {
+      out = CString(text, int(len));
+      result = 1;
+    }
+  }
+  delete[] records;
+  return result;
+}

@@ -1,0 +1,19 @@
+// A host program: feeds one symbol to the reference engine and sets a key up.
+#include <cstdlib>
+#include <cstring>
+#include <zustock/zuStock.h>
+#include <vqproxy/Market.h>
+
+int main() {
+  setenv("ZUSTOCK_HOME", "/tmp/zustock-host", 1);
+  BaseAttr attr{};
+  std::strcpy(attr.m_szID, "2330.TW");
+  std::strcpy(attr.m_szName, "SAMPLE");
+  attr.m_nHeaderSize = 64;
+  vq::Market::Get().AddSymbol(attr);
+  CStockKey key;
+  if (!key.Setup("2330.TW", 1, nullptr, "host")) return 1;
+  CString id;
+  key.GetID(id, 1);
+  return id == "2330" ? 0 : 2;
+}
