@@ -1,10 +1,10 @@
 #pragma once
-#include <iterator>
 // Numeric field identifiers. DO NOT CHANGE THESE VALUES: they are embedded
 // in the engine's quote and tick record formats and in the host's interface.
 // Ids without a name of their own are named FIELD_ followed by the number.
 // Prices are scaled by 10^m_nDecimal, ratios by 10000; "computed" fields are
 // derived from other fields and carried by no record.
+#include <iterator>
 
 enum Field : int {
   FIELD_ID = 1,  // symbol id text
