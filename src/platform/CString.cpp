@@ -37,12 +37,12 @@ void CString::ReleaseBuffer(int nNewLength) {
   if (nNewLength < GetLength()) m_str.resize(size_t(nNewLength));
 }
 
-void CString::FormatV(const char* pszFormat, va_list args) {
-  m_str.clear();
-  AppendFormatV(pszFormat, args);
-}
+namespace {
 
-void CString::AppendFormatV(const char* pszFormat, va_list args) {
+// Formats into out (replacing it). The arguments may point into the
+// string that receives the result, so the text is never written in place.
+void FormatInto(std::string& out, const char* pszFormat, va_list args) {
+  out.clear();
   if (!pszFormat) return;
   // Most display texts fit the stack buffer: one formatting pass.
   char small[256];
@@ -52,14 +52,27 @@ void CString::AppendFormatV(const char* pszFormat, va_list args) {
   va_end(copy);
   if (n <= 0) return;
   if (size_t(n) < sizeof small) {
-    m_str.append(small, size_t(n));
+    out.assign(small, size_t(n));
     return;
   }
-  size_t old = m_str.size();
-  m_str.resize(old + size_t(n));
+  out.resize(size_t(n));
   va_copy(copy, args);
-  std::vsnprintf(m_str.data() + old, size_t(n) + 1, pszFormat, copy);
+  std::vsnprintf(out.data(), size_t(n) + 1, pszFormat, copy);
   va_end(copy);
+}
+
+}  // namespace
+
+void CString::FormatV(const char* pszFormat, va_list args) {
+  std::string text;
+  FormatInto(text, pszFormat, args);
+  m_str.swap(text);
+}
+
+void CString::AppendFormatV(const char* pszFormat, va_list args) {
+  std::string text;
+  FormatInto(text, pszFormat, args);
+  m_str += text;
 }
 
 void CString::Format(const char* pszFormat, ...) {
