@@ -1,0 +1,109 @@
+#pragma once
+// The normal distribution and Black-Scholes formulas behind COptCalcEngine
+// and CWarrantCalcEngine, inline so that the calculators of both classes
+// share them without calls through the exported interface. Results must
+// agree to the last digit with the quote source that uses the same
+// formulas: keep the constants and the order of the operations. Every
+// source that includes this header opens with
+//   #pragma GCC optimize("fp-contract=off")
+// so that sums and products are rounded one by one, as the quote source
+// rounds them, also where the processor could fuse them.
+#include <algorithm>
+#include <cmath>
+
+#include "zustock/Types.h"
+#include "zustock/WarrantData.h"
+
+namespace zustock::detail {
+
+inline bool IsValid(double v) { return v != NO_VALUE_DOUBLE; }
+
+// 2π written to seven decimals, as the quote source writes it.
+inline const double kSqrtTwoPi = std::sqrt(6.2831853);
+
+// Standard normal density.
+inline double NormalDensity(double x) { return std::exp(-x * x * 0.5) / kSqrtTwoPi; }
+
+// N(x) from the density phi(x) that the caller has already computed with
+// NormalDensity(x): Abramowitz-Stegun 26.2.17 (error < 7.5e-8), summed term
+// by term in the quote source's order. t^3, t^4 and t^5 are the correctly
+// rounded powers (what a power function aims at; glibc's pow, at 0.52 ulp,
+// misses by one bit for about one argument in 1200), from exact products:
+// a tenth of the cost of three pow calls. Runs a fused multiply-add build
+// where the processor has it and a portable one elsewhere; the two agree
+// to the bit.
+double NormalCdfFromDensity(double x, double density);
+
+// Cumulative standard normal; NO_VALUE_DOUBLE for NO_VALUE_DOUBLE.
+inline double NormalCdf(double x) {
+  if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
+  return NormalCdfFromDensity(x, NormalDensity(x));
+}
+
+// NormalCdf(x) for a caller that holds NormalDensity(x) (or of -x) already.
+inline double NormalCdfWithDensity(double x, double density) {
+  if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
+  return NormalCdfFromDensity(x, density);
+}
+
+// d1 of Black-Scholes with dividend yield q; the caller supplies sigma*sqrt(T).
+inline double D1(double S, double K, double q, double r, double sigma, double T, double sigmaSqrtT) {
+  if (!IsValid(S) || !IsValid(K) || !IsValid(q) || !IsValid(r) || !IsValid(sigma) || !IsValid(T))
+    return NO_VALUE_DOUBLE;
+  if (K == 0 || sigmaSqrtT <= 0) return NO_VALUE_DOUBLE;
+  return (std::log(S / K) + (sigma * 0.5 * sigma + (r - q)) * T) / sigmaSqrtT;
+}
+
+inline double D2(double d1, double sigmaSqrtT) {
+  if (!IsValid(d1) || !IsValid(sigmaSqrtT)) return NO_VALUE_DOUBLE;
+  return d1 - sigmaSqrtT;
+}
+
+// Calendar days to years on a 365-day year; never exactly 0, so that square
+// roots and divisions by T stay defined.
+inline double YearPeriod(int days) {
+  const double T = (days > 0 ? days : 0) / 365.0;
+  return T == 0 ? 1e-10 : T;
+}
+
+// Type 0 (call) and 2 (bull) take the call side of the greeks; any other
+// value, no value included, the put side.
+inline bool IsCallSide(double type) { return type == WARRANT_CALL || type == WARRANT_BULL; }
+inline bool IsFinancedType(double type) { return type == WARRANT_BULL || type == WARRANT_BEAR; }
+
+// Black-Scholes price per unit of underlying, with m_dDivDiscount read as
+// e^(-qT).
+// d1 and d2 are passed apart so that a search can price other volatilities
+// without a copy of the record.
+inline double WarrantTheoryPrice(const WarrantData& w, double d1, double d2) {
+  const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, r = w.m_dRisklessRate,
+               T = w.m_dYearPeriod, D = w.m_dDivDiscount;
+  if (!IsValid(S) || !IsValid(K) || !IsValid(r) || !IsValid(T) || !IsValid(D) || !IsValid(d1) ||
+      !IsValid(d2))
+    return NO_VALUE_DOUBLE;
+  if (IsFinancedType(w.m_dWarrantType)) return NO_VALUE_DOUBLE;
+  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (D * S) - NormalCdf(d2) * (std::exp(-T * r) * K);
+  return NormalCdf(-d2) * (std::exp(-T * r) * K) - NormalCdf(-d1) * (D * S);
+}
+
+// Intrinsic value plus the financing cost of the bull and bear types.
+inline double FinancedTheoryPrice(const WarrantData& w) {
+  const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, T = w.m_dYearPeriod,
+               F = w.m_dFinanceRate;
+  if (!IsValid(S) || !IsValid(K) || !IsValid(T) || !IsValid(F)) return NO_VALUE_DOUBLE;
+  if (w.m_dWarrantType == WARRANT_BULL) return F * K * T + std::max(S - K, 0.0);
+  if (w.m_dWarrantType == WARRANT_BEAR) return F * K * T + std::max(K - S, 0.0);
+  return NO_VALUE_DOUBLE;
+}
+
+// The financing rate that the market price implies for the bull and bear types.
+inline double ImpliedFinanceRate(const WarrantData& w) {
+  const double P = w.m_dPrice, S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, T = w.m_dYearPeriod;
+  if (!IsValid(P) || !IsValid(S) || !IsValid(K) || !IsValid(T)) return NO_VALUE_DOUBLE;
+  if (K == 0 || T == 0) return NO_VALUE_DOUBLE;
+  if (w.m_dWarrantType == WARRANT_BULL) return (P - std::max(S - K, 0.0)) / (T * K);
+  if (w.m_dWarrantType == WARRANT_BEAR) return (P - std::max(K - S, 0.0)) / (T * K);
+  return NO_VALUE_DOUBLE;
+}
+
+}  // namespace zustock::detail

@@ -1,0 +1,145 @@
+// The record-based calculators of CWarrantCalcEngine: greeks, prices,
+// implied volatility and financing rate, leverage and gain rate.
+#pragma GCC optimize("fp-contract=off")
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calc/OptionMath.h"
+#include "zustock/WarrantCalcEngine.h"
+
+using zustock::detail::IsCallSide;
+using zustock::detail::IsFinancedType;
+using zustock::detail::IsValid;
+using zustock::detail::NormalCdf;
+using zustock::detail::NormalDensity;
+
+double CWarrantCalcEngine::CalcDeltaFieldData(const WarrantData& w) {
+  const double D = w.m_dDivDiscount, d1 = w.m_dD1;
+  if (!(w.m_dVolatility > 0) || !IsValid(D) || !IsValid(d1)) return NO_VALUE_DOUBLE;
+  const double n1 = NormalCdf(d1);
+  if (!IsValid(n1)) return NO_VALUE_DOUBLE;
+  return IsCallSide(w.m_dWarrantType) ? n1 * D : (n1 - 1) * D;
+}
+
+double CWarrantCalcEngine::CalcGammaFieldData(const WarrantData& w) {
+  const double sigma = w.m_dVolatility, S = w.m_dUnderlyingPrice, D = w.m_dDivDiscount,
+               d1 = w.m_dD1, T = w.m_dYearPeriod;
+  if (!(sigma > 0) || !IsValid(S) || !IsValid(D) || !IsValid(d1) || !IsValid(T) || T == 0)
+    return NO_VALUE_DOUBLE;
+  const double scale = std::sqrt(T) * (S * sigma);
+  if (scale == 0) return NO_VALUE_DOUBLE;
+  return NormalDensity(d1) * D / scale;
+}
+
+double CWarrantCalcEngine::CalcVegaFieldData(const WarrantData& w) {
+  const double S = w.m_dUnderlyingPrice, D = w.m_dDivDiscount, d1 = w.m_dD1, T = w.m_dYearPeriod;
+  if (!(w.m_dVolatility > 0) || !IsValid(S) || !IsValid(D) || !IsValid(d1) || !IsValid(T) || T == 0)
+    return NO_VALUE_DOUBLE;
+  return NormalDensity(d1) * (std::sqrt(T) * (D * S));
+}
+
+double CWarrantCalcEngine::CalcThetaFieldData(const WarrantData& w) {
+  const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, q = w.m_dDivYield,
+               sigma = w.m_dVolatility, D = w.m_dDivDiscount, d1 = w.m_dD1, d2 = w.m_dD2,
+               T = w.m_dYearPeriod, r = w.m_dRisklessRate;
+  if (!IsValid(S) || !IsValid(K) || !IsValid(q) || !(sigma > 0) || !IsValid(D) || !IsValid(d1) ||
+      !IsValid(d2) || !IsValid(T) || T == 0 || !IsValid(r))
+    return NO_VALUE_DOUBLE;
+  // phi(-d1) is phi(d1) to the bit, so N(d1) or N(-d1) reuses the density.
+  const double density = NormalDensity(d1);
+  const double decay = sigma * (density * (D * S)) / (std::sqrt(T) + std::sqrt(T));
+  const double carry = std::exp(-T * r) * (K * r);
+  if (IsCallSide(w.m_dWarrantType))
+    return zustock::detail::NormalCdfWithDensity(d1, density) * (q * S * D) - decay - NormalCdf(d2) * carry;
+  return NormalCdf(-d2) * carry - (zustock::detail::NormalCdfWithDensity(-d1, density) * (q * S * D) + decay);
+}
+
+double CWarrantCalcEngine::CalcRHOFieldData(const WarrantData& w) {
+  const double K = w.m_dStrikePrice, d2 = w.m_dD2, T = w.m_dYearPeriod, r = w.m_dRisklessRate;
+  if (!(w.m_dVolatility > 0) || !IsValid(K) || !IsValid(d2) || !IsValid(T) || !IsValid(r))
+    return NO_VALUE_DOUBLE;
+  const double discounted = std::exp(-r * T) * (T * K);
+  if (IsCallSide(w.m_dWarrantType)) return NormalCdf(d2) * discounted;
+  return -(NormalCdf(-d2) * discounted);
+}
+
+double CWarrantCalcEngine::CalcTheoryPriceFieldData(const WarrantData& w) {
+  return zustock::detail::WarrantTheoryPrice(w, w.m_dD1, w.m_dD2);
+}
+
+double CWarrantCalcEngine::CalcFETheoryPriceFieldData(const WarrantData& w) {
+  return zustock::detail::FinancedTheoryPrice(w);
+}
+
+double CWarrantCalcEngine::CalcImplyFinExpFieldData(const WarrantData& w) {
+  return zustock::detail::ImpliedFinanceRate(w);
+}
+
+namespace {
+
+// The record's theory price with d1 and d2 recomputed at sigma (the record
+// itself is left as it is); NO_VALUE_DOUBLE when either d or the price has
+// no value.
+double PriceAtVolatility(const WarrantData& w, double sigma) {
+  const double sigmaSqrtT = std::sqrt(w.m_dYearPeriod) * sigma;
+  const double d1 = zustock::detail::D1(w.m_dUnderlyingPrice, w.m_dStrikePrice, w.m_dDivYield,
+                                        w.m_dRisklessRate, sigma, w.m_dYearPeriod, sigmaSqrtT);
+  const double d2 = zustock::detail::D2(d1, sigmaSqrtT);
+  if (!IsValid(d1) || !IsValid(d2)) return NO_VALUE_DOUBLE;
+  return zustock::detail::WarrantTheoryPrice(w, d1, d2);
+}
+
+}  // namespace
+
+// Plain false position with an absolute price tolerance, as the quote
+// source computes it: both brackets are priced afresh every round, and the
+// search may stop near 0.01 when a cheap quote is already within 0.01 of
+// the price there, or creep one-sidedly and end on the 40th estimate.
+// Screens must show the same numbers, so it is kept as it is.
+double CWarrantCalcEngine::CalcImplyVolalitityFieldData(const WarrantData& w) {
+  const double P = w.m_dPrice;
+  if (!IsValid(P)) return NO_VALUE_DOUBLE;
+  double lo = 0.01;
+  double hi = std::min(2 * w.m_dVolatility, 1.0);
+  double mid = NO_VALUE_DOUBLE;
+  for (int round = 0; round < 40; ++round) {
+    const double priceLo = PriceAtVolatility(w, lo);
+    if (!IsValid(priceLo)) return NO_VALUE_DOUBLE;
+    const double priceHi = PriceAtVolatility(w, hi);
+    if (!IsValid(priceHi)) return NO_VALUE_DOUBLE;
+    if (priceLo >= priceHi || priceLo >= P) return 0;
+    mid = (P - priceLo) * (hi - lo) / (priceHi - priceLo) + lo;
+    const double priceMid = PriceAtVolatility(w, mid);
+    if (!IsValid(priceMid)) return NO_VALUE_DOUBLE;
+    if (std::fabs(P - priceMid) <= 0.01) return mid;
+    if (P > priceMid)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return mid;
+}
+
+double CWarrantCalcEngine::CalcLeverRatioFieldData(double x, const WarrantData& w) {
+  const double S = w.m_dUnderlyingPrice, P = w.m_dPrice;
+  if (!IsValid(x) || !IsValid(S) || !(P > 0)) return NO_VALUE_DOUBLE;
+  const double exposure = w.m_dExchangeRate * S;
+  if (w.m_dExerciseRatio > 0) return exposure / (w.m_dExerciseRatio * P) * x;
+  return exposure / P * x;
+}
+
+double CWarrantCalcEngine::CalcGainProfitRateFieldData(const WarrantData& w) {
+  const double ask = w.m_dAskPrice;
+  if (!(ask > 0)) return NO_VALUE_DOUBLE;
+  const double value = IsFinancedType(w.m_dWarrantType) ? zustock::detail::FinancedTheoryPrice(w)
+                                                        : zustock::detail::WarrantTheoryPrice(w, w.m_dD1, w.m_dD2);
+  if (!(value > 0) || !IsValid(w.m_dExerciseRatio)) return NO_VALUE_DOUBLE;
+  // The quote source rounds through its "%.4f" text; room for any double.
+  char text[400];
+  std::snprintf(text, sizeof text, "%.4f", w.m_dExerciseRatio * value);
+  const double rounded = std::atof(text);
+  return (rounded - ask) / ask;
+}
