@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "zustock/Export.h"
 #include "zustock/platform/WinTypes.h"
@@ -45,7 +47,13 @@ class ZUSTOCK_API CString {
   void Empty() noexcept { m_str.clear(); }
   // '\0' for an index outside the text.
   char GetAt(int nIndex) const noexcept { return nIndex >= 0 && nIndex < GetLength() ? m_str[size_t(nIndex)] : '\0'; }
-  char operator[](int nIndex) const noexcept { return GetAt(nIndex); }
+  // Any integer index (one template, so no index type is ambiguous with
+  // the conversion to const char*).
+  template <class Index>
+    requires std::is_integral_v<Index>
+  char operator[](Index nIndex) const noexcept {
+    return std::cmp_greater_equal(nIndex, 0) && std::cmp_less(nIndex, m_str.size()) ? m_str[size_t(nIndex)] : '\0';
+  }
   // Does nothing for an index outside the text.
   void SetAt(int nIndex, char ch) noexcept { if (nIndex >= 0 && nIndex < GetLength()) m_str[size_t(nIndex)] = ch; }
   operator const char*() const noexcept { return m_str.c_str(); }
@@ -147,4 +155,9 @@ class ZUSTOCK_API CString {
 
  private:
   std::string m_str;
+};
+
+template <>
+struct std::hash<CString> {
+  size_t operator()(const CString& s) const noexcept { return std::hash<std::string_view>{}(s.view()); }
 };
