@@ -51,7 +51,11 @@ pugi::xml_parse_result CPugiXmlDocument::LoadXml(const char* text, unsigned int 
     return failed;
   }
   try {
-    return m_doc.load_buffer(text, length);
+    // pugixml keeps what it parsed before an error; a failed load leaves
+    // nothing, so that no half document is ever queried.
+    pugi::xml_parse_result result = m_doc.load_buffer(text, length);
+    if (!result) m_doc.reset();
+    return result;
   } catch (...) {
     m_doc.reset();
     pugi::xml_parse_result failed;
