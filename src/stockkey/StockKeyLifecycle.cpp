@@ -1,5 +1,7 @@
 // Construction, setup, companion keys and release of a stock key.
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
@@ -180,4 +182,64 @@ void CStockKey::Release() {
     m_hSymbol = 0;
   }
   DeleteHistDaily();
+}
+
+namespace {
+
+// Copies one {flag, buffer, size, mark} block of `src` into `dest`. The
+// destination's flag and mark must be clear and stay clear, so the copy is
+// a snapshot that receives no updates. `bytes` is how much of the buffer
+// is copied (a fixed page holds three copies of its size).
+template <class Block, class Flag, class Size, class Mark>
+bool CopyBlock(Block& dest, const Block& src, Flag Block::*flag, uint8_t* Block::*buffer, Size Block::*size,
+               Mark Block::*mark, size_t bytes) {
+  if (dest.*flag || dest.*mark) return false;
+  if (!(src.*buffer) || bytes == 0) return true;
+  if (dest.*size < src.*size || !(dest.*buffer)) {
+    auto* fresh = new (std::nothrow) uint8_t[bytes];
+    if (!fresh) return false;
+    delete[] (dest.*buffer);
+    dest.*buffer = fresh;
+    dest.*size = src.*size;
+  }
+  std::memcpy(dest.*buffer, src.*buffer, bytes);
+  return true;
+}
+
+}  // namespace
+
+int CStockKey::fnDupCopy(CStockKey& src) {
+  if (m_hSymbol || m_pExtAttr || m_nExtAttrCount != -1 || m_pOtherKey || m_bCloseMonthKey) return 0;
+  std::memcpy(&m_baseAttr, &src.m_baseAttr, sizeof(BaseAttr));
+  std::memcpy(m_szSetupID, src.m_szSetupID, sizeof(m_szSetupID));
+
+  KeyGuide& d = m_keyGuide;
+  const KeyGuide& s = src.m_keyGuide;
+  if (d.m_bQuoteAdded || d.m_nQuoteChanged) return 0;
+  if (s.m_pQuote && s.m_nQuoteLen > 0) {
+    if (d.m_nQuoteLen < s.m_nQuoteLen || !d.m_pQuote) {
+      auto* fresh = new (std::nothrow) uint8_t[size_t(s.m_nQuoteLen)];
+      if (!fresh) return 0;
+      delete[] d.m_pQuote;
+      d.m_pQuote = fresh;
+      d.m_nQuoteLen = s.m_nQuoteLen;
+    }
+    std::memcpy(d.m_pQuote, s.m_pQuote, size_t(s.m_nQuoteLen));
+  }
+  for (int i = 0; i < 25; ++i) {
+    const KeyGuideTick& st = s.m_aTick[i];
+    if (!CopyBlock(d.m_aTick[i], st, &KeyGuideTick::m_bAdded, &KeyGuideTick::m_pData, &KeyGuideTick::m_nCapacity,
+                   &KeyGuideTick::m_bUpdated, size_t(std::max(0, st.m_nCapacity))))
+      return 0;
+  }
+  for (int p = 0; p < 2; ++p) {
+    const KeyGuideFixPage& sp = s.m_aFixPage[p];
+    if (!CopyBlock(d.m_aFixPage[p], sp, &KeyGuideFixPage::m_bAdded, &KeyGuideFixPage::m_pData,
+                   &KeyGuideFixPage::m_nSize, &KeyGuideFixPage::m_nUpdateCount, 3 * size_t(std::max(0, sp.m_nSize))))
+      return 0;
+  }
+  d.m_quoteAttr = s.m_quoteAttr;
+  std::memcpy(d.m_aTickDesc, s.m_aTickDesc, sizeof(d.m_aTickDesc));
+  m_strAppID = src.m_strAppID;
+  return 1;
 }
