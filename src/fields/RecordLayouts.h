@@ -234,7 +234,7 @@ constexpr RecordTypeEntry EntryOf() {
 template <std::size_t N>
 constexpr bool NumberedInOrder(const std::array<RecordTypeEntry, N>& types) {
   for (std::size_t i = 0; i < N; ++i)
-    if (types[i].type != int(i) || (i > 0 && types[i].read == nullptr)) return false;
+    if (types[i].type != int(i)) return false;
   return true;
 }
 
