@@ -5,6 +5,7 @@
 #include "Calls.h"
 #include "MarketState.h"
 #include "ReferenceTables.h"
+#include "SpreadRules.h"
 
 namespace vq {
 namespace detail {
@@ -60,6 +61,7 @@ void Market::Reset() {
   }
   detail::ResetCalls();
   detail::ResetReferenceTables();
+  detail::ResetSpreadRules();
 }
 
 void Market::AddSymbol(const BaseAttr& attr) {

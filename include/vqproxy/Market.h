@@ -39,6 +39,7 @@ class VQPROXY_API Market {
   void SetExchInfo(const std::vector<ExchInfo>& rows);
   void SetSymbolTypeInfo(const std::vector<SymbolTypeInfo>& rows);
   void SetTADataInfo(const std::vector<TADataInfo>& rows);
+  void SetSpreadRules(const std::vector<SpreadInfo>& rows);
   void SetInfoData(int infoType, const std::string& xml);
   void SetTradeInfo(const std::string& exch, const std::string& xml);
   void SetExtendData(const std::string& exch, const std::string& xml);

@@ -8,6 +8,7 @@
 #include "zustock/Frequency.h"
 #include "zustock/Records.h"
 #include "zustock/ReferenceRecords.h"
+#include "zustock/SpreadInfo.h"
 
 // The engine's handle of one symbol; 0 = no such symbol.
 using VQHANDLE = uint32_t;
@@ -88,6 +89,7 @@ VQPROXY_API int VQSymbolUpdateData(VQHANDLE h, long n, const char* text);
 VQPROXY_API int VQGetExch(ExchInfo** records, int* count, int flag);
 VQPROXY_API int VQGetSymbolType(SymbolTypeInfo** records, int* count);
 VQPROXY_API int VQGetTAData(TADataInfo** records, int* count);
+VQPROXY_API int VQGetSpreadRule(SpreadInfo** table, int* count);
 VQPROXY_API int VQAddInfoData(int infoType);
 VQPROXY_API int VQGetInfoData(int infoType, char** text, int* length);
 VQPROXY_API int VQRemoveInfoData(int infoType);

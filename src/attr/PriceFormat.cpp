@@ -1,0 +1,135 @@
+// Price arithmetic and the price, change and ratio texts of a key.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "FieldLists.h"
+#include "ScaledNumber.h"
+#include "zustock/StockAttr.h"
+
+// The info service's text of one field of a symbol: 1 with text, else 0.
+ZUSTOCK_API int zuStockGetFieldString(Field field, int exchID, const CString& id, CString& text);
+
+namespace zustock::detail {
+namespace {
+
+// An exchange whose price texts drop trailing zeros.
+constexpr int kStripZerosExchange = 12;
+// A price the host shows with a text of its own (string resource 40700).
+constexpr long kSpecialPrice = 999999999;
+constexpr UINT kSpecialPriceText = 40700;
+
+}  // namespace
+}  // namespace zustock::detail
+
+using namespace zustock::detail;
+
+long CStockAttr::CalcPriceDiff(long a, long b) const { return a - b; }
+
+long CStockAttr::CalcPriceRatio(long a, long b) const {
+  if (b == 0) return 0;
+  double r = double(a) * 10000.0 / double(b);
+  return long(std::trunc(a >= 0 ? r + 0.5 : r - 0.5));
+}
+
+long CStockAttr::CalcVolumeAverage(long a, long b) const {
+  if (b == 0) return 0;
+  return long(std::trunc(double(a) * 100.0 / double(b) + 0.5));
+}
+
+long CStockAttr::CalcVolumeRatio(long a, long b) const {
+  if (b == 0) return 0;
+  return long(std::trunc(double(a) * 100000.0 / double(b)));
+}
+
+void CStockAttr::GetPriceString(long price, CString& text, int useMinTick) const {
+  int dec = 0;
+  FindSpread(useMinTick != 0 ? 1 : price, &dec);
+  FormatScaledTruncated(price, GetDecimalPt(), dec, text);
+  if (GetExchID() == kStripZerosExchange) StripTrailingZeros(text);
+  if (price == kSpecialPrice) text.LoadString(kSpecialPriceText);
+}
+
+void CStockAttr::GetPriceChangeString(long change, CString& text) const {
+  int dec = 0;
+  FindSpread(1, &dec);
+  FormatScaledTruncated(change, GetDecimalPt(), dec, text);
+  if (GetExchID() == kStripZerosExchange) StripTrailingZeros(text);
+}
+
+long CStockAttr::GetPriceChangeString(long price, long reference, CString& text, int mode) const {
+  if (price == NO_VALUE || price == 0 || reference == NO_VALUE || reference == 0) return NO_VALUE;
+  long diff = CalcPriceDiff(price, reference);
+  GetFieldString(Field(78), diff, text, mode);
+  return diff;
+}
+
+long CStockAttr::GetPriceChangeRatioString(long price, long reference, CString& text, int mode) const {
+  if (price == NO_VALUE || price == 0 || reference == NO_VALUE || reference == 0) return NO_VALUE;
+  long diff = price - reference;
+  long ratio = CalcPriceRatio(diff, reference);
+  if (ratio == NO_VALUE) {
+    text = "--";
+    return NO_VALUE;
+  }
+  double p = double(std::labs(ratio)) / 100.0;
+  // The sign follows diff, not the rounded ratio: a tiny rise shows +0.00.
+  const char* sign = diff > 0 ? "+" : diff < 0 ? "-" : "";
+  switch (mode) {
+    case 0: text.Format("%s%.2f%s", sign, p, "%"); break;
+    case 1: text.Format("%.2f%%", p); break;
+    case 2: text.Format("%s%.2f%s", sign, p, ""); break;
+    default: break;
+  }
+  return ratio;
+}
+
+void CStockAttr::GetBaseDifString(long value, CString& text, int dp, int decimals) {
+  FormatScaledTruncated(value, dp, decimals, text);
+}
+
+long CStockAttr::GetStringFromLong(long address, CString& text, int width) const {
+  if (address == 0 || width <= 0) return NO_VALUE;
+  const char* field = reinterpret_cast<const char*>(address);
+  text = CString(field, int(strnlen(field, size_t(width))));
+  text.TrimRight();
+  return text.GetLength();
+}
+
+long CStockAttr::GetStockInfoString(Field field, CString& text) const {
+  CString id;
+  GetID(id, 1);
+  if (zuStockGetFieldString(field, GetExchID(), id, text) == 0 || text.IsEmpty()) {
+    text = "--";
+    return NO_VALUE;
+  }
+  return text.GetLength();
+}
+
+CString CStockAttr::GetEMGStockFormat(int field, double value) const {
+  CString format;
+  if (GetSymbolType() != 12) return format;
+  int decimals = -1;
+  if (GetSubType() == 602) {
+    decimals = 0;
+  } else if (field == 180 || field == 181) {
+    decimals = 2;
+  } else if (IsEmergingVolumeField(field)) {
+    decimals = std::fmod(std::trunc(value * 1000.0), 1000.0) != 0.0 ? 3 : 0;
+  }
+  if (decimals >= 0) format.Format("%%.%df", decimals);
+  return format;
+}
+
+long CStockAttr::GetInnerValueBase() const {
+  CString text = GetInnerValueBaseStr();
+  if (text.IsEmpty()) return NO_VALUE;
+  return std::atol(text);
+}
+
+CString CStockAttr::GetInnerValueBaseStr() const {
+  CString text;
+  if (!IsSupportInnerValueField()) return text;
+  GetExtAttrField(GetSymbolType() == 9 ? 3 : 101, "V3", text);
+  return text;
+}

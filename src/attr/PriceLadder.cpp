@@ -1,0 +1,168 @@
+// Tick sizes from the process-wide table and the price steps built on
+// them. Lookups are allocation-free and linear in entries and bands.
+#include <cmath>
+#include <cstdint>
+
+#include "zustock/StockAttr.h"
+
+namespace zustock::detail {
+namespace {
+
+constexpr int kMaxBands = 16;
+constexpr int32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+int32_t ScaleFactor(int n) { return n >= 0 && n <= 9 ? kPowersOfTen[n] : 1; }
+
+// The table's bounds and the key's prices meet in 32-bit products; they
+// wrap as the engine's own arithmetic does, without undefined behaviour.
+int32_t Product32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+int TrailingZeros(long step) {
+  int z = 0;
+  while (step != 0 && step % 10 == 0) {
+    step /= 10;
+    ++z;
+  }
+  return z;
+}
+
+struct SpreadLookup {
+  long step = 1;  // in the key's scale, at least 1
+  int decimals = 0;
+  int32_t up = 1;
+  int32_t down = 1;
+};
+
+// Bounds are written only when not null (FindSpread has none).
+SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* lower) {
+  SpreadLookup r;
+  long rawStep = 1;
+  int diff = 0;
+  if (key.GetSymbolType() == 0) return r;
+  int dp = key.GetDecimalPt();
+  r.decimals = dp;
+  int spreadType = key.GetSpreadType();
+  const SpreadInfo* table = CStockAttr::m_pSpreadInfo;
+  int count = CStockAttr::m_nSpreadCount;
+  if (spreadType == 0 || table == nullptr || count <= 0) return r;
+  const SpreadInfo* entry = nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (table[i].Type == spreadType) {
+      entry = &table[i];
+      break;
+    }
+  }
+  if (entry == nullptr) return r;
+
+  diff = dp - entry->DP;
+  r.up = diff > 0 ? ScaleFactor(diff) : 1;
+  r.down = diff < 0 ? ScaleFactor(-diff) : 1;
+  if (entry->Step != 0) {
+    rawStep = entry->Step;
+  } else {
+    int32_t p = Product32(int32_t(price), r.down);
+    for (int j = 0; j < kMaxBands; ++j) {
+      const SpreadRule& band = entry->Rule[j];
+      if (upper != nullptr) *upper = band.Max;
+      if (lower != nullptr) *lower = band.Min;
+      if (band.Max == SPREAD_OPEN_MAX ||
+          (Product32(band.Min, r.up) <= p && p < Product32(band.Max, r.up))) {
+        rawStep = band.Step;
+        break;
+      }
+    }
+  }
+  r.step = long(r.up) * rawStep / r.down;
+  // A step is never below one unit of the key's scale (a missing Step
+  // attribute reads as -1).
+  if (r.step < 1) r.step = 1;
+  int decimals = dp - diff - TrailingZeros(rawStep);
+  r.decimals = decimals > 0 ? decimals : 0;
+  return r;
+}
+
+long ToKeyScale(long bound, const SpreadLookup& r) {
+  return bound == NO_VALUE ? bound : bound * r.up / r.down;
+}
+
+}  // namespace
+}  // namespace zustock::detail
+
+using namespace zustock::detail;
+
+long CStockAttr::FindSpread(long price, int* decimals) const {
+  SpreadLookup r = LookUpSpread(*this, price, nullptr, nullptr);
+  if (decimals != nullptr) *decimals = r.decimals;
+  return r.step;
+}
+
+long CStockAttr::FindSpread1(long price, long& upper, long& lower, int* decimals) const {
+  SpreadLookup r = LookUpSpread(*this, price, &upper, &lower);
+  lower = ToKeyScale(lower, r);
+  upper = ToKeyScale(upper, r);
+  if (decimals != nullptr) *decimals = r.decimals;
+  return r.step;
+}
+
+long CStockAttr::FindSpread1(long price) const {
+  long upper = NO_VALUE;
+  long lower = NO_VALUE;
+  return FindSpread1(price, upper, lower, nullptr);
+}
+
+long CStockAttr::FindUpperPrice(long price) const { return FindUpperPrice2(price); }
+long CStockAttr::FindUpperPrice1(long price) const { return FindUpperPrice2(price); }
+
+long CStockAttr::FindUpperPrice2(long price) const {
+  long s = FindSpread1(price);
+  long rest = price % s;
+  if (price < 0 && rest != 0) return price - rest;
+  return price + (s - rest);
+}
+
+long CStockAttr::FindLowerPrice(long price) const { return FindLowerPrice2(price); }
+long CStockAttr::FindLowerPrice1(long price) const { return FindLowerPrice2(price); }
+
+long CStockAttr::FindLowerPrice2(long price) const {
+  long upper = NO_VALUE;
+  long lower = NO_VALUE;
+  long s = FindSpread1(price, upper, lower, nullptr);
+  // On a band's lower bound the step down is the one of the band below.
+  if (price == lower) s = FindSpread1(price - 1);
+  long rest = price % s;
+  long k = (price >= 0 && rest != 0) ? 0 : s;
+  return price - rest - k;
+}
+
+long CStockAttr::CheckUpperPrice(long price) const {
+  long upper = NO_VALUE;
+  long lower = NO_VALUE;
+  long s = FindSpread1(price, upper, lower, nullptr);
+  // Inside a ladder band the grid is anchored at the band's lower bound.
+  if (upper != NO_VALUE && lower != NO_VALUE && s != 1) {
+    long t = price - lower;
+    return t - t % s + lower;
+  }
+  return price - price % s;
+}
+
+long CStockAttr::CheckLowerPrice(long price) const {
+  long upper = NO_VALUE;
+  long lower = NO_VALUE;
+  long s = FindSpread1(price, upper, lower, nullptr);
+  if (upper != NO_VALUE && lower != NO_VALUE && s != 1) {
+    long t = price - 1 + s - lower;
+    return t - t % s + lower;
+  }
+  long t = price - 1 + s;
+  return t - t % s;
+}
+
+long CStockAttr::FindInnerValueSpreadOf(const CStockAttr* companion, long price, int* decimals,
+                                        int* stepDecimals) const {
+  if (companion == nullptr) return NO_VALUE;
+  if (decimals != nullptr) *decimals = GetDecimalPt();
+  long step = companion->FindSpread(price, stepDecimals);
+  // A key with fewer decimals than its companion gets 0.
+  return long(std::trunc(std::pow(10.0, GetDecimalPt() - companion->GetDecimalPt()))) * step;
+}

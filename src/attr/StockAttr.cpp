@@ -1,0 +1,225 @@
+// CStockAttr: plain reads of the attribute record, the symbol-id forms and
+// the test of whether an engine notification concerns this symbol.
+#include "zustock/StockAttr.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "zustock/StockKey.h"
+#include "zustock/VQProxy.h"
+
+IMPLEMENT_DYNCREATE(CStockAttr, CObject)
+
+namespace zustock::detail {
+namespace {
+
+// Text of a fixed-width, NUL-padded field: cut at its first NUL (at most
+// width bytes) and right-trimmed.
+CString FieldText(const char* field, size_t width) {
+  CString text(field, int(strnlen(field, width)));
+  text.TrimRight();
+  return text;
+}
+
+int CopyOut(const CString& text, char* buffer) {
+  if (buffer == nullptr) return 0;
+  std::memcpy(buffer, text.GetString(), size_t(text.GetLength()) + 1);
+  return text.GetLength();
+}
+
+void StripExchange(CString& id, int stripExchange) {
+  if (stripExchange == 0) return;
+  int p = id.ReverseFind('.');
+  if (p >= 1) {
+    id = id.Left(p);
+  } else if (p == 0) {
+    id.Empty();
+  }
+}
+
+// Notification codes whose record opens with the symbol id as text.
+constexpr UINT kCodesWithIdText[] = {3, 4, 5, 6, 8, 9, 10, 21, 22, 24, 42, 46};
+
+// Symbol-list record of code 2.
+constexpr size_t kListCountOffset = 0;
+constexpr size_t kListIdsOffset = 4;
+constexpr size_t kListIdWidth = 19;
+constexpr size_t kListExchOffset = 196;
+constexpr int32_t kListMaxCount = 10;
+
+}  // namespace
+}  // namespace zustock::detail
+
+using namespace zustock::detail;
+
+CStockAttr::CStockAttr() { std::memset(&m_baseAttr, 0, sizeof m_baseAttr); }
+
+CStockAttr::CStockAttr(const CStockAttr& other) : CObject(other), m_baseAttr(other.m_baseAttr) {}
+
+CStockAttr::~CStockAttr() = default;
+
+CStockAttr& CStockAttr::operator=(const BaseAttr& attr) {
+  std::memcpy(&m_baseAttr, &attr, sizeof m_baseAttr);
+  return *this;
+}
+
+CStockAttr& CStockAttr::operator=(const CStockAttr& other) {
+  if (this != &other) std::memcpy(&m_baseAttr, &other.m_baseAttr, sizeof m_baseAttr);
+  return *this;
+}
+
+int CStockAttr::OnVQSDataNotify(UINT code, LONG lParam) {
+  if (lParam == 0) return 0;
+  const auto* record = reinterpret_cast<const unsigned char*>(lParam);
+  if (code == 1) {
+    int16_t exch;
+    std::memcpy(&exch, record, sizeof exch);
+    return exch == m_baseAttr.m_nExchID ? 1 : 0;
+  }
+  if (code == 2) {
+    int32_t count;
+    int16_t exch;
+    std::memcpy(&count, record + kListCountOffset, sizeof count);
+    std::memcpy(&exch, record + kListExchOffset, sizeof exch);
+    if (exch != m_baseAttr.m_nExchID || count < 1 || count > kListMaxCount) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+      CString id = FieldText(reinterpret_cast<const char*>(record + kListIdsOffset + size_t(i) * kListIdWidth),
+                             kListIdWidth);
+      if (IsMyID(id)) return 1;
+    }
+    return 0;
+  }
+  for (UINT c : kCodesWithIdText) {
+    if (c == code) return IsMyID(reinterpret_cast<const char*>(record));
+  }
+  return 0;
+}
+
+int CStockAttr::GetTickID(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_anTickID[i] : 0; }
+int CStockAttr::GetTickSize(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_anTickSize[i] : 0; }
+int CStockAttr::GetTickType(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_anTickType[i] : 0; }
+int CStockAttr::IsTickInQuote(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_abTickInQuote[i] : 0; }
+
+long CStockAttr::GetDefaultTradeTime(int i) const { return unsigned(i) < 4 ? m_baseAttr.m_anTradeTime[i] : 0; }
+long CStockAttr::GetOddTradeTime(int i) const { return unsigned(i) < 4 ? m_baseAttr.m_anOddTradeTime[i] : 0; }
+
+char CStockAttr::GetSubExchange(char& c) const {
+  c = m_baseAttr.m_cSubExchange;
+  return c;
+}
+
+long CStockAttr::GetSubExchange(CString& text) const {
+  text = FieldText(&m_baseAttr.m_cSubExchange, 1);
+  return text.IsEmpty() ? NO_VALUE : text.GetLength();
+}
+
+int CStockAttr::GetName(char* buffer) const {
+  return CopyOut(FieldText(m_baseAttr.m_szName, 48), buffer);
+}
+
+int CStockAttr::GetName(CString& text) const {
+  text = FieldText(m_baseAttr.m_szName, 48);
+  return text.GetLength();
+}
+
+int CStockAttr::GetCurrency(char* buffer) const {
+  return CopyOut(FieldText(m_baseAttr.m_szCurrency, 16), buffer);
+}
+
+int CStockAttr::GetCurrency(CString& text) const {
+  text = FieldText(m_baseAttr.m_szCurrency, 16);
+  return text.GetLength();
+}
+
+long CStockAttr::GetFieldValue(Field field) const {
+  switch (int(field)) {
+    case 111: return m_baseAttr.m_nSubType;
+    case 172: return m_baseAttr.m_nAttr172;
+    case 176: return m_baseAttr.m_nLotSize;
+    case 182: return m_baseAttr.m_nDate182;
+    case 183: return m_baseAttr.m_nDate183;
+    default: return NO_VALUE;
+  }
+}
+
+int CStockAttr::GetID(CString& out, int stripExchange) const {
+  out = FieldText(m_baseAttr.m_szID, 19);
+  StripExchange(out, stripExchange);
+  return out.GetLength();
+}
+
+int CStockAttr::GetReadID(CString& out, int stripExchange) const {
+  out = FieldText(m_baseAttr.m_szReadID, 19);
+  StripExchange(out, stripExchange);
+  return out.GetLength();
+}
+
+int CStockAttr::GetSpotID(CString& out, int stripExchange) const {
+  out = FieldText(m_baseAttr.m_szSpotID, 19);
+  StripExchange(out, stripExchange);
+  return out.GetLength();
+}
+
+int CStockAttr::GetID(char* buffer, int stripExchange) const {
+  CString id;
+  if (buffer == nullptr || GetID(id, stripExchange) <= 0) return 0;
+  return CopyOut(id, buffer);
+}
+
+int CStockAttr::GetReadID(char* buffer, int stripExchange) const {
+  CString id;
+  if (buffer == nullptr || GetReadID(id, stripExchange) <= 0) return 0;
+  return CopyOut(id, buffer);
+}
+
+int CStockAttr::GetNID(CString& out) const {
+  out = FieldText(m_baseAttr.m_szNID, 19);
+  return out.GetLength();
+}
+
+int CStockAttr::IsMyID(const char* id) const {
+  if (id == nullptr) return 0;
+  // strcasecmp stops at the first difference, so id is read no further
+  // than one byte past the length of our own id.
+  std::string mine(m_baseAttr.m_szID, strnlen(m_baseAttr.m_szID, sizeof m_baseAttr.m_szID));
+  return strcasecmp(id, mine.c_str()) == 0 ? 1 : 0;
+}
+
+int CStockAttr::GetQuoteAttrAndLength(QuoteAttr* qa, int* offsets) const {
+  if (qa == nullptr) return 0;
+  std::memset(qa, 0, sizeof *qa);
+  qa->m_nHeaderSize = m_baseAttr.m_nHeaderSize;
+  int run = m_baseAttr.m_nHeaderSize;
+  for (int i = 0; i < 25; ++i) {
+    if (m_baseAttr.m_abTickInQuote[i] == 0) continue;
+    qa->m_anTickID[qa->m_nCount] = m_baseAttr.m_anTickID[i];
+    qa->m_anTickSize[qa->m_nCount] = m_baseAttr.m_anTickSize[i];
+    if (offsets != nullptr) offsets[i] = run;
+    run += m_baseAttr.m_anTickSize[i];
+    ++qa->m_nCount;
+  }
+  return run;
+}
+
+int CStockAttr::GetExtAttrField(int attrId, const char* name, CString& value) const {
+  value.Empty();
+  CString id;
+  if (GetID(id, 0) == 0) return 0;
+  ExtendedAttr* records = nullptr;
+  int count = 0;
+  int ok = VQGetExtendAttr(id, attrId, &records, &count);
+  int result = 0;
+  if (ok != 0 && count == 1 && records != nullptr) {
+    // The record's text need not end with a NUL inside its 128 bytes.
+    CString text(records[0].m_szText, int(strnlen(records[0].m_szText, sizeof records[0].m_szText)));
+    result = CStockKey::ParseExtAttr(text, name, value);
+  }
+  delete[] records;
+  return result;
+}
+
+bool CStockAttr::IsSupportInnerValueField() const {
+  int type = GetSymbolType();
+  return type == 9 || (type == 1 && GetSubType() == 2);
+}
