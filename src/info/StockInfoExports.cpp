@@ -1,0 +1,25 @@
+// The three exported free functions of the info service.
+#include "engine/ZuLogMgr.h"
+#include "info/StockInfo.h"
+#include "zustock/StockInfo.h"
+
+int zuStockGetFieldString(Field field, int exchange, const CString& symbol, CString& text) {
+  try {
+    return CStockInfo::Instance().GetFieldString(field, exchange, symbol, text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+long zuStockVQSDataNotify(HWND wnd, UINT msg, LONG param) {
+  try {
+    return CStockInfo::Instance().OnVQSDataNotify(wnd, msg, param);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void zuStockFini() {
+  DeleteLogMgr();
+  CStockInfo::Instance().DropAll();
+}
