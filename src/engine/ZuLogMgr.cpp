@@ -24,6 +24,9 @@ CZuLogMgr* CreateManagerLocked() {
   manager = new CZuLogMgr();
   manager->Init(&GetSharedZuLog());
   g_pManager.store(manager, std::memory_order_release);
+  // Message boxes that no host answers would otherwise go unseen.
+  ZuSetUnansweredMessageHook(
+      [](const char* text) { zustock::detail::WriteLog(CZULog::LVL_WARNING, "ZuMessageBox", "", text ? text : ""); });
   return manager;
 }
 
@@ -66,6 +69,9 @@ CString GetLogPath() {
   try {
     std::unique_lock lock(g_managerLock);
     CreateManagerLocked();
+    // Callers put their own files here before any line may have been
+    // logged, so the folder is made on request.
+    if (!g_strLogPath.empty()) zustock::detail::CreateFolders(zustock::detail::NormalizeFolder(g_strLogPath));
     return CString(g_strLogPath);
   } catch (...) {
     return CString();

@@ -28,7 +28,8 @@ class CZuLogMgr {
 };
 
 // The single manager, created on first use with the shared writer pointed
-// at "<root>/Log" (files "ZU<date>.log", section "Zu"). Safe to call from
+// at "<root>/Log" (files "ZU<date>.log", section "Zu"); it also routes the
+// texts of message boxes no host answers into the log. Safe to call from
 // any thread; creation happens once.
 CZuLogMgr* GetLogMgr();
 
@@ -39,8 +40,9 @@ CZuLogMgr* GetLogMgr();
 void DeleteLogMgr();
 
 // The log folder with a trailing '/', "<root>/Log/", as kept when the
-// manager was created (creating it first if needed). Empty when the
-// library's root folder is unknown.
+// manager was created (creating the manager first if needed); the folder
+// itself is created when missing. Empty when the library's root folder is
+// unknown.
 CString GetLogPath();
 
 // The process-wide writer of the manager. It is never destroyed, so that

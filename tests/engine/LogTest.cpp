@@ -118,6 +118,15 @@ TEST(LogMgr, ConcurrentFirstUseCreatesOneManagerAndWholeLines) {
   }
 }
 
+TEST(LogMgr, LogPathFolderExistsAndUnansweredMessagesAreLogged) {
+  TempHome home;
+  EXPECT_EQ(GetLogPath(), CString(home.Path() + "/Log/"));
+  EXPECT_TRUE(std::filesystem::is_directory(home.Path() + "/Log")) << "ready for the caller's own files";
+  EXPECT_EQ(ZuMessageBox(nullptr, "volatility too high", "Warning", MB_OK), IDNO);
+  EXPECT_NE(ReadText(home.Path() + "/Log/ZU" + Today() + ".log").find("\tZuMessageBox\t\tWarning: volatility too high"),
+            std::string::npos);
+}
+
 TEST(ZuLog, WriterTagsItsSectionAndLevel) {
   TempHome home;
   CZULog log;
