@@ -51,30 +51,36 @@ pugi::xml_node NextSiblingElement(pugi::xml_node node) {
 }
 
 // Walks the elements below `data` without recursion, so that a deeply
-// nested document cannot exhaust the stack. `prefix[d]` holds the values
-// of the ancestors down to depth d.
+// nested document cannot exhaust the stack. `prefix` holds the values of
+// the open ancestors; `marks` where each ancestor's values begin.
 bool BuildRows(pugi::xml_node data, InfoRowList& out) {
-  std::vector<CStringArray> prefix(1);
+  CStringArray prefix;
+  std::vector<int> marks;
   pugi::xml_node node = FirstChildElement(data);
   while (node) {
-    CStringArray values = prefix.back();
-    if (!AppendValues(node, values)) return false;
     pugi::xml_node child = FirstChildElement(node);
     if (child) {
-      prefix.push_back(std::move(values));
+      marks.push_back(prefix.GetSize());
+      if (!AppendValues(node, prefix)) return false;
       node = child;
       continue;
     }
-    out.push_back(std::make_unique<CStringArray>(std::move(values)));
+    auto row = std::make_unique<CStringArray>();
+    row->Copy(prefix);
+    if (!AppendValues(node, *row)) return false;
+    out.push_back(std::move(row));
     // Up until an ancestor has a next sibling.
-    while (node && node != data) {
+    while (node != data) {
       pugi::xml_node next = NextSiblingElement(node);
       if (next) {
         node = next;
         break;
       }
       node = node.parent();
-      if (node != data) prefix.pop_back();
+      if (node != data) {
+        prefix.SetSize(marks.back());
+        marks.pop_back();
+      }
     }
     if (node == data) break;
   }
