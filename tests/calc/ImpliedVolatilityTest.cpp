@@ -1,0 +1,207 @@
+// The two implied-volatility searches: the warrant engine's false position
+// on the price and the option engine's Newton steps on sigma.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Records.h"
+#include "zustock/OptCalcEngine.h"
+#include "zustock/WarrantCalcEngine.h"
+
+namespace {
+
+using calctest::Inputs;
+using calctest::MakeRecord;
+using W = CWarrantCalcEngine;
+constexpr double kNo = NO_VALUE_DOUBLE;
+
+double PriceAt(Inputs in, double sigma) {
+  in.sigma = sigma;
+  return W::CalcTheoryPriceFieldData(MakeRecord(in));
+}
+
+// A quote priced at trueSigma, searched from the record volatility start.
+WarrantData Quote(Inputs in, double trueSigma, double start) {
+  WarrantData w = MakeRecord(in);
+  w.m_dPrice = PriceAt(in, trueSigma);
+  w.m_dVolatility = start;
+  return w;
+}
+
+// Ten at the money, half a year: the price is nearly straight in sigma, so
+// the first secant lands within the tolerance and the result is that secant.
+// The upper end is twice the record volatility, at most 1.
+TEST(WarrantImpliedVolatility, FirstSecantRunsToTwiceTheRecordVolatilityCappedAtOne) {
+  const Inputs in{10, 10, 0.5, 0.45, 0.02, 0, WARRANT_CALL};
+  const double quote = PriceAt(in, 0.45);
+  const struct {
+    double start, hi;
+  } cases[] = {{0.3, 0.6}, {0.5, 1.0}, {0.7, 1.0}, {3.0, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    const double lo = 0.01, priceLo = PriceAt(in, lo), priceHi = PriceAt(in, c.hi);
+    const double secant = (quote - priceLo) * (c.hi - lo) / (priceHi - priceLo) + lo;
+    ASSERT_LE(std::fabs(PriceAt(in, secant) - quote), 0.01);
+    WarrantData w = MakeRecord(in);
+    w.m_dPrice = quote;
+    w.m_dVolatility = c.start;
+    EXPECT_EQ(W::CalcImplyVolalitityFieldData(w), secant);
+  }
+  // The two upper ends give different first secants, so the cases above
+  // tell them apart.
+  const double s6 = (quote - PriceAt(in, 0.01)) * 0.59 / (PriceAt(in, 0.6) - PriceAt(in, 0.01)) + 0.01;
+  const double s10 = (quote - PriceAt(in, 0.01)) * 0.99 / (PriceAt(in, 1.0) - PriceAt(in, 0.01)) + 0.01;
+  EXPECT_NE(s6, s10);
+}
+
+TEST(WarrantImpliedVolatility, ZeroAndNoValue) {
+  const Inputs in{100, 95, 0.5, 0.25, 0.03, 0.01, WARRANT_CALL};
+  const double floorPrice = PriceAt(in, 0.01);
+  const struct {
+    const char* name;
+    double price, start, want;
+  } cases[] = {
+      {"quote below the price at 0.01", floorPrice - 0.5, 0.3, 0},
+      {"quote at the price at 0.01", floorPrice, 0.3, 0},
+      {"upper end below 0.01", PriceAt(in, 0.2), 0.004, 0},
+      {"no quote", kNo, 0.3, kNo},
+      {"no record volatility: the upper end is negative", PriceAt(in, 0.2), kNo, kNo},
+      {"record volatility 0: the upper end is 0", PriceAt(in, 0.2), 0.0, kNo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WarrantData w = MakeRecord(in);
+    w.m_dPrice = c.price;
+    w.m_dVolatility = c.start;
+    EXPECT_EQ(W::CalcImplyVolalitityFieldData(w), c.want);
+  }
+  const struct {
+    const char* name;
+    double WarrantData::*member;
+    double value;
+  } broken[] = {
+      {"bull", &WarrantData::m_dWarrantType, 2.0}, {"bear", &WarrantData::m_dWarrantType, 3.0},
+      {"K zero", &WarrantData::m_dStrikePrice, 0.0}, {"q", &WarrantData::m_dDivYield, kNo},
+      {"D", &WarrantData::m_dDivDiscount, kNo},      {"T", &WarrantData::m_dYearPeriod, kNo},
+      {"r", &WarrantData::m_dRisklessRate, kNo},     {"S", &WarrantData::m_dUnderlyingPrice, kNo},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.name);
+    WarrantData w = Quote(in, 0.2, 0.3);
+    w.*(b.member) = b.value;
+    EXPECT_EQ(W::CalcImplyVolalitityFieldData(w), kNo);
+  }
+}
+
+// The search uses the record's q for d1 and its D for the price, and leaves
+// the record's own d1 and d2 aside.
+TEST(WarrantImpliedVolatility, RepricesFromTheInputsNotFromTheRecordD1) {
+  const Inputs in{100, 95, 0.5, 0.25, 0.03, 0.01, WARRANT_PUT};
+  WarrantData w = Quote(in, 0.25, 0.3);
+  const double found = W::CalcImplyVolalitityFieldData(w);
+  EXPECT_LE(std::fabs(PriceAt(in, found) - w.m_dPrice), 0.01);
+  w.m_dD1 = kNo;
+  w.m_dD2 = kNo;
+  EXPECT_EQ(W::CalcImplyVolalitityFieldData(w), found);
+}
+
+// Known limitation, kept because screens must agree with the quote source:
+// the tolerance is 0.01 of price, so a cheap quote is "found" as soon as a
+// price within 0.01 of it turns up, here just above 0.01 for a quote that
+// 30 % priced.
+TEST(WarrantImpliedVolatility, CheapQuoteStopsNearTheLowerEnd) {
+  const Inputs in{10, 14, 0.1, 0.3, 0.02, 0, WARRANT_CALL};
+  const WarrantData w = Quote(in, 0.3, 0.3);
+  ASSERT_LT(w.m_dPrice, 0.001);
+  const double found = W::CalcImplyVolalitityFieldData(w);
+  EXPECT_NEAR(found, 0.0109949828, 1e-10);
+  EXPECT_LE(std::fabs(PriceAt(in, found) - w.m_dPrice), 0.01);
+}
+
+// Known limitation, kept: on a convex stretch of the price the false
+// position creeps from one side (the upper end never moves) and the 40th
+// estimate is returned although its price is still 0.03 off the quote.
+TEST(WarrantImpliedVolatility, OneSidedCreepEndsOnTheFortiethEstimate) {
+  const Inputs in{100, 80, 0.25, 0.2, 0.02, 0, WARRANT_PUT};
+  const WarrantData w = Quote(in, 0.2, 0.5);
+  const double found = W::CalcImplyVolalitityFieldData(w);
+  EXPECT_NEAR(found, 0.1462489548, 1e-10);
+  EXPECT_GT(std::fabs(PriceAt(in, found) - w.m_dPrice), 0.03);
+  EXPECT_LT(found, 0.2);
+}
+
+WarrantData OptionQuote(Inputs in, double trueSigma, double carry) {
+  in.q = carry;
+  WarrantData w = MakeRecord(in);
+  w.m_dPrice = PriceAt(in, trueSigma);
+  w.m_dDivDiscount = carry;  // the option engine reads member 9 as the rate
+  w.m_dVolatility = kNo;     // not read
+  return w;
+}
+
+double OptionIv(const WarrantData& w) { return COptCalcEngine::CalcImplyVolalitityFieldData(nullptr, nullptr, w); }
+
+TEST(OptionImpliedVolatility, ConvergesWithinOneVolatilityPoint) {
+  const struct {
+    Inputs in;
+    double sigma;
+  } cases[] = {
+      {{100, 100, 0.5, 0, 0.03, 0, WARRANT_CALL}, 0.25}, {{100, 110, 1.0, 0, 0.03, 0.02, WARRANT_CALL}, 0.4},
+      {{100, 90, 0.25, 0, 0.05, 0, WARRANT_PUT}, 0.3},   {{50, 55, 2.0, 0, 0.01, 0.03, WARRANT_PUT}, 0.15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.in.K << " " << c.in.type);
+    const WarrantData w = OptionQuote(c.in, c.sigma, c.in.q);
+    EXPECT_NEAR(OptionIv(w), c.sigma, 0.01);
+  }
+}
+
+TEST(OptionImpliedVolatility, ZeroAndNoValue) {
+  // Below the no-arbitrage bound S - K*e^(-rT) (0.5 here) the first step
+  // from the start of about 0.14 goes below zero.
+  WarrantData tooCheap = OptionQuote({100, 101, 0.5, 0, 0.03, 0, WARRANT_CALL}, 0.2, 0);
+  tooCheap.m_dPrice = 0.01;
+  EXPECT_EQ(OptionIv(tooCheap), 0);
+  // At the money forward the start sqrt(2*|ln(S/K) + rT| / T) is 0, which
+  // d1 refuses: no value, whatever the quote.
+  EXPECT_EQ(OptionIv(OptionQuote({100, 100, 0.5, 0, 0.0, 0, WARRANT_CALL}, 0.3, 0)), kNo);
+
+  const struct {
+    const char* name;
+    double WarrantData::*member;
+    double value;
+  } broken[] = {
+      {"S", &WarrantData::m_dUnderlyingPrice, kNo}, {"K", &WarrantData::m_dStrikePrice, kNo},
+      {"K zero", &WarrantData::m_dStrikePrice, 0.0}, {"r", &WarrantData::m_dRisklessRate, kNo},
+      {"T", &WarrantData::m_dYearPeriod, kNo},      {"T zero", &WarrantData::m_dYearPeriod, 0.0},
+      {"c", &WarrantData::m_dDivDiscount, kNo},     {"bull", &WarrantData::m_dWarrantType, 2.0},
+      {"bear", &WarrantData::m_dWarrantType, 3.0},  {"no quote", &WarrantData::m_dPrice, kNo},
+  };
+  for (const auto& b : broken) {
+    SCOPED_TRACE(b.name);
+    WarrantData w = OptionQuote({100, 95, 0.5, 0, 0.03, 0.01, WARRANT_CALL}, 0.25, 0.01);
+    ASSERT_NE(OptionIv(w), kNo);
+    w.*(b.member) = b.value;
+    EXPECT_EQ(OptionIv(w), kNo);
+  }
+}
+
+// The slope of the steps is S*phi(d1)*sqrt(T) without the carry factor, so
+// with a carry the steps are off scale but still end within a point.
+TEST(OptionImpliedVolatility, CarryRateChangesThePriceNotTheSlope) {
+  const Inputs in{100, 105, 1.0, 0, 0.03, 0, WARRANT_CALL};
+  const WarrantData noCarry = OptionQuote(in, 0.3, 0), carry = OptionQuote(in, 0.3, 0.1);
+  EXPECT_NE(noCarry.m_dPrice, carry.m_dPrice);
+  EXPECT_NEAR(OptionIv(noCarry), 0.3, 0.01);
+  EXPECT_NEAR(OptionIv(carry), 0.3, 0.01);
+}
+
+// Known limitation, kept: far from the money the slope is small but so is
+// the price difference, and a step below one point ends the search before
+// the volatility is reached.
+TEST(OptionImpliedVolatility, FlatPriceStopsBeforeTheVolatility) {
+  const WarrantData w = OptionQuote({100, 85, 0.1, 0, 0.03, 0, WARRANT_CALL}, 0.1, 0);
+  EXPECT_NEAR(OptionIv(w), 0.1376413641, 1e-10);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The primitives: normal distribution, d1 and d2, year period.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "calc/OptionMath.h"
+#include "zustock/OptCalcEngine.h"
+
+namespace {
+
+using E = COptCalcEngine;
+
+// The A-S polynomial written with three calls of the power function, as
+// the quote source writes it.
+double NormDistWithPow(double x) {
+  const double t = 1.0 / (1.0 + 0.2316419 * std::fabs(x));
+  const double phi = std::exp(-x * x * 0.5) / std::sqrt(6.2831853);
+  const double p = 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * std::pow(t, 3) -
+                   1.821255978 * std::pow(t, 4) + 1.330274429 * std::pow(t, 5);
+  return x <= 0 ? p * phi : 1.0 - p * phi;
+}
+
+TEST(NormDist, NoValueAndMidpoint) {
+  EXPECT_EQ(E::NormDist(NO_VALUE_DOUBLE), NO_VALUE_DOUBLE);
+  EXPECT_EQ(E::RevNormDist(NO_VALUE_DOUBLE), NO_VALUE_DOUBLE);
+  EXPECT_NEAR(E::NormDist(0), 0.5, 1e-9);
+  // The density with 2*pi written as 6.2831853.
+  EXPECT_EQ(E::RevNormDist(0), 1 / std::sqrt(6.2831853));
+  EXPECT_EQ(E::RevNormDist(1.5), std::exp(-1.125) / std::sqrt(6.2831853));
+}
+
+// Known values of the standard normal (Abramowitz-Stegun table 26.1); the
+// approximation is within 7.5e-8 of them.
+TEST(NormDist, WithinTheApproximationErrorOfTableValues) {
+  const struct {
+    double x, want;
+  } cases[] = {
+      {-3.0, 0.0013498980316301}, {-2.0, 0.0227501319481792}, {-1.0, 0.1586552539314571},
+      {-0.5, 0.3085375387259869}, {0.25, 0.5987063256829237}, {1.0, 0.8413447460685429},
+      {1.96, 0.9750021048517795}, {2.5, 0.9937903346742238},  {4.0, 0.9999683287581669},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_NEAR(E::NormDist(c.x), c.want, 7.5e-8);
+  }
+}
+
+TEST(NormDist, TailsAddUpToOne) {
+  for (double x = -8; x <= 8; x += 0.03125) {
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(E::NormDist(x) + E::NormDist(-x), 1.0, 1e-7);
+  }
+}
+
+// t^3, t^4 and t^5 are the correctly rounded powers; a power function may
+// round the other way for a few arguments, which moves N(x) by a few units
+// of the last place at most, and for most arguments not at all.
+TEST(NormDist, AgreesWithThePowerFunctionFormula) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> uniform(-9.0, 9.0);
+  int differ = 0;
+  const int n = 200000;
+  for (int i = 0; i < n; ++i) {
+    const double x = uniform(random);
+    const double got = E::NormDist(x), want = NormDistWithPow(x);
+    ASSERT_NEAR(got, want, 4 * std::numeric_limits<double>::epsilon()) << x;
+    differ += got != want;
+  }
+  EXPECT_LT(differ, n / 100);
+}
+
+// Both builds of the polynomial give the same bits; the density argument is
+// what the caller passes.
+TEST(NormDist, SharedDensityGivesTheSameValue) {
+  for (double x : {-4.0, -1.25, -0.1, 0.0, 0.3, 2.2, 6.0}) {
+    SCOPED_TRACE(x);
+    const double density = zustock::detail::NormalDensity(x);
+    EXPECT_EQ(zustock::detail::NormalCdfWithDensity(x, density), E::NormDist(x));
+    EXPECT_EQ(zustock::detail::NormalCdfWithDensity(-x, density), E::NormDist(-x));
+  }
+}
+
+TEST(GetD1, GuardsAndFormula) {
+  const double S = 100, K = 95, q = 0.01, r = 0.03, sigma = 0.25, T = 0.5;
+  const double st = std::sqrt(T) * sigma;
+  const struct {
+    const char* name;
+    double S, K, q, r, sigma, T, st;
+  } noValue[] = {
+      {"S", NO_VALUE_DOUBLE, K, q, r, sigma, T, st},     {"K", S, NO_VALUE_DOUBLE, q, r, sigma, T, st},
+      {"q", S, K, NO_VALUE_DOUBLE, r, sigma, T, st},     {"r", S, K, q, NO_VALUE_DOUBLE, sigma, T, st},
+      {"sigma", S, K, q, r, NO_VALUE_DOUBLE, T, st},     {"T", S, K, q, r, sigma, NO_VALUE_DOUBLE, st},
+      {"K zero", S, 0.0, q, r, sigma, T, st},            {"sigma*sqrtT zero", S, K, q, r, sigma, T, 0.0},
+      {"sigma*sqrtT negative", S, K, q, r, sigma, T, -0.1},
+  };
+  for (const auto& c : noValue) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(E::GetD1(c.S, c.K, c.q, c.r, c.sigma, c.T, c.st), NO_VALUE_DOUBLE);
+  }
+  const double d1 = E::GetD1(S, K, q, r, sigma, T, st);
+  EXPECT_EQ(d1, (std::log(S / K) + (sigma * 0.5 * sigma + (r - q)) * T) / st);
+  EXPECT_NEAR(d1, 0.4351156, 1e-7);  // by hand: (ln(100/95) + 0.05125 * 0.5) / 0.1767767
+  EXPECT_EQ(E::GetD2(d1, st), d1 - st);
+  EXPECT_EQ(E::GetD2(NO_VALUE_DOUBLE, st), NO_VALUE_DOUBLE);
+  EXPECT_EQ(E::GetD2(d1, NO_VALUE_DOUBLE), NO_VALUE_DOUBLE);
+}
+
+TEST(CalcYearPeriod, CalendarYearWithAFloor) {
+  const struct {
+    int days;
+    double want;
+  } cases[] = {{0, 1e-10}, {-5, 1e-10}, {INT32_MIN, 1e-10}, {1, 1 / 365.0}, {182, 182 / 365.0}, {365, 1.0}, {730, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.days);
+    EXPECT_EQ(E::CalcYearPeriod(c.days), c.want);
+  }
+}
+
+TEST(CalcEngines, AreTrivialValueClasses) {
+  COptCalcEngine a;
+  COptCalcEngine b(a);
+  b = a;
+  static_assert(std::has_virtual_destructor_v<COptCalcEngine>);
+  static_assert(sizeof(COptCalcEngine) == sizeof(void*), "one virtual slot and no data");
+}
+
+}  // namespace
