@@ -34,6 +34,18 @@ size_t PrintFixed(double d, int dec, char* buffer) {
   return size_t(n) < kTextCapacity ? size_t(n) : kTextCapacity - 1;
 }
 
+// The nudge lifts values that binary doubles hold just below a rounding
+// midpoint (1.005 is 1.00499...). 0.000001 would itself show from the
+// sixth decimal on (1.200000 as 1.200001), so longer texts get a nudge of
+// a hundredth of their last digit.
+double NudgeFor(int dec) {
+  constexpr int kLongestPlainNudge = 5;
+  if (dec <= kLongestPlainNudge) return 0.000001;
+  double nudge = 0.01;
+  for (int i = 0; i < dec && nudge > 1e-300; ++i) nudge /= 10.0;
+  return nudge;
+}
+
 size_t FormatScaled(long v, int dp, int dec, bool cut, char* buffer) {
   if (cut) {
     // trunc(10^(dp - dec) + 0.0001): 0 (no cut) below 10^0, exact powers above.
@@ -47,7 +59,8 @@ size_t FormatScaled(long v, int dp, int dec, bool cut, char* buffer) {
     }
   }
   double d = dp == 0 ? double(v) : double(v) / double(PowerOfTen(dp));
-  d = d >= 0 ? d + 0.000001 : d - 0.000001;
+  double nudge = NudgeFor(dec);
+  d = d >= 0 ? d + nudge : d - nudge;
   return PrintFixed(d, dec, buffer);
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// Keys with hand-made attribute records and a tick-size table loaded from
+// the built-in resource (the reference engine serves none after Reset).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "vqproxy/Market.h"
+#include "zustock/StockAttr.h"
+
+namespace zutest {
+
+struct KeySpec {
+  const char* id = "1234.XY";
+  int symbolType = 1;
+  int subType = 0;
+  int decimal = 2;
+  int spreadType = 1;
+  int exchID = 1;
+};
+
+inline CStockAttr MakeKey(const KeySpec& spec) {
+  BaseAttr a{};
+  std::strncpy(a.m_szID, spec.id, 19);
+  a.m_nSymbolType = int16_t(spec.symbolType);
+  a.m_nSubType = int16_t(spec.subType);
+  a.m_nDecimal = int16_t(spec.decimal);
+  a.m_nSpreadType = int16_t(spec.spreadType);
+  a.m_nExchID = int16_t(spec.exchID);
+  CStockAttr key;
+  key = a;
+  return key;
+}
+
+class SpreadTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vq::Market::Get().Reset();
+    CStockAttr::SetSpreadInfo();
+  }
+  void TearDown() override {
+    CStockAttr::FreeSpreadInfo();
+    vq::Market::Get().Reset();
+  }
+};
+
+}  // namespace zutest
