@@ -2,7 +2,7 @@
 // Compile-time machinery behind the record layout tables: layouts are
 // written as entries in the engine's notation ("88-92 i32 10-11" is a run of
 // fields 10..11 from byte 88 to byte 92), expanded into rows, checked, and
-// turned into a dense per-type lookup so that one read is two table loads
+// turned into a dense per-type lookup so that one read is one table load
 // and one load from the record.
 #include <bit>
 #include <cstring>
@@ -64,17 +64,10 @@ struct FieldSpan {
 };
 inline constexpr std::array<FieldSpan, 0> kNoFields{};
 
-// Catalogue position (1..711) of every field id; 0 for an id outside it.
-inline constexpr auto kCataloguePosition = [] {
-  std::array<uint16_t, kMaxFieldId + 1> pos{};
-  int n = 0;
-  for (const FieldIdRange& r : kFieldIdRanges)
-    for (int id = r.first; id <= r.last; ++id) pos[id] = uint16_t(++n);
-  return pos;
-}();
-
-// A layout's lookup: per catalogue position, offset << 3 | kind (0: absent).
-using LayoutCells = std::array<uint16_t, kFieldCount + 1>;
+// A layout's lookup, indexed by field id up to the layout's largest:
+// offset << 3 | kind, 0 for a field the layout lacks.
+template <std::size_t N>
+using LayoutCells = std::array<uint16_t, N>;
 // A predicate's answer per field id, one bit each.
 using FieldBits = std::array<uint64_t, kMaxFieldId / 64 + 1>;
 inline constexpr int kMaxRecordOffset = 8191;  // 13 bits of a cell
@@ -116,16 +109,22 @@ constexpr auto ExpandLayout() {
   return rows;
 }
 
+constexpr int LargestField(std::span<const LayoutRow> rows) {
+  int largest = 0;
+  for (const LayoutRow& r : rows) largest = int(r.field) > largest ? int(r.field) : largest;
+  return largest;
+}
+
 // Checks the rows (catalogue ids, each field once, no two fields sharing
 // bytes unless they are one value) and builds the lookup.
-constexpr LayoutCells BuildCells(std::span<const LayoutRow> rows) {
-  LayoutCells cells{};
+template <std::size_t N>
+constexpr LayoutCells<N> BuildCells(std::span<const LayoutRow> rows) {
+  LayoutCells<N> cells{};
   for (const LayoutRow& r : rows) {
     const int id = int(r.field);
-    LayoutCheck(IsCatalogueField(id), "field id not in the catalogue");
-    uint16_t& cell = cells[kCataloguePosition[id]];
-    LayoutCheck(cell == 0, "field twice in one layout");
-    cell = uint16_t(r.offset << 3 | int(r.kind));
+    LayoutCheck(IsCatalogueField(id) && id < int(N), "field id not in the catalogue");
+    LayoutCheck(cells[id] == 0, "field twice in one layout");
+    cells[id] = uint16_t(r.offset << 3 | int(r.kind));
   }
   for (const LayoutRow& a : rows) {
     const int end = a.offset + (a.kind == FieldKind::Text ? 1 : FieldKindWidth(a.kind));
@@ -173,15 +172,16 @@ inline double TextAddress(const BYTE* p) { return double(reinterpret_cast<uintpt
 
 inline double ReadCell(const BYTE* record, uint16_t cell) {
   const BYTE* p = record + (cell >> 3);
-  switch (FieldKind(cell & 7)) {
+  const FieldKind kind = FieldKind(cell & 7);
+  if (kind == FieldKind::I32) {  // most fields
+    int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  switch (kind) {
     case FieldKind::I8: return double(int8_t(*p));
     case FieldKind::I16: {
       int16_t v;
-      std::memcpy(&v, p, sizeof v);
-      return v;
-    }
-    case FieldKind::I32: {
-      int32_t v;
       std::memcpy(&v, p, sizeof v);
       return v;
     }
@@ -206,13 +206,13 @@ template <int Type, const auto& Denied, const auto& Added, const auto&... Parts>
 struct RecordType {
   static constexpr int type = Type;
   static constexpr auto rows = ExpandLayout<Parts...>();
-  static constexpr LayoutCells cells = BuildCells(rows);
+  static constexpr auto cells = BuildCells<LargestField(rows) + 1>(rows);
   static constexpr FieldBits bits = BuildFieldBits(rows, Denied, Added);
 
   static double Read(const BYTE* record, Field f) {
     const unsigned id = unsigned(f);
-    if (id > unsigned(kMaxFieldId) || record == nullptr) return NO_VALUE_DOUBLE;
-    return ReadCell(record, cells[kCataloguePosition[id]]);
+    if (id >= cells.size() || record == nullptr) return NO_VALUE_DOUBLE;
+    return ReadCell(record, cells[id]);
   }
   static int Has(Field f) { return TestBit(bits, int(f)) ? 1 : 0; }
 };
