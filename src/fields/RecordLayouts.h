@@ -201,7 +201,9 @@ inline double ReadCell(const BYTE* record, uint16_t cell) {
 }
 
 // One record type: its rows, lookup and predicate, and the two functions
-// that the reader and predicate tables point at.
+// that the reader and predicate tables point at. No layout names a field of
+// its base again (checked), so one lookup over base and own rows answers
+// as asking the base first and then the type's own fields would.
 template <int Type, const auto& Denied, const auto& Added, const auto&... Parts>
 struct RecordType {
   static constexpr int type = Type;

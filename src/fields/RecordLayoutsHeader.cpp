@@ -82,12 +82,8 @@ constexpr LayoutEntry kHeader5[] = {
 constexpr LayoutEntry kHeader6[] = {
     {79, i32, 39}, {83, 87, i32, 124, 125}, {91, 131, f64, 427, 432},
 };
-constexpr LayoutEntry kHeader8[] = {
-    {15, i32, 47},
-};
-constexpr LayoutEntry kHeader9[] = {
-    {15, i32, 6}, {19, 23, i32, 47, 48}, {27, i32, 52},
-};
+constexpr LayoutEntry kHeader8[] = {{15, i32, 47}};
+constexpr LayoutEntry kHeader9[] = {{15, i32, 6}, {19, 23, i32, 47, 48}, {27, i32, 52}};
 constexpr LayoutEntry kHeader10[] = {
     {79, i32, 13}, {83, i32, 52}, {87, text, 261}, {103, text, 262}, {119, text, 263},
     {135, text, 264}, {151, text, 219}, {167, f64, 177}, {175, 199, f64, 427, 430},
@@ -127,9 +123,7 @@ constexpr LayoutEntry kHeader18[] = {
     {223, i32, 47}, {227, 235, i32, 49, 51}, {239, text, {67, 99}}, {243, i32, 127},
     {247, 287, f64, 427, 432},
 };
-constexpr LayoutEntry kHeader19[] = {
-    {79, i32, 13}, {83, i32, 52}, {87, 127, f64, 427, 432},
-};
+constexpr LayoutEntry kHeader19[] = {{79, i32, 13}, {83, i32, 52}, {87, 127, f64, 427, 432}};
 constexpr LayoutEntry kHeader21[] = {
     {79, i32, 13}, {83, 87, i32, 10, 11}, {91, 107, i32, 17, 21}, {111, 127, i32, 231, 235},
     {131, 147, i32, 22, 26}, {151, 167, i32, 236, 240}, {171, 187, i32, 27, 31},
@@ -170,70 +164,38 @@ constexpr LayoutEntry kHeader23[] = {
     {759, text, 481}, {766, text, 482}, {773, text, 380}, {823, text, 382}, {873, text, 385},
     {893, text, 386}, {913, 921, f64, 732, 733},
 };
-constexpr LayoutEntry kHeader24[] = {
-    {15, i32, 535}, {19, i32, 47},
-};
-constexpr LayoutEntry kHeader25[] = {
-    {15, i32, 535}, {19, i32, 47}, {23, 39, f64, 556, 558},
-};
-constexpr LayoutEntry kHeader26[] = {
-    {15, 23, f64, 724, 725},
-};
+constexpr LayoutEntry kHeader24[] = {{15, i32, 535}, {19, i32, 47}};
+constexpr LayoutEntry kHeader25[] = {{15, i32, 535}, {19, i32, 47}, {23, 39, f64, 556, 558}};
+constexpr LayoutEntry kHeader26[] = {{15, 23, f64, 724, 725}};
 constexpr LayoutEntry kHeader27[] = {
     {0, i32, 3}, {4, i8, 5}, {5, i32, 133}, {9, i32, 532}, {13, 25, i32, 6, 9}, {29, i32, 77},
     {33, i32, 13}, {37, i32, 52}, {41, 61, i32, 501, 506}, {65, 457, f64, 879, 928},
 };
 
 // Fields the predicates deny although the reader gives them, and fields
-// they name that the reader does not give: the field-validity check of a
-// stock key answers by these, so they are kept as the engine's hosts know
-// them. Type 20's predicate denies every field.
+// they name that the reader does not give. A stock key's field-validity
+// check answers by the predicates, so these lists are part of what hosts
+// see. Type 20's predicate denies every field.
 constexpr FieldSpan kHeader2Denied[] = {
     174, 175, 181, 219, {226, 229}, {261, 264}, 770, 771, 776, 777, 782, 783, 788, 789, {826, 857},
     861, {867, 870}, 872,
 };
-constexpr FieldSpan kHeader3Denied[] = {
-    219, {261, 264}, {306, 309}, 960,
-};
-constexpr FieldSpan kHeader4Denied[] = {
-    40, 42, 122, 123, {397, 416},
-};
-constexpr FieldSpan kHeader5Denied[] = {
-    {670, 699},
-};
-constexpr FieldSpan kHeader5Added[] = {
-    10, 11,
-};
-constexpr FieldSpan kHeader10Denied[] = {
-    219, {261, 264},
-};
-constexpr FieldSpan kHeader11Denied[] = {
-    219,
-};
-constexpr FieldSpan kHeader15Denied[] = {
-    181, 219, {261, 264}, {306, 309},
-};
-constexpr FieldSpan kHeader18Denied[] = {
-    16, 67, 99, 219, {261, 264}, {306, 309},
-};
+constexpr FieldSpan kHeader3Denied[] = {219, {261, 264}, {306, 309}, 960};
+constexpr FieldSpan kHeader4Denied[] = {40, 42, 122, 123, {397, 416}};
+constexpr FieldSpan kHeader5Denied[] = {{670, 699}};
+constexpr FieldSpan kHeader5Added[] = {10, 11};
+constexpr FieldSpan kHeader10Denied[] = {219, {261, 264}};
+constexpr FieldSpan kHeader11Denied[] = {219};
+constexpr FieldSpan kHeader15Denied[] = {181, 219, {261, 264}, {306, 309}};
+constexpr FieldSpan kHeader18Denied[] = {16, 67, 99, 219, {261, 264}, {306, 309}};
 constexpr FieldSpan kHeader18Added[] = {
     66, 159, 160, 177, 178, 217, {487, 491}, {493, 498}, 714, {3008, 3010},
 };
-constexpr FieldSpan kHeader20Denied[] = {
-    3, 5, 133, 532,
-};
-constexpr FieldSpan kHeader21Denied[] = {
-    14, 15, 259, 260,
-};
-constexpr FieldSpan kHeader21Added[] = {
-    106, 107,
-};
-constexpr FieldSpan kHeader22Denied[] = {
-    181, 219, {261, 264}, {306, 309},
-};
-constexpr FieldSpan kHeader23Denied[] = {
-    181, 219, {261, 264}, {306, 309}, 732, 733,
-};
+constexpr FieldSpan kHeader20Denied[] = {3, 5, 133, 532};
+constexpr FieldSpan kHeader21Denied[] = {14, 15, 259, 260};
+constexpr FieldSpan kHeader21Added[] = {106, 107};
+constexpr FieldSpan kHeader22Denied[] = {181, 219, {261, 264}, {306, 309}};
+constexpr FieldSpan kHeader23Denied[] = {181, 219, {261, 264}, {306, 309}, 732, 733};
 
 // Header types in order; the parts after the two predicate lists are read
 // in turn, the base first.
