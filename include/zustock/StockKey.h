@@ -107,6 +107,28 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int IsQuoteValid() const { return m_keyGuide.m_pQuote != nullptr; }
   int IsQuoteUpdated() const;
 
+  // ---- field access ----------------------------------------------------------
+  // Field f as a long: computed fields first, then the quote header, the
+  // ticks carried in the quote record and, for fields 141 and 145, the
+  // companion key. NO_VALUE when no source has it; a text field gives the
+  // address of its text inside the quote record.
+  long GetField(Field f) const;
+  // The computed value of f; NO_VALUE when f is not computed or an input
+  // is missing.
+  long GetFieldAdv(Field f) const;
+  // 1 for fields 78-80, 104, 106, 107, 115-120 and 311, else 0.
+  int GetFieldAdv_Check(Field f) const;
+  // Non-zero when the key's record layouts can produce f at all.
+  int CheckValidField(Field f) const;
+  // False only for field 208 on a symbol that is neither a warrant, an
+  // option nor of symbol type 1.
+  bool IsSymbolSupportField(Field f) const;
+  // Symbol type 6: 1 with v set when the second-source book decides field
+  // 49, 50, 101 or 102; 0 (v untouched) otherwise.
+  int CheckTFXBestBidAsk(Field f, long& v) const;
+  // 1 for the fields read from the companion key when missing (141, 145).
+  int fnCanFindOtherSockkeyKey(Field f) const;
+
   // ---- frequencies ---------------------------------------------------------
   static FreqType beta_From(FrequencyType f);
   static FrequencyType beta_From(FreqType ft);
