@@ -3,6 +3,8 @@
 // table or reference table left from an earlier test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -56,6 +58,7 @@ class InfoTest : public MarketTest {
     MarketTest::SetUp();
     zuStockFini();  // drops tables, and the log manager takes the new root
     ClearTables();
+    SwitchNoticesOff();
     ZuHostServices services{};
     services.postMessage = &RecordPost;
     zuStockSetHostServices(&services);
@@ -66,6 +69,14 @@ class InfoTest : public MarketTest {
     ClearTables();
     zuStockSetHostServices(nullptr);
     MarketTest::TearDown();
+  }
+  // A message-3 record of the notice-window kind (18) switching notices off.
+  static void SwitchNoticesOff() {
+    unsigned char record[96] = {};
+    int32_t kind = 18;
+    std::memcpy(record + 72, &kind, sizeof kind);
+    record[76] = '0';
+    zuStockVQSDataNotify(nullptr, 3, LONG(reinterpret_cast<uintptr_t>(record)));
   }
   static void ClearTables() {
     CStockKey::FreeInfoData();
