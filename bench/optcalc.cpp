@@ -56,14 +56,17 @@ void BM_PriceAndGreeks(benchmark::State& state) {
 }
 BENCHMARK(BM_PriceAndGreeks);
 
-// The reference gets the same inputs: forward, standard deviation, discount.
+// The reference from its own inputs made ready beforehand, as the record's
+// d1, d2 and discount factor are: forward, standard deviation, discount.
 void BM_QuantLibBlackCalculator(benchmark::State& state) {
-  double S = kS;
+  double S = kS, forward = kS * std::exp((kR - kQ) * kT), stdDev = kSigma * std::sqrt(kT),
+         discount = std::exp(-kR * kT);
   for (auto _ : state) {
     benchmark::DoNotOptimize(S);
-    const double forward = S * std::exp((kR - kQ) * kT);
-    QuantLib::BlackCalculator calc(QuantLib::Option::Call, kK, forward, kSigma * std::sqrt(kT),
-                                   std::exp(-kR * kT));
+    benchmark::DoNotOptimize(forward);
+    benchmark::DoNotOptimize(stdDev);
+    benchmark::DoNotOptimize(discount);
+    QuantLib::BlackCalculator calc(QuantLib::Option::Call, kK, forward, stdDev, discount);
     benchmark::DoNotOptimize(calc.value());
     benchmark::DoNotOptimize(calc.delta(S));
     benchmark::DoNotOptimize(calc.gamma(S));

@@ -62,16 +62,24 @@ double COptCalcEngine::CalcImplyVolalitityFieldData(CStockKey*, CStockKey*, cons
   const double carry = std::exp(-c * T);
   const double discount = std::exp(-r * T);
   const double sqrtT = std::sqrt(T);
-  double sigma = std::sqrt(2 * std::fabs(std::log(S / K) + r * T) / T);
+  // d1 as GetD1 computes it, with ln(S/K) taken once; K == 0 is refused
+  // there in the first round.
+  if (K == 0) return NO_VALUE_DOUBLE;
+  const double logMoneyness = std::log(S / K);
+  double sigma = std::sqrt(2 * std::fabs(logMoneyness + r * T) / T);
   double next = sigma;
   for (int round = 0; round < 40; ++round) {
     const double sigmaSqrtT = sqrtT * sigma;
-    const double d1 = zustock::detail::D1(S, K, c, r, sigma, T, sigmaSqrtT);
-    const double d2 = zustock::detail::D2(d1, sigmaSqrtT);
-    if (!IsValid(d1) || !IsValid(d2)) return NO_VALUE_DOUBLE;
-    const double slope = S * NormalDensity(d1) * sqrtT;
+    if (!IsValid(sigma) || sigmaSqrtT <= 0) return NO_VALUE_DOUBLE;
+    const double d1 = (logMoneyness + (sigma * 0.5 * sigma + (r - c)) * T) / sigmaSqrtT;
+    if (!IsValid(d1)) return NO_VALUE_DOUBLE;
+    const double d2 = d1 - sigmaSqrtT;
+    // phi(-d1) is phi(d1) to the bit: the slope's density serves N(side*d1).
+    const double density = NormalDensity(d1);
+    const double slope = S * density * sqrtT;
     if (slope == 0) return NO_VALUE_DOUBLE;
-    const double f = side * S * carry * NormalCdf(side * d1) - discount * side * K * NormalCdf(side * d2) - P;
+    const double f = side * S * carry * zustock::detail::NormalCdfWithDensity(side * d1, density) -
+                     discount * side * K * NormalCdf(side * d2) - P;
     next = sigma - f / slope;
     if (next < 0) return 0;
     if (std::fabs(next - sigma) < 0.01) return next;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "Records.h"
 #include "zustock/OptCalcEngine.h"
@@ -202,6 +203,84 @@ TEST(OptionImpliedVolatility, CarryRateChangesThePriceNotTheSlope) {
 TEST(OptionImpliedVolatility, FlatPriceStopsBeforeTheVolatility) {
   const WarrantData w = OptionQuote({100, 85, 0.1, 0, 0.03, 0, WARRANT_CALL}, 0.1, 0);
   EXPECT_NEAR(OptionIv(w), 0.1376413641, 1e-10);
+}
+
+// The searches as the quote source writes them: a copy of the record,
+// every end priced afresh through GetD1, GetD2 and the record calculators.
+double LiteralWarrantSearch(const WarrantData& data) {
+  using O = COptCalcEngine;
+  if (data.m_dPrice == kNo) return kNo;
+  WarrantData w = data;
+  auto price = [&w](double sigma) {
+    w.m_dD1 = O::GetD1(w.m_dUnderlyingPrice, w.m_dStrikePrice, w.m_dDivYield, w.m_dRisklessRate, sigma,
+                       w.m_dYearPeriod, std::sqrt(w.m_dYearPeriod) * sigma);
+    w.m_dD2 = O::GetD2(w.m_dD1, std::sqrt(w.m_dYearPeriod) * sigma);
+    if (w.m_dD1 == kNo || w.m_dD2 == kNo) return kNo;
+    return W::CalcTheoryPriceFieldData(w);
+  };
+  double lo = 0.01, hi = std::min(2 * w.m_dVolatility, 1.0), mid = kNo;
+  for (int i = 0; i < 40; ++i) {
+    const double pl = price(lo);
+    if (pl == kNo) return kNo;
+    const double ph = price(hi);
+    if (ph == kNo) return kNo;
+    if (pl >= ph || pl >= w.m_dPrice) return 0;
+    mid = (w.m_dPrice - pl) * (hi - lo) / (ph - pl) + lo;
+    const double pm = price(mid);
+    if (pm == kNo) return kNo;
+    if (std::fabs(w.m_dPrice - pm) <= 0.01) return mid;
+    (w.m_dPrice > pm ? lo : hi) = mid;
+  }
+  return mid;
+}
+
+double LiteralOptionSearch(const WarrantData& w) {
+  using O = COptCalcEngine;
+  const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, r = w.m_dRisklessRate, T = w.m_dYearPeriod,
+               c = w.m_dDivDiscount;
+  if (S == kNo || K == kNo || r == kNo || T == kNo || c == kNo || T == 0 || w.m_dWarrantType == 2 ||
+      w.m_dWarrantType == 3 || w.m_dPrice == kNo)
+    return kNo;
+  const double s = w.m_dWarrantType == 0 ? 1 : -1, Dc = std::exp(-c * T);
+  double sigma = std::sqrt(2 * std::fabs(std::log(S / K) + r * T) / T), next = sigma;
+  for (int i = 0; i < 40; ++i) {
+    const double d1 = O::GetD1(S, K, c, r, sigma, T, std::sqrt(T) * sigma);
+    const double d2 = O::GetD2(d1, std::sqrt(T) * sigma);
+    if (d1 == kNo || d2 == kNo) return kNo;
+    const double V = S * O::RevNormDist(d1) * std::sqrt(T);
+    if (V == 0) return kNo;
+    const double f = s * S * Dc * O::NormDist(s * d1) - std::exp(-r * T) * s * K * O::NormDist(s * d2) - w.m_dPrice;
+    next = sigma - f / V;
+    if (next < 0) return 0;
+    if (std::fabs(next - sigma) < 0.01) return next;
+    sigma = next;
+  }
+  return next;
+}
+
+// The searches keep the unmoved end's price and take ln(S/K) once; that
+// must not change a bit of any answer, converged, stalled, 0 or no value.
+TEST(ImpliedVolatility, SearchesMatchTheLiteralFormulasToTheBit) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int zeros = 0, noValues = 0, values = 0;  // of the two searches together
+  for (int i = 0; i < 3000; ++i) {
+    const Inputs in{100, 50 + 100 * unit(random), 0.01 + 3 * unit(random), 0.02 + 0.9 * unit(random),
+                    0.1 * unit(random), 0.05 * unit(random), double(i % 4)};
+    WarrantData w = MakeRecord(in);
+    w.m_dPrice = (i % 5 == 0 ? 0.02 : 1.0) * 40 * unit(random);
+    w.m_dVolatility = 0.05 + 0.8 * unit(random);
+    SCOPED_TRACE(i);
+    const double warrant = W::CalcImplyVolalitityFieldData(w);
+    EXPECT_EQ(warrant, LiteralWarrantSearch(w));
+    w.m_dDivDiscount = in.q;
+    const double option = OptionIv(w);
+    EXPECT_EQ(option, LiteralOptionSearch(w));
+    for (double v : {warrant, option}) (v == 0 ? zeros : v == kNo ? noValues : values)++;
+  }
+  EXPECT_GT(zeros, 100);
+  EXPECT_GT(noValues, 100);
+  EXPECT_GT(values, 1000);
 }
 
 }  // namespace
