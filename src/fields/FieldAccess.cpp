@@ -1,0 +1,97 @@
+// GetField: one long per field id, joined from the computed fields, the
+// quote header, the tick records carried in the quote record and the
+// companion key, in that order.
+#include <cstdlib>
+
+#include "fields/FieldAccessInternal.h"
+#include "fields/RecordReaders.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+namespace {
+
+// Symbol type 6 with sub type 1 marks a missing value with this number.
+constexpr long kSpreadNoValue = -999999999;
+// Field 125 holds this when the exchange sent no last-section time.
+constexpr long kNoSectionTime = 0xE0FF;
+// Status characters of a quote that carries no total volume.
+constexpr long kStatusNoVolumeA = '4';
+constexpr long kStatusNoVolumeB = '5';
+
+// Where the record read leaves GetField: with a value or not, and whether
+// the stock-info fallback of fields 128 and 186 is skipped.
+struct RecordRead {
+  long value = NO_VALUE;
+  bool skipStockInfo = false;
+};
+
+// The record part of GetField: header, then the carried ticks.
+RecordRead ReadRecord(const CStockKey& key, Field f) {
+  RecordRead out;
+  const int headerType = key.GetHeaderType();
+  if (key.m_keyGuide.m_pQuote == nullptr || headerType < 1 || headerType > kHeaderTypeCount) return out;
+
+  const int exchange = key.GetExchID();
+  long r;
+  if (f == FIELD_STATUS && exchange == 7) {
+    const long v = ReadHeaderField(key, Field(532));
+    r = (v == 10 || v == 11 || v == 12) ? v : ReadHeaderField(key, FIELD_STATUS);
+  } else if (f == FIELD_TRADE_TIME && (exchange == 3 || exchange == 4)) {
+    const long v = ReadHeaderField(key, FIELD_LAST_SEG_TIME);
+    r = (v != NO_VALUE && v > 0 && v != kNoSectionTime) ? v : ReadHeaderField(key, FIELD_TRADE_TIME);
+  } else {
+    r = ReadHeaderField(key, f);
+  }
+
+  const int symbolType = key.GetSymbolType();
+  if (symbolType == 6 && key.GetSubType() == 1) {
+    if (r == kSpreadNoValue) return out;
+    if (r == 0 && f == FIELD_LAST_PRICE && key.GetTickCurrentIndex(1) == 0) r = NO_VALUE;
+  }
+
+  if (symbolType == 6 || symbolType == 9) {
+    const long status = ReadHeaderField(key, FIELD_STATUS);
+    if (status == kStatusNoVolumeA || status == kStatusNoVolumeB) {
+      if (f == FIELD_VOLUME) {
+        out.skipStockInfo = true;
+        return out;
+      }
+    } else if (f == FIELD_TICK_TIME || f == FIELD_LAST_PRICE || f == FIELD_TICK_VOLUME) {
+      return out;
+    }
+    if (f == 861 && r == NO_VALUE) {
+      out.skipStockInfo = true;
+      return out;
+    }
+  }
+
+  out.value = r != NO_VALUE ? r : ReadCarriedTickField(key, f);
+  return out;
+}
+
+}  // namespace
+}  // namespace zustock::detail
+
+using namespace zustock::detail;
+
+long CStockKey::GetField(Field f) const {
+  if (GetSymbolType() == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+
+  long r = GetFieldAdv(f);
+  bool skipStockInfo = false;
+  if (r == NO_VALUE) {
+    const RecordRead read = ReadRecord(*this, f);
+    r = read.value;
+    skipStockInfo = read.skipStockInfo;
+  }
+
+  // The info service's number stands in for a missing or non-positive one.
+  if (!skipStockInfo && (f == 128 || f == 186) && (r == NO_VALUE || r < 1)) {
+    CString text;
+    const long n = GetStockInfoString(f, text) == NO_VALUE ? 0 : std::strtol(text, nullptr, 10);
+    r = n != 0 ? n : 1;
+  }
+
+  if (r == NO_VALUE && m_pOtherKey != nullptr && fnCanFindOtherSockkeyKey(f)) r = m_pOtherKey->GetField(f);
+  return r;
+}
