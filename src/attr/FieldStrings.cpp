@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "FieldLists.h"
+#include "PriceText.h"
 #include "ScaledNumber.h"
 #include "zustock/StockAttr.h"
 
@@ -105,7 +106,6 @@ FieldRule RuleOf(int field) {
   return field >= 0 && field < kFieldLimit ? kFieldRules[size_t(field)] : FieldRule::Default;
 }
 
-constexpr int kStripZerosExchange = 12;
 constexpr long kSpecialPrice = 999999999;
 constexpr UINT kSpecialPriceText = 40700;
 // A trade time of 57599 s is the engine's "no date" mark.
@@ -182,16 +182,21 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
         text = "--";
       }
       break;
-    case FieldRule::Change:
+    case FieldRule::Change: {
       if (value == NO_VALUE) {
         text = "--";
         break;
       }
       if (mode == 1) value = std::labs(value);
-      GetPriceChangeString(value, text);
-      if (GetExchID() == kStripZerosExchange) StripTrailingZeros(text);
-      if (mode == 0 && value > 0) text.Insert(0, '+');
+      // "+" first, then the text of GetPriceChangeString, stripped once more.
+      char buffer[130];
+      size_t sign = mode == 0 && value > 0 ? 1 : 0;
+      buffer[0] = '+';
+      size_t length = FormatChangeText(*this, value, buffer + sign);
+      if (GetExchID() == kStripZerosExchange) StripTrailingZeros(buffer + sign, length);
+      text = buffer;
       break;
+    }
     case FieldRule::ChangeRounded: {
       if (value == NO_VALUE) break;
       if (value == 0) {
@@ -336,7 +341,7 @@ void CStockAttr::GetFieldString(Field field, long divisor, int decimals, double 
   if (GetSymbolType() == 12 && GetSubType() == 602) {
     text.Format("%d", int(long(std::trunc(value)) / divisor));
   } else if (value == 0.0) {
-    text = "0";
+    text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
     text.Format("%.*f", decimals, value / double(divisor));
   }

@@ -4,22 +4,36 @@
 #include <cstring>
 
 #include "FieldLists.h"
+#include "PriceText.h"
 #include "ScaledNumber.h"
 #include "zustock/StockAttr.h"
-
-// The info service's text of one field of a symbol: 1 with text, else 0.
-ZUSTOCK_API int zuStockGetFieldString(Field field, int exchID, const CString& id, CString& text);
+#include "zustock/StockInfo.h"
 
 namespace zustock::detail {
 namespace {
 
-// An exchange whose price texts drop trailing zeros.
-constexpr int kStripZerosExchange = 12;
 // A price the host shows with a text of its own (string resource 40700).
 constexpr long kSpecialPrice = 999999999;
 constexpr UINT kSpecialPriceText = 40700;
 
 }  // namespace
+
+size_t FormatPriceText(const CStockAttr& key, long price, int useMinTick, char* buffer) {
+  int dec = 0;
+  key.FindSpread(useMinTick != 0 ? 1 : price, &dec);
+  size_t length = FormatScaledTruncated(price, key.GetDecimalPt(), dec, buffer);
+  if (key.GetExchID() == kStripZerosExchange) length = StripTrailingZeros(buffer, length);
+  return length;
+}
+
+size_t FormatChangeText(const CStockAttr& key, long change, char* buffer) {
+  int dec = 0;
+  key.FindSpread(1, &dec);
+  size_t length = FormatScaledTruncated(change, key.GetDecimalPt(), dec, buffer);
+  if (key.GetExchID() == kStripZerosExchange) length = StripTrailingZeros(buffer, length);
+  return length;
+}
+
 }  // namespace zustock::detail
 
 using namespace zustock::detail;
@@ -43,18 +57,16 @@ long CStockAttr::CalcVolumeRatio(long a, long b) const {
 }
 
 void CStockAttr::GetPriceString(long price, CString& text, int useMinTick) const {
-  int dec = 0;
-  FindSpread(useMinTick != 0 ? 1 : price, &dec);
-  FormatScaledTruncated(price, GetDecimalPt(), dec, text);
-  if (GetExchID() == kStripZerosExchange) StripTrailingZeros(text);
+  char buffer[128];
+  FormatPriceText(*this, price, useMinTick, buffer);
+  text = buffer;
   if (price == kSpecialPrice) text.LoadString(kSpecialPriceText);
 }
 
 void CStockAttr::GetPriceChangeString(long change, CString& text) const {
-  int dec = 0;
-  FindSpread(1, &dec);
-  FormatScaledTruncated(change, GetDecimalPt(), dec, text);
-  if (GetExchID() == kStripZerosExchange) StripTrailingZeros(text);
+  char buffer[128];
+  FormatChangeText(*this, change, buffer);
+  text = buffer;
 }
 
 long CStockAttr::GetPriceChangeString(long price, long reference, CString& text, int mode) const {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "zustock/platform/CString.h"
 
@@ -84,17 +85,26 @@ void FormatScaledRounded(long v, int dp, int dec, CString& text) {
   text = buffer;
 }
 
-void StripTrailingZeros(CString& text) {
-  int dot = text.Find('.');
-  if (dot < 0) return;
-  int after = text.GetLength() - dot - 1;
-  if (after <= 2) return;
-  int len = text.GetLength();
-  if (text[len - 1] == '0' && text[len - 2] == '0') {
-    text.Delete(len - 2, 2);
-  } else if (text[len - 1] == '0') {
-    text.Delete(len - 1, 1);
+size_t StripTrailingZeros(char* text, size_t length) {
+  const char* dot = static_cast<const char*>(std::memchr(text, '.', length));
+  if (dot == nullptr) return length;
+  size_t after = length - size_t(dot - text) - 1;
+  if (after <= 2) return length;
+  if (text[length - 1] == '0' && text[length - 2] == '0') {
+    length -= 2;
+  } else if (text[length - 1] == '0') {
+    length -= 1;
   }
+  text[length] = '\0';
+  return length;
+}
+
+void StripTrailingZeros(CString& text) {
+  char buffer[kTextCapacity];
+  if (text.GetLength() >= int(kTextCapacity)) return;  // longer than any formatted number
+  std::memcpy(buffer, text.GetString(), size_t(text.GetLength()) + 1);
+  size_t length = StripTrailingZeros(buffer, size_t(text.GetLength()));
+  if (length != size_t(text.GetLength())) text = buffer;
 }
 
 }  // namespace zustock::detail

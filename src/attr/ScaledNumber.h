@@ -21,5 +21,8 @@ void FormatScaledRounded(long v, int dp, int dec, CString& text);
 // With a '.' and more than two characters after it: drops a final "00",
 // else a final "0". Applied once (12.3400 -> 12.34, 12.30 stays).
 void StripTrailingZeros(CString& text);
+// The same over a NUL-terminated buffer of length characters; returns the
+// new length.
+size_t StripTrailingZeros(char* text, size_t length);
 
 }  // namespace zustock::detail

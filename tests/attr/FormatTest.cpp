@@ -384,3 +384,55 @@ TEST_F(FormatTest, EmergingStockFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormatTest, InfoServiceWithoutDocumentsShowsDashes) {
+  CStockAttr key = MakeKey({.exchID = 2});
+  for (int field : {179, 186}) {
+    SCOPED_TRACE(field);
+    CString text = "stale";
+    key.GetFieldString(Field(field), 0, text, 0);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(key.GetStockInfoString(Field(field), text), NO_VALUE);
+  }
+}
+
+// Reaches the protected helpers a derived key uses.
+class DerivedKey : public CStockAttr {
+ public:
+  using CStockAttr::FindInnerValueSpreadOf;
+  using CStockAttr::GetStringFromLong;
+  using CStockAttr::operator=;
+};
+
+TEST_F(FormatTest, TextFromAnAddress) {
+  DerivedKey key;
+  char field[8] = {'A', 'B', ' ', '\0', 'Z', 'Z', 'Z', 'Z'};
+  CString text = "keep";
+  EXPECT_EQ(key.GetStringFromLong(0, text, 8), NO_VALUE);
+  EXPECT_EQ(key.GetStringFromLong(reinterpret_cast<long>(field), text, 0), NO_VALUE);
+  EXPECT_EQ(text, "keep");
+  EXPECT_EQ(key.GetStringFromLong(reinterpret_cast<long>(field), text, 8), 2);
+  EXPECT_EQ(text, "AB");
+  char blanks[4] = {' ', ' ', ' ', ' '};
+  EXPECT_EQ(key.GetStringFromLong(reinterpret_cast<long>(blanks), text, 4), 0);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(FormatTest, InnerValueSpreadAgainstACompanion) {
+  DerivedKey warrant;
+  warrant = MakeKey({.symbolType = 9, .decimal = 3, .spreadType = 999});
+  CStockAttr spot = MakeKey({.decimal = 2, .spreadType = 1});
+  int decimals = -1, stepDecimals = -1;
+  EXPECT_EQ(warrant.FindInnerValueSpreadOf(nullptr, 1000, &decimals, &stepDecimals), NO_VALUE);
+  EXPECT_EQ(decimals, -1);
+  EXPECT_EQ(warrant.FindInnerValueSpreadOf(&spot, 1000, &decimals, &stepDecimals), 50);  // 10 x 5
+  EXPECT_EQ(decimals, 3);
+  EXPECT_EQ(stepDecimals, 2);
+  DerivedKey coarse;
+  coarse = MakeKey({.decimal = 1});
+  EXPECT_EQ(coarse.FindInnerValueSpreadOf(&spot, 1000, nullptr, nullptr), 0);
+}
+
+}  // namespace

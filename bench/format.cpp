@@ -1,0 +1,75 @@
+// Field display texts against the C library: GetFieldString of a price
+// field (48) and of a change field (78) beside one snprintf("%.2f") of the
+// same number. Keys use the built-in tick-size table, type 1, 2 decimals.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "zustock/StockAttr.h"
+
+namespace {
+
+// Prices across the ladder's bands: 0.01, 0.05, 0.10 and 0.50 steps.
+constexpr long kPrices[] = {999, 1234, 5505, 23456, 67890, 4321};
+constexpr int kPriceCount = int(sizeof kPrices / sizeof kPrices[0]);
+
+CStockAttr MakeKey() {
+  BaseAttr a{};
+  std::memcpy(a.m_szID, "2330.TW", 7);
+  a.m_nExchID = 1;
+  a.m_nSymbolType = 1;
+  a.m_nDecimal = 2;
+  a.m_nSpreadType = 1;
+  CStockAttr key;
+  key = a;
+  return key;
+}
+
+struct TableLoaded {
+  TableLoaded() { CStockAttr::LoadDefSpreadInfo(); }
+  ~TableLoaded() { CStockAttr::FreeSpreadInfo(); }
+};
+
+// Baseline: one printf conversion of the same value, as a text.
+void BM_Snprintf2f(benchmark::State& state) {
+  char buffer[64];
+  int i = 0;
+  for (auto _ : state) {
+    double d = double(kPrices[i]) / 100.0;
+    benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.2f", d));
+    benchmark::DoNotOptimize(buffer);
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_Snprintf2f);
+
+void BM_PriceField48(benchmark::State& state) {
+  TableLoaded table;
+  CStockAttr key = MakeKey();
+  CString text;
+  int i = 0;
+  for (auto _ : state) {
+    key.GetFieldString(Field(48), kPrices[i], text, 0);
+    benchmark::DoNotOptimize(text.GetString());
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_PriceField48);
+
+void BM_ChangeField78(benchmark::State& state) {
+  TableLoaded table;
+  CStockAttr key = MakeKey();
+  CString text;
+  int i = 0;
+  for (auto _ : state) {
+    key.GetFieldString(Field(78), kPrices[i] - 3000, text, 0);
+    benchmark::DoNotOptimize(text.GetString());
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_ChangeField78);
+
+}  // namespace
+
+BENCHMARK_MAIN();
