@@ -106,6 +106,63 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   void SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto);
   int IsQuoteValid() const { return m_keyGuide.m_pQuote != nullptr; }
   int IsQuoteUpdated() const;
+  // Codes 4 and 5: the quote, and for 5 the tick series the record lists.
+  int UpdateQuoteByParam(UINT code, LONG lParam);
+  // Binds lazily and refreshes the companion's quote; 1.
+  int UpdateOtherQuote();
+  int IsDefaultTickUpdated() const;
+  // Looks the slot up with registration (a side effect), then the companion.
+  int IsTickUpdated(int tickId);
+  int IsInnerValueTickUpdated();
+  int IsRatioVolTickUpdated();
+  // Clears the quote and tick marks, the companion's first; only when bound.
+  void ClearTickGd();
+
+  // ---- fixed pages and database blocks (as the dispatcher needs them) ----
+  // page when the page was refreshed, else -1.
+  int UpdateFixPage(int page, const CString& rows);
+  int IsFixPageUpdated(int page) const;
+  void UpdateDBData(DBType t, CString param);
+
+  // ---- tick series -----------------------------------------------------------
+  // Records held of the series (registers it as a side effect); a key of
+  // symbol type 9 asks its companion for a series it has no slot for.
+  int GetTickCurrentIndex(int tickId) const;
+  // The tick id to use: with the user setting "RTVer" = 1, id 9 of exchange
+  // 7 is read as 29.
+  int ModifyHKTickID(int tickId);
+  // Fetches records start..start+count-1 (1-based; the whole series when
+  // either is 0) of a sequence series; non-zero when the series changed.
+  int UpdateTick(int tickId, int start, int count);
+  // Replaces a non-sequence series whole; non-zero when it changed.
+  int UpdateNotsequenceTick(int tickId);
+  // Asks the engine for older records; they arrive with a tick notification.
+  int UpdatePageupTickData(int a, int b, int c);
+  // Field f of record index (0-based) of the series, or NO_VALUE.
+  long GetTickField(int tickId, int index, Field f) const;
+  // Fields computed from other fields of the same record, or NO_VALUE.
+  long GetTickFieldAdv(int tickId, int index, Field f) const;
+  // As GetTickField without truncation; NO_VALUE_DOUBLE for no value.
+  double GetDoubleTickField(int tickId, int index, Field f) const;
+  // Symbol type 6 with sub type 1 takes zero and negative prices.
+  static bool IsPriceValid(long price, int symbolType, int subType);
+
+ protected:
+  static int IsSequenceTickID(int tickId);
+  // Brings slot's series to total records; record is the newest record as
+  // the quote carries it, or null.
+  void UpdateOneTick(int slot, int total, unsigned char* record);
+  // Stores a quote record allocated by the key's record-buffer allocator.
+  void fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto);
+  // Steps of a quote refresh after the companion's: marks, read, store.
+  // offsets receives each carried slot's record offset.
+  int fnReadQuote(int (&offsets)[25]);
+  int UpdatePartialFixPage(int page, const CString& rows);
+
+ private:
+  int UpdateTick(const CString& id, int tickId, int start, int count);
+
+ public:
 
   // ---- field access ----------------------------------------------------------
   // Field f as a long: computed fields first, then the quote header, the

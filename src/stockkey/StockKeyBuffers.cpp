@@ -1,10 +1,11 @@
 // Freeing the key's record buffers and caches.
+#include "stockkey/RecordBuffer.h"
 #include "zustock/StockKey.h"
 
 void CStockKey::ReleaseTickData(int slot) {
   if (unsigned(slot) >= 25) return;
   KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
-  delete[] tick.m_pData;
+  zustock::detail::DeleteRecordBuffer(tick.m_pData);
   tick.m_pData = nullptr;
   tick.m_nCapacity = 0;
   m_keyGuide.m_aTickDesc[slot].m_nCurIndex = 0;
@@ -19,7 +20,7 @@ void CStockKey::ReleaseFixPageData(int page) {
 }
 
 void CStockKey::ReleaseQuoteData() {
-  delete[] m_keyGuide.m_pQuote;
+  zustock::detail::DeleteRecordBuffer(m_keyGuide.m_pQuote);
   m_keyGuide.m_pQuote = nullptr;
   m_keyGuide.m_nQuoteLen = 0;
 }

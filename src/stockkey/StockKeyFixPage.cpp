@@ -40,3 +40,24 @@ int CStockKey::UpdateFullFixPage(int page) {
   if (fp.m_nUpdateCount) std::memcpy(copy0, copy1, size_t(fp.m_nSize));
   return fp.m_nUpdateCount != 0;
 }
+
+int CStockKey::UpdateFixPage(int page, const CString& rows) {
+  if (!PageValid(m_baseAttr, page)) return -1;
+  int r;
+  if (!m_keyGuide.m_aFixPage[page].m_pData)
+    r = AllocateDefaultFixPage(page);
+  else
+    r = rows.IsEmpty() ? UpdateFullFixPage(page) : UpdatePartialFixPage(page, rows);
+  return r ? page : -1;
+}
+
+// Rows named by a text of (start row, row count) pairs. The pair list is
+// read with the parameter parser, which is not part of this library yet:
+// until it is, no partial update is made and the page is left as it is.
+int CStockKey::UpdatePartialFixPage(int, const CString&) { return 0; }
+
+int CStockKey::IsFixPageUpdated(int page) const {
+  return unsigned(page) < 2 && page < m_baseAttr.m_nFixPageCount && m_keyGuide.m_aFixPage[page].m_nUpdateCount > 0
+             ? 1
+             : 0;
+}

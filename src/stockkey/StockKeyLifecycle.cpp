@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "stockkey/RecordBuffer.h"
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
 
@@ -190,15 +191,20 @@ namespace {
 // destination's flag and mark must be clear and stay clear, so the copy is
 // a snapshot that receives no updates. `bytes` is how much of the buffer
 // is copied (a fixed page holds three copies of its size).
+// Fixed pages are array-new buffers; quote and tick buffers come from the
+// key's aligned record-buffer allocator (`aligned`).
 template <class Block, class Flag, class Size, class Mark>
 bool CopyBlock(Block& dest, const Block& src, Flag Block::*flag, uint8_t* Block::*buffer, Size Block::*size,
-               Mark Block::*mark, size_t bytes) {
+               Mark Block::*mark, size_t bytes, bool aligned = false) {
   if (dest.*flag || dest.*mark) return false;
   if (!(src.*buffer) || bytes == 0) return true;
   if (dest.*size < src.*size || !(dest.*buffer)) {
-    auto* fresh = new (std::nothrow) uint8_t[bytes];
+    auto* fresh = aligned ? zustock::detail::NewRecordBuffer(bytes) : new (std::nothrow) uint8_t[bytes];
     if (!fresh) return false;
-    delete[] (dest.*buffer);
+    if (aligned)
+      zustock::detail::DeleteRecordBuffer(dest.*buffer);
+    else
+      delete[] (dest.*buffer);
     dest.*buffer = fresh;
     dest.*size = src.*size;
   }
@@ -218,9 +224,9 @@ int CStockKey::fnDupCopy(CStockKey& src) {
   if (d.m_bQuoteAdded || d.m_nQuoteChanged) return 0;
   if (s.m_pQuote && s.m_nQuoteLen > 0) {
     if (d.m_nQuoteLen < s.m_nQuoteLen || !d.m_pQuote) {
-      auto* fresh = new (std::nothrow) uint8_t[size_t(s.m_nQuoteLen)];
+      auto* fresh = zustock::detail::NewRecordBuffer(size_t(s.m_nQuoteLen));
       if (!fresh) return 0;
-      delete[] d.m_pQuote;
+      zustock::detail::DeleteRecordBuffer(d.m_pQuote);
       d.m_pQuote = fresh;
       d.m_nQuoteLen = s.m_nQuoteLen;
     }
@@ -229,7 +235,7 @@ int CStockKey::fnDupCopy(CStockKey& src) {
   for (int i = 0; i < 25; ++i) {
     const KeyGuideTick& st = s.m_aTick[i];
     if (!CopyBlock(d.m_aTick[i], st, &KeyGuideTick::m_bAdded, &KeyGuideTick::m_pData, &KeyGuideTick::m_nCapacity,
-                   &KeyGuideTick::m_bUpdated, size_t(std::max(0, st.m_nCapacity))))
+                   &KeyGuideTick::m_bUpdated, size_t(std::max(0, st.m_nCapacity)), true))
       return 0;
   }
   for (int p = 0; p < 2; ++p) {

@@ -1,61 +1,178 @@
-// Reading the quote record from the engine and keeping it in the key.
+// Reading the quote record from the engine, keeping it in the key, and the
+// update marks of the quote and the tick series.
 #include <cstring>
-#include <new>
+#include <memory>
 
+#include "stockkey/RecordBuffer.h"
 #include "zustock/StockKey.h"
 
-int CStockKey::UpdateQuote() {
-  fnGetSymbol();
-  if (m_pOtherKey) m_pOtherKey->UpdateQuote();
-  m_keyGuide.m_nQuoteChanged = 0;
-  for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
+using zustock::detail::DeleteRecordBuffer;
+using zustock::detail::NewRecordBuffer;
+
+namespace {
+
+// The temporary a refresh reads into when the key's buffer is large
+// enough. One per thread: a key is used by one thread at a time, and the
+// read is copied out before the refresh returns.
+struct ScratchBuffer {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  ~ScratchBuffer() { DeleteRecordBuffer(data); }
+  uint8_t* Reserve(size_t bytes) {
+    if (bytes > size) {
+      uint8_t* fresh = NewRecordBuffer(bytes);
+      if (!fresh) return nullptr;
+      DeleteRecordBuffer(data);
+      data = fresh;
+      size = bytes;
+    }
+    return data;
+  }
+};
+
+thread_local ScratchBuffer t_quoteScratch;
+
+}  // namespace
+
+int CStockKey::fnReadQuote(int (&offsets)[25]) {
+  KeyGuide& g = m_keyGuide;
+  g.m_nQuoteChanged = 0;
+  for (KeyGuideTick& tick : g.m_aTick) tick.m_bUpdated = 0;
   if (!m_hSymbol) return 0;
 
   QuoteAttr qa{};
-  int offsets[25] = {};
+  std::memset(offsets, 0, sizeof offsets);
   const int len = GetQuoteAttrAndLength(&qa, offsets);
   if (len <= 0) return 0;
 
-  // Reuse the present buffer when it is large enough: the read lands in a
-  // temporary and is copied in, so a failed read leaves the record intact.
-  const bool copyInto = m_keyGuide.m_pQuote && m_keyGuide.m_nQuoteLen >= len;
-  auto* buffer = new (std::nothrow) uint8_t[size_t(len)];
+  // A buffer large enough is reused: the read lands in a temporary and is
+  // copied in, so a failed read leaves the record intact.
+  const bool copyInto = g.m_pQuote && g.m_nQuoteLen >= len;
+  uint8_t* buffer = copyInto ? t_quoteScratch.Reserve(size_t(len)) : NewRecordBuffer(size_t(len));
   if (!buffer) return 0;
   std::memset(buffer, 0, size_t(len));
   QuoteInfo info{};
   if (!VQGetSymbolQuote(m_hSymbol, buffer, &qa, &info, m_strAppID) || info.m_nTickCount != m_baseAttr.m_nTickCount) {
-    delete[] buffer;
+    if (!copyInto) DeleteRecordBuffer(buffer);
     return 0;
   }
-  SetQuoteData(buffer, &qa, len, copyInto);
-  if (copyInto) delete[] buffer;
-  m_keyGuide.m_quoteInfo = info;
-  return m_keyGuide.m_nQuoteChanged;
+  fnSetQuoteData(buffer, qa, len, copyInto);
+  g.m_quoteInfo = info;
+  return 1;
+}
+
+int CStockKey::UpdateQuote() {
+  fnGetSymbol();
+  if (m_pOtherKey) m_pOtherKey->UpdateQuote();
+  int offsets[25];
+  if (!fnReadQuote(offsets)) return 0;
+
+  KeyGuide& g = m_keyGuide;
+  for (int slot = 0; slot < 25; ++slot) {
+    if (!g.m_aTick[slot].m_bAdded || !IsSequenceTickID(m_baseAttr.m_anTickID[slot])) continue;
+    uint8_t* carried = m_baseAttr.m_abTickInQuote[slot] ? g.m_pQuote + offsets[slot] : nullptr;
+    UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], carried);
+  }
+  return g.m_nQuoteChanged;
+}
+
+int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
+  fnGetSymbol();
+  if (m_pOtherKey) m_pOtherKey->UpdateQuoteByParam(code, lParam);
+  int offsets[25];
+  if (!fnReadQuote(offsets)) return 0;
+
+  KeyGuide& g = m_keyGuide;
+  if (code == 5 && lParam) {
+    // id[20]; i32 n at 20; n 16-bit tick ids from 24.
+    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+    int32_t n;
+    std::memcpy(&n, record + 20, sizeof n);
+    for (int32_t k = 0; k < n; ++k) {
+      int16_t tickId;
+      std::memcpy(&tickId, record + 24 + 2 * size_t(k), sizeof tickId);
+      if (!IsSequenceTickID(tickId)) continue;
+      const int slot = GetTickIndexInBaseAttr(tickId, 0);
+      if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;
+      uint8_t* carried = m_baseAttr.m_abTickInQuote[slot] ? g.m_pQuote + offsets[slot] : nullptr;
+      UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], carried);
+    }
+  }
+  return g.m_nQuoteChanged;
+}
+
+int CStockKey::UpdateOtherQuote() {
+  fnGetSymbol();
+  if (m_pOtherKey) m_pOtherKey->UpdateQuote();
+  return 1;
 }
 
 void CStockKey::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto) {
   if (!record || !qa) return;
+  if (len <= 0) {
+    if (!copyInto) delete[] record;  // taken over, and nothing to keep
+    return;
+  }
+  if (copyInto) {
+    if (m_keyGuide.m_pQuote && m_keyGuide.m_nQuoteLen >= len) {
+      fnSetQuoteData(record, *qa, len, true);
+      return;
+    }
+    // No room to copy into: the key takes a copy of its own instead.
+    uint8_t* own = NewRecordBuffer(size_t(len));
+    if (!own) return;
+    std::memcpy(own, record, size_t(len));
+    fnSetQuoteData(own, *qa, len, false);
+    return;
+  }
+  // The record is the caller's array-new allocation: the key keeps an
+  // aligned copy and frees the array.
+  uint8_t* own = zustock::detail::AdoptArray(record, size_t(len));
+  if (own) fnSetQuoteData(own, *qa, len, false);
+}
+
+void CStockKey::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
   KeyGuide& g = m_keyGuide;
   g.m_nQuoteChanged = 1;
   if (g.m_pQuote && g.m_nQuoteLen >= len) g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
 
   g.m_aTick[0].m_bUpdated = m_baseAttr.m_abTickInQuote[0] ? 1 : 0;
-  const int slot0End = qa->m_nHeaderSize + qa->m_anTickSize[0];
+  const int slot0End = qa.m_nHeaderSize + qa.m_anTickSize[0];
   if (m_baseAttr.m_abTickInQuote[0] && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End)
-    g.m_aTick[0].m_bUpdated = std::memcmp(record + qa->m_nHeaderSize, g.m_pQuote + qa->m_nHeaderSize,
-                                          size_t(qa->m_anTickSize[0])) != 0;
+    g.m_aTick[0].m_bUpdated =
+        std::memcmp(record + qa.m_nHeaderSize, g.m_pQuote + qa.m_nHeaderSize, size_t(qa.m_anTickSize[0])) != 0;
 
   if (copyInto) {
-    std::memcpy(g.m_pQuote, record, size_t(len));
+    // Equal bytes need no copy.
+    if (g.m_nQuoteChanged) std::memcpy(g.m_pQuote, record, size_t(len));
   } else {
     ReleaseQuoteData();
     g.m_pQuote = record;
   }
-  g.m_quoteAttr = *qa;
+  g.m_quoteAttr = qa;
   g.m_nQuoteLen = len;
 }
 
 int CStockKey::IsQuoteUpdated() const {
   if (m_keyGuide.m_nQuoteChanged) return 1;
   return m_pOtherKey && m_pOtherKey->IsQuoteUpdated() == 1 ? 1 : 0;
+}
+
+int CStockKey::IsDefaultTickUpdated() const { return m_keyGuide.m_aTick[0].m_bUpdated != 0 ? 1 : 0; }
+
+int CStockKey::IsTickUpdated(int tickId) {
+  const int slot = GetTickIndexInBaseAttr(tickId, 1);
+  if (slot >= 0 && m_keyGuide.m_aTick[slot].m_bUpdated) return 1;
+  return m_pOtherKey && m_pOtherKey->IsTickUpdated(tickId) ? 1 : 0;
+}
+
+int CStockKey::IsInnerValueTickUpdated() { return m_pOtherKey ? m_pOtherKey->IsTickUpdated(1) : 0; }
+
+int CStockKey::IsRatioVolTickUpdated() { return IsTickUpdated(22); }
+
+void CStockKey::ClearTickGd() {
+  if (!m_hSymbol) return;
+  if (m_pOtherKey) m_pOtherKey->ClearTickGd();
+  m_keyGuide.m_nQuoteChanged = 0;
+  for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
 }

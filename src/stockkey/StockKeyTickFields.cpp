@@ -1,0 +1,119 @@
+// Reading one field of one record of a tick series.
+#include <cmath>
+
+#include "fields/RecordReaders.h"
+#include "zustock/StockKey.h"
+
+namespace {
+
+// A reader's double as a long, cut toward zero. Values carry 32-bit
+// integers, or a text's address (wider than 32 bits on this platform);
+// what no long can hold has no value.
+long TruncateToLong(double v) {
+  if (v == NO_VALUE_DOUBLE || !std::isfinite(v) || v <= -9.2e18 || v >= 9.2e18) return NO_VALUE;
+  return long(v);
+}
+
+// The board lot as the display text of field 176 gives it: a lot of 0 or
+// below has no value.
+long BoardLot(const CStockKey& key) { return key.m_baseAttr.m_nLotSize > 0 ? key.m_baseAttr.m_nLotSize : NO_VALUE; }
+
+// Symbol types whose basis difference needs the companion key.
+bool BasisNeedsCompanion(int symbolType) { return symbolType == 6 || symbolType == 13 || symbolType == 18; }
+
+}  // namespace
+
+long CStockKey::GetTickField(int tickId, int index, Field f) const {
+  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetTickField(tickId, index, f) : NO_VALUE;
+  const int symbolType = m_baseAttr.m_nSymbolType;
+  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE;
+  if (symbolType == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+
+  const long adv = GetTickFieldAdv(tickId, index, f);
+  if (adv != NO_VALUE) return adv;
+
+  const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
+  const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
+  const int type = m_baseAttr.m_anTickType[slot];
+  if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE;
+  if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE;
+  const BYTE* record = tick.m_pData + long(index) * desc.m_nTickSize;
+  const long v = TruncateToLong(zustock::detail::s_pfnTickReader[type](record, f));
+  if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999) return NO_VALUE;
+  return v;
+}
+
+long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
+  auto tick = [&](int field) { return GetTickField(tickId, index, Field(field)); };
+  auto difference = [&](int a, int b) {
+    const long x = tick(a);
+    if (x == NO_VALUE) return NO_VALUE;
+    const long y = tick(b);
+    return y == NO_VALUE ? NO_VALUE : x - y;
+  };
+  // Averages of two volumes; both 0 is an average of 0.
+  auto average = [&](int a, int b) {
+    const long x = tick(a);
+    if (x == NO_VALUE) return NO_VALUE;
+    const long y = tick(b);
+    if (y == NO_VALUE) return NO_VALUE;
+    return x == 0 && y == 0 ? 0L : CalcVolumeAverage(x, y);
+  };
+
+  switch (int(f)) {
+    case FIELD_CHANGE: {
+      const long ref = GetField(FIELD_REF_PRICE);
+      if (ref == NO_VALUE || ref == 0) return NO_VALUE;
+      const long price = tick(FIELD_LAST_PRICE);
+      if (price == NO_VALUE || price == 0) return NO_VALUE;
+      return CalcPriceDiff(price, ref);
+    }
+    case FIELD_CHANGE_RATIO: {
+      const long ref = GetField(FIELD_REF_PRICE);
+      if (ref == NO_VALUE || ref == 0) return NO_VALUE;
+      const long change = tick(FIELD_CHANGE);
+      return change == NO_VALUE ? NO_VALUE : CalcPriceRatio(change, ref);
+    }
+    case 115: return difference(40, 42);
+    case 116: return difference(41, 43);
+    case FIELD_AVG_BID: return average(40, 41);
+    case FIELD_AVG_ASK: return average(42, 43);
+    case 119: return average(97, 98);
+    case 120: return difference(FIELD_AVG_BID, FIELD_AVG_ASK);
+    default: return NO_VALUE;
+  }
+}
+
+double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
+  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetDoubleTickField(tickId, index, f) : NO_VALUE_DOUBLE;
+  const int symbolType = m_baseAttr.m_nSymbolType;
+  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE_DOUBLE;
+  if (symbolType == 17 && f == FIELD_LAST_PRICE && tickId != 54) f = FIELD_BEST_BID_PRICE;
+
+  const long adv = GetTickFieldAdv(tickId, index, f);
+  double v = NO_VALUE_DOUBLE;
+  if (adv != NO_VALUE) {
+    v = double(adv);
+  } else {
+    const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
+    const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
+    const int type = m_baseAttr.m_anTickType[slot];
+    if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE_DOUBLE;
+    if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE_DOUBLE;
+    v = zustock::detail::s_pfnTickReader[type](tick.m_pData + long(index) * desc.m_nTickSize, f);
+    if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999.0) return NO_VALUE_DOUBLE;
+  }
+  if (f == FIELD_976 && v != NO_VALUE_DOUBLE) {
+    // Shares to board lots. A lot of 0 has no value and leaves v as it is.
+    const long lot = BoardLot(*this);
+    if (lot != NO_VALUE && lot != 0) v /= double(lot);
+  }
+  return v;
+}
+
+bool CStockKey::IsPriceValid(long price, int symbolType, int subType) {
+  if (price == NO_VALUE) return false;
+  return (symbolType == 6 && subType == 1) || price > 0;
+}

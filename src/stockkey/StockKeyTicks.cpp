@@ -1,0 +1,264 @@
+// Tick series: the local copy of each registered series and how it is
+// brought up to date. Record k (0-based) of slot i lies at m_pData +
+// k * size; every byte from record m_nCurIndex to the capacity is zero.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/UserSettings.h"
+#include "stockkey/RecordBuffer.h"
+#include "zustock/StockKey.h"
+
+using zustock::detail::DeleteRecordBuffer;
+using zustock::detail::NewRecordBuffer;
+using zustock::detail::TickBlockCapacity;
+
+namespace {
+
+// The id whose data the key follows: its read id, else its own id.
+CString DataID(const CStockKey& key) {
+  CString s;
+  if (key.GetReadID(s, 0) == 0) key.GetID(s, 0);
+  return s;
+}
+
+// Zeroes records [from, to) of a buffer of `capacity` bytes.
+void ZeroRecords(uint8_t* data, long long capacity, int size, long long from, long long to) {
+  if (!data || size <= 0) return;
+  to = std::min(to, capacity / size);
+  if (from < 0) from = 0;
+  if (from >= to) return;
+  std::memset(data + from * size, 0, size_t((to - from) * size));
+}
+
+// Copies records [from, to) between buffers at the same positions.
+void CopyRecords(uint8_t* dest, long long destCapacity, const uint8_t* src, long long srcCapacity, int size,
+                 long long from, long long to) {
+  if (!dest || !src || size <= 0) return;
+  to = std::min({to, destCapacity / size, srcCapacity / size});
+  if (from < 0) from = 0;
+  if (from >= to) return;
+  std::memcpy(dest + from * size, src + from * size, size_t((to - from) * size));
+}
+
+// Whether records [from, from + count) differ between two buffers; a range
+// that one of them does not hold counts as different.
+bool RecordsDiffer(const uint8_t* a, long long aCapacity, const uint8_t* b, long long bCapacity, int size,
+                   long long from, long long count) {
+  if (count <= 0) return false;
+  if (!a || !b || size <= 0 || from < 0) return true;
+  const long long end = (from + count) * size;
+  if (end > aCapacity || end > bCapacity) return true;
+  return std::memcmp(a + from * size, b + from * size, size_t(count * size)) != 0;
+}
+
+// Cuts the request so that the engine's write stays inside a buffer of
+// `capacity` bytes; false when nothing of it fits.
+bool FitRequest(VQTickRequest& request, long long capacity, int size) {
+  if (request.m_nFirst < 1 || size <= 0) return false;
+  const long long room = capacity / size - (request.m_nFirst - 1);
+  if (room <= 0) return false;
+  if (request.m_nCount > room) request.m_nCount = int32_t(room);
+  return true;
+}
+
+}  // namespace
+
+int CStockKey::IsSequenceTickID(int tickId) {
+  return tickId != 9 && (tickId < 29 || (tickId >= 32 && tickId != 43)) ? 1 : 0;
+}
+
+int CStockKey::GetTickCurrentIndex(int tickId) const {
+  const int slot = GetTickIndexInBaseAttr(tickId, 1);
+  if (slot < 0)
+    return m_pOtherKey && m_baseAttr.m_nSymbolType == 9 ? m_pOtherKey->GetTickCurrentIndex(tickId) : 0;
+  const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
+  return desc.m_nTickID == tickId ? desc.m_nCurIndex : 0;
+}
+
+int CStockKey::ModifyHKTickID(int tickId) {
+  char buffer[1024] = {};
+  ZUSGetUserExtraValue("", "RTVer", buffer, sizeof buffer);
+  if (std::strtol(buffer, nullptr, 10) != 1) return tickId;
+  return m_baseAttr.m_nExchID == 7 && tickId == 9 ? 29 : tickId;
+}
+
+int CStockKey::UpdateTick(int tickId, int start, int count) { return UpdateTick(DataID(*this), tickId, start, count); }
+
+int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
+  const int t = ModifyHKTickID(tickId);
+  if (m_pOtherKey) m_pOtherKey->UpdateTick(id, t, start, count);
+  // Case-sensitive: the request names the symbol whose data it carries.
+  if (id.Compare(DataID(*this)) != 0) return 0;
+  if (!m_hSymbol || t == 0) return 0;
+  if (!IsQuoteValid()) UpdateQuote();
+  if (!IsQuoteValid()) return 0;
+  KeyGuide& g = m_keyGuide;
+  if (g.m_quoteInfo.m_nTickCount != m_baseAttr.m_nTickCount) return 0;
+  const int i = GetTickIndexInBaseAttr(t, 1);
+  if (i < 0) return 0;
+
+  KeyGuideTick& tick = g.m_aTick[i];
+  KeyGuideTickDesc& desc = g.m_aTickDesc[i];
+  int32_t& total = g.m_quoteInfo.m_anTickTotal[i];
+  tick.m_bUpdated = 0;
+  const int size = m_baseAttr.m_anTickSize[i];
+  if (size <= 0) return 0;
+
+  VQTickRequest request{int16_t(t), 1, total, int16_t(size)};
+  if (start > 0 && count > 0) {
+    request.m_nFirst = start;
+    request.m_nCount = count;
+  }
+  // The series' extent after the read, in records.
+  long long extent = std::max<long long>(1LL * request.m_nFirst + request.m_nCount - 1, total);
+  if (m_baseAttr.m_anTickExtent[i] == 0 && count != 0) extent = count;
+  if (extent < 0) extent = 0;
+  const long long needed = TickBlockCapacity(extent, size);
+  if (needed < 0) return 0;
+  const int cur = desc.m_nCurIndex;
+
+  if (tick.m_nCapacity != 0 && tick.m_nCapacity >= needed) {
+    int r = 0;
+    if (tick.m_pData && FitRequest(request, tick.m_nCapacity, size))
+      r = VQGetSymbolTick(m_hSymbol, tick.m_pData + (request.m_nFirst - 1LL) * size, &request, m_strAppID);
+    // A refused read leaves the records and the descriptor as they were.
+    if (r == 0) return 0;
+    const long long first = request.m_nFirst;
+    const long long end = first + request.m_nCount - 1;  // last record read, 1-based
+    if (cur != 0 && first > 1) ZeroRecords(tick.m_pData, tick.m_nCapacity, size, std::min<long long>(first - 1, cur), first - 1);
+    if (cur > end && extent > end) ZeroRecords(tick.m_pData, tick.m_nCapacity, size, std::min<long long>(extent, cur), extent);
+    // Records past the new extent (a shorter extent, or a read beyond it).
+    ZeroRecords(tick.m_pData, tick.m_nCapacity, size, extent, std::max<long long>(cur, end));
+    request.m_nFirst = 1;
+    request.m_nCount = int32_t(extent);
+    total = std::max<int32_t>(total, int32_t(extent));
+    std::memcpy(&desc, &request, sizeof desc);
+    tick.m_bUpdated = 1;
+    return 1;
+  }
+
+  uint8_t* fresh = nullptr;
+  int r = 0;
+  if (needed > 0) {
+    fresh = NewRecordBuffer(size_t(needed));
+    if (!fresh) return 0;
+    std::memset(fresh, 0, size_t(needed));
+    if (FitRequest(request, needed, size))
+      r = VQGetSymbolTick(m_hSymbol, fresh + (request.m_nFirst - 1LL) * size, &request, m_strAppID);
+    if (r == 0) {
+      DeleteRecordBuffer(fresh);
+      return 0;
+    }
+  }
+  const long long first = request.m_nFirst;
+  const long long end = first + request.m_nCount - 1;
+  const uint8_t* old = tick.m_pData;
+  const long long oldCapacity = tick.m_nCapacity;
+  CopyRecords(fresh, needed, old, oldCapacity, size, 0, std::min<long long>(first - 1, cur));
+  if (cur > end && extent > end) CopyRecords(fresh, needed, old, oldCapacity, size, end, std::min<long long>(extent, cur));
+  ZeroRecords(fresh, needed, size, extent, end);
+
+  total = std::max<int32_t>(total, int32_t(extent));
+  if ((t == 30 || t == 31) && r != 0 && r != total) total = r;
+  tick.m_bUpdated = cur != extent ? 1 : 0;
+  if (fresh && request.m_nCount != 0 && !tick.m_bUpdated)
+    tick.m_bUpdated = RecordsDiffer(fresh, needed, old, oldCapacity, size, first - 1, request.m_nCount) ? 1 : 0;
+
+  ReleaseTickData(i);
+  request.m_nFirst = 1;
+  request.m_nCount = int32_t(extent);
+  std::memcpy(&desc, &request, sizeof desc);
+  tick.m_pData = fresh;
+  tick.m_nCapacity = int32_t(needed);
+  return tick.m_bUpdated;
+}
+
+void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
+  if (unsigned(slot) >= 25) return;
+  KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
+  KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
+  const int size = desc.m_nTickSize;
+  if (size <= 0) return;
+  if (total < 0) total = 0;
+
+  if (tick.m_nCapacity / size < total) {
+    const long long capacity = TickBlockCapacity(total, size);
+    uint8_t* fresh = capacity > 0 ? NewRecordBuffer(size_t(capacity)) : nullptr;
+    if (!fresh) return;
+    std::memset(fresh, 0, size_t(capacity));
+    CopyRecords(fresh, capacity, tick.m_pData, tick.m_nCapacity, size, 0, desc.m_nCurIndex);
+    DeleteRecordBuffer(tick.m_pData);
+    tick.m_pData = fresh;
+    tick.m_nCapacity = int32_t(capacity);
+  }
+
+  const int cur = desc.m_nCurIndex;
+  if (total != cur) tick.m_bUpdated = 1;
+  if (total < cur) {
+    ZeroRecords(tick.m_pData, tick.m_nCapacity, size, total, cur);
+    desc.m_nCurIndex = total;
+  }
+  if (total == 0) return;
+
+  if (record && total - desc.m_nCurIndex < 2) {
+    // At most one new record, and the quote carries it.
+    desc.m_nCurIndex = total;
+    uint8_t* stored = tick.m_pData + (total - 1LL) * size;
+    if (!tick.m_bUpdated) tick.m_bUpdated = std::memcmp(record, stored, size_t(size)) != 0 ? 1 : 0;
+    std::memcpy(stored, record, size_t(size));
+    return;
+  }
+  UpdateTick(desc.m_nTickID, desc.m_nCurIndex + 1, total - desc.m_nCurIndex);
+}
+
+int CStockKey::UpdateNotsequenceTick(int tickId) {
+  const int t = ModifyHKTickID(tickId);
+  if (IsSequenceTickID(t)) return 0;
+  if (!m_hSymbol || t == 0) return 0;
+  if (!IsQuoteValid()) UpdateQuote();
+  KeyGuide& g = m_keyGuide;
+  if (!IsQuoteValid() || g.m_quoteInfo.m_nTickCount != m_baseAttr.m_nTickCount) return 0;
+  const int i = GetTickIndexInBaseAttr(t, 1);
+  if (i < 0) return 0;
+
+  KeyGuideTick& tick = g.m_aTick[i];
+  KeyGuideTickDesc& desc = g.m_aTickDesc[i];
+  tick.m_bUpdated = 0;
+  VQTickRequest request{int16_t(t), 1, g.m_quoteInfo.m_anTickTotal[i], m_baseAttr.m_anTickSize[i]};
+  uint8_t* array = nullptr;
+  const int r = VQGetSymbolTickArray(m_hSymbol, &array, &request, m_strAppID);
+  const long long count = std::max<int32_t>(0, request.m_nCount);
+  const int size = request.m_nTickSize;
+  // A refusal that names records, or records without their array, is no
+  // answer: the slot stays as it was. An empty series is an answer.
+  if (count > 0 && (r == 0 || !array || size <= 0 || count * size > 0x7FFFFFFFLL)) {
+    delete[] array;
+    return 0;
+  }
+
+  g.m_quoteInfo.m_anTickTotal[i] = int32_t(count);
+  tick.m_bUpdated = desc.m_nCurIndex != count ? 1 : 0;
+  const long long bytes = count * std::max(0, size);
+  if (count != 0 && !tick.m_bUpdated && tick.m_pData)
+    tick.m_bUpdated = RecordsDiffer(array, bytes, tick.m_pData, tick.m_nCapacity, size,
+                                    std::max(0, request.m_nFirst - 1), count)
+                          ? 1
+                          : 0;
+
+  uint8_t* own = nullptr;
+  if (count > 0) {
+    own = zustock::detail::AdoptArray(array, size_t(bytes));
+    if (!own) return 0;
+  } else {
+    delete[] array;
+  }
+  ReleaseTickData(i);
+  std::memcpy(&desc, &request, sizeof desc);
+  desc.m_nCurIndex = int32_t(count);
+  tick.m_pData = own;
+  tick.m_nCapacity = int32_t(bytes);
+  return tick.m_bUpdated;
+}
+
+int CStockKey::UpdatePageupTickData(int a, int b, int c) { return VQSymbolAskPageupTickData(m_hSymbol, a, b, c); }
