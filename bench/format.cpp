@@ -3,6 +3,7 @@
 // same number. Keys use the built-in tick-size table, type 1, 2 decimals.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,20 @@ void BM_Snprintf2f(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Snprintf2f);
+
+// The same text through std::to_chars with a precision.
+void BM_ToChars2f(benchmark::State& state) {
+  char buffer[64];
+  int i = 0;
+  for (auto _ : state) {
+    double d = double(kPrices[i]) / 100.0;
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed, 2);
+    benchmark::DoNotOptimize(r.ptr);
+    benchmark::DoNotOptimize(buffer);
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_ToChars2f);
 
 void BM_PriceField48(benchmark::State& state) {
   TableLoaded table;
