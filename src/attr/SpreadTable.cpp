@@ -81,6 +81,8 @@ void CStockAttr::LoadDefSpreadInfo() {
       CPugiXmlNode node = CPugiXmlNodeList::GetNode(it);
       if (!node.Empty()) ReadSpreadEntry(node, entries[i]);
     }
+    // Called directly on a loaded table, the old array is not leaked.
+    delete[] m_pSpreadInfo;
     m_pSpreadInfo = entries;
     m_nSpreadCount = n;
   } catch (const std::bad_alloc&) {

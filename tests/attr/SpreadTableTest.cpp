@@ -160,6 +160,17 @@ TEST_F(SpreadTableTest, LoaderKeepsSixteenRulesAndReadsMissingAsMinusOne) {
   EXPECT_EQ(m.Rule[0].Step, -1);
 }
 
+TEST_F(SpreadTableTest, LoadingTheBuiltInTableAgainReplacesIt) {
+  CStockAttr::LoadDefSpreadInfo();  // on a loaded table: the old array is released (the leak check sees it)
+  EXPECT_EQ(CStockAttr::m_nSpreadCount, 30);
+  {
+    ReplacedDefaultTable replaced("");
+    CStockAttr::LoadDefSpreadInfo();  // no text: the table stays as it was
+  }
+  EXPECT_EQ(CStockAttr::m_nSpreadCount, 30);
+  EXPECT_NE(CStockAttr::m_pSpreadInfo, nullptr);
+}
+
 TEST_F(SpreadTableTest, LoadResCopiesWithANul) {
   EXPECT_EQ(CStockAttr::LoadRes(nullptr, 1001), nullptr);
   EXPECT_EQ(CStockAttr::LoadRes(ZuGetModuleInstance(), 4242), nullptr);
