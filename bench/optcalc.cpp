@@ -1,8 +1,13 @@
 // Option mathematics against an outside Black-Scholes implementation: price
 // plus the five greeks of one record, and each implied-volatility search
 // against a reference solver for the same quote.
+//
+// Every loop turns over 16 records (spot 96-103.5, expiry 0.45-0.6 years),
+// so that no answer of the previous record is still remembered when a
+// record's first calculator runs.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 #include <ql/pricingengines/blackcalculator.hpp>
@@ -13,29 +18,57 @@
 
 namespace {
 
-// One at-the-money-ish call: S 100, K 105, half a year, 25 %, r 3 %, q 1 %.
-constexpr double kS = 100, kK = 105, kT = 0.5, kSigma = 0.25, kR = 0.03, kQ = 0.01;
+// Strike 105, volatility 25 %, r 3 %, q 1 %.
+constexpr double kK = 105, kSigma = 0.25, kR = 0.03, kQ = 0.01;
+constexpr int kRecords = 16;
 
-WarrantData MakeRecord(double type) {
+double Spot(int i) { return 96 + 0.5 * i; }
+double Expiry(int i) { return 0.45 + 0.01 * i; }
+
+WarrantData MakeRecord(int i, double type) {
+  const double S = Spot(i), T = Expiry(i);
   WarrantData w;
-  w.m_dUnderlyingPrice = kS;
+  w.m_dUnderlyingPrice = S;
   w.m_dStrikePrice = kK;
-  w.m_dYearPeriod = kT;
+  w.m_dYearPeriod = T;
   w.m_dVolatility = kSigma;
   w.m_dRisklessRate = kR;
   w.m_dDivYield = kQ;
-  w.m_dDivDiscount = std::exp(-kQ * kT);
+  w.m_dDivDiscount = std::exp(-kQ * T);
   w.m_dWarrantType = type;
-  const double sigmaSqrtT = std::sqrt(kT) * kSigma;
-  w.m_dD1 = COptCalcEngine::GetD1(kS, kK, kQ, kR, kSigma, kT, sigmaSqrtT);
+  const double sigmaSqrtT = std::sqrt(T) * kSigma;
+  w.m_dD1 = COptCalcEngine::GetD1(S, kK, kQ, kR, kSigma, T, sigmaSqrtT);
   w.m_dD2 = COptCalcEngine::GetD2(w.m_dD1, sigmaSqrtT);
   return w;
 }
 
-// Baseline: the loop and the record access alone.
+std::array<WarrantData, kRecords> MakeRecords(double type) {
+  std::array<WarrantData, kRecords> records;
+  for (int i = 0; i < kRecords; ++i) records[i] = MakeRecord(i, type);
+  return records;
+}
+
+// The reference's own inputs, made ready beforehand as the record's d1, d2
+// and discount factor are.
+struct BlackInputs {
+  double spot, forward, stdDev, discount, T;
+};
+
+std::array<BlackInputs, kRecords> MakeBlackInputs() {
+  std::array<BlackInputs, kRecords> inputs;
+  for (int i = 0; i < kRecords; ++i) {
+    const double S = Spot(i), T = Expiry(i);
+    inputs[i] = {S, S * std::exp((kR - kQ) * T), kSigma * std::sqrt(T), std::exp(-kR * T), T};
+  }
+  return inputs;
+}
+
+// Baseline: the loop and the record turnover alone.
 void BM_Baseline(benchmark::State& state) {
-  WarrantData w = MakeRecord(WARRANT_CALL);
+  const auto records = MakeRecords(WARRANT_CALL);
+  int i = 0;
   for (auto _ : state) {
+    const WarrantData& w = records[i++ & (kRecords - 1)];
     benchmark::DoNotOptimize(&w);
     benchmark::DoNotOptimize(w.m_dD1 + w.m_dD2);
   }
@@ -43,8 +76,10 @@ void BM_Baseline(benchmark::State& state) {
 BENCHMARK(BM_Baseline);
 
 void BM_PriceAndGreeks(benchmark::State& state) {
-  WarrantData w = MakeRecord(WARRANT_CALL);
+  const auto records = MakeRecords(WARRANT_CALL);
+  int i = 0;
   for (auto _ : state) {
+    const WarrantData& w = records[i++ & (kRecords - 1)];
     benchmark::DoNotOptimize(&w);
     benchmark::DoNotOptimize(CWarrantCalcEngine::CalcTheoryPriceFieldData(w));
     benchmark::DoNotOptimize(CWarrantCalcEngine::CalcDeltaFieldData(w));
@@ -56,62 +91,68 @@ void BM_PriceAndGreeks(benchmark::State& state) {
 }
 BENCHMARK(BM_PriceAndGreeks);
 
-// The reference from its own inputs made ready beforehand, as the record's
-// d1, d2 and discount factor are: forward, standard deviation, discount.
 void BM_QuantLibBlackCalculator(benchmark::State& state) {
-  double S = kS, forward = kS * std::exp((kR - kQ) * kT), stdDev = kSigma * std::sqrt(kT),
-         discount = std::exp(-kR * kT);
+  const auto inputs = MakeBlackInputs();
+  int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(S);
-    benchmark::DoNotOptimize(forward);
-    benchmark::DoNotOptimize(stdDev);
-    benchmark::DoNotOptimize(discount);
-    QuantLib::BlackCalculator calc(QuantLib::Option::Call, kK, forward, stdDev, discount);
+    const BlackInputs& in = inputs[i++ & (kRecords - 1)];
+    benchmark::DoNotOptimize(&in);
+    QuantLib::BlackCalculator calc(QuantLib::Option::Call, kK, in.forward, in.stdDev, in.discount);
     benchmark::DoNotOptimize(calc.value());
-    benchmark::DoNotOptimize(calc.delta(S));
-    benchmark::DoNotOptimize(calc.gamma(S));
-    benchmark::DoNotOptimize(calc.theta(S, kT));
-    benchmark::DoNotOptimize(calc.vega(kT));
-    benchmark::DoNotOptimize(calc.rho(kT));
+    benchmark::DoNotOptimize(calc.delta(in.spot));
+    benchmark::DoNotOptimize(calc.gamma(in.spot));
+    benchmark::DoNotOptimize(calc.theta(in.spot, in.T));
+    benchmark::DoNotOptimize(calc.vega(in.T));
+    benchmark::DoNotOptimize(calc.rho(in.T));
   }
 }
 BENCHMARK(BM_QuantLibBlackCalculator);
 
-// Quote of the record's own price at sigma 0.25; the warrant search starts
-// from a record volatility of 0.3 (upper bracket 0.6).
+// Quotes are the records' own prices at 25 %; the warrant search starts
+// from a record volatility of 0.3 (upper end 0.6).
+std::array<WarrantData, kRecords> MakeQuotes(bool carryRate) {
+  auto records = MakeRecords(WARRANT_CALL);
+  for (WarrantData& w : records) {
+    w.m_dPrice = CWarrantCalcEngine::CalcTheoryPriceFieldData(w);
+    w.m_dVolatility = 0.3;
+    if (carryRate) w.m_dDivDiscount = kQ;  // the option engine reads member 9 as the rate
+  }
+  return records;
+}
+
 void BM_WarrantImpliedVolatility(benchmark::State& state) {
-  WarrantData w = MakeRecord(WARRANT_CALL);
-  w.m_dPrice = CWarrantCalcEngine::CalcTheoryPriceFieldData(w);
-  w.m_dVolatility = 0.3;
+  const auto quotes = MakeQuotes(false);
+  int i = 0;
   for (auto _ : state) {
+    const WarrantData& w = quotes[i++ & (kRecords - 1)];
     benchmark::DoNotOptimize(&w);
     benchmark::DoNotOptimize(CWarrantCalcEngine::CalcImplyVolalitityFieldData(w));
   }
 }
 BENCHMARK(BM_WarrantImpliedVolatility);
 
-// The option engine reads member 9 as the carry rate itself.
 void BM_OptionImpliedVolatility(benchmark::State& state) {
-  WarrantData w = MakeRecord(WARRANT_CALL);
-  w.m_dPrice = CWarrantCalcEngine::CalcTheoryPriceFieldData(w);
-  w.m_dDivDiscount = kQ;
+  const auto quotes = MakeQuotes(true);
+  int i = 0;
   for (auto _ : state) {
+    const WarrantData& w = quotes[i++ & (kRecords - 1)];
     benchmark::DoNotOptimize(&w);
     benchmark::DoNotOptimize(COptCalcEngine::CalcImplyVolalitityFieldData(nullptr, nullptr, w));
   }
 }
 BENCHMARK(BM_OptionImpliedVolatility);
 
+// The same quotes, solved for the standard deviation (default accuracy 1e-6).
 void BM_QuantLibImpliedStdDevLiRS(benchmark::State& state) {
-  const WarrantData w = MakeRecord(WARRANT_CALL);
-  const double price = CWarrantCalcEngine::CalcTheoryPriceFieldData(w);
-  const double forward = kS * std::exp((kR - kQ) * kT);
-  const double discount = std::exp(-kR * kT);
-  double quote = price;
+  const auto quotes = MakeQuotes(false);
+  const auto inputs = MakeBlackInputs();
+  int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quote);
-    benchmark::DoNotOptimize(
-        QuantLib::blackFormulaImpliedStdDevLiRS(QuantLib::Option::Call, kK, forward, quote, discount));
+    const int k = i++ & (kRecords - 1);
+    const BlackInputs& in = inputs[k];
+    benchmark::DoNotOptimize(&in);
+    benchmark::DoNotOptimize(QuantLib::blackFormulaImpliedStdDevLiRS(QuantLib::Option::Call, kK, in.forward,
+                                                                     quotes[k].m_dPrice, in.discount));
   }
 }
 BENCHMARK(BM_QuantLibImpliedStdDevLiRS);

@@ -1,10 +1,13 @@
-// The cumulative normal distribution behind every calculator, in two builds
-// chosen by the processor: with fused multiply-add the exact product errors
-// cost one instruction each, without it Dekker's splitting gives the same
-// bits.
+// The normal distribution behind every calculator. The A-S polynomial takes
+// t^3, t^4 and t^5 as the correctly rounded powers (what a power function
+// aims at; glibc's pow, at 0.52 ulp, misses by one bit for about one
+// argument in 1200), from exact products: a tenth of the cost of three pow
+// calls. With fused multiply-add each product error is one instruction;
+// without it Dekker's splitting gives the same bits.
 #pragma GCC optimize("fp-contract=off")
 
 #include <cmath>
+#include <limits>
 
 #include "calc/OptionMath.h"
 
@@ -24,10 +27,11 @@ template <bool kFused>
   }
 }
 
-// Each power is its rounded double-double product, rounded once.
+// P(t) of 26.2.17 for t = 1 / (1 + 0.2316419*|x|); each power is its
+// double-double product rounded once.
 template <bool kFused>
-[[gnu::always_inline]] inline double FromDensity(double x, double density) {
-  const double t = 1.0 / (1.0 + 0.2316419 * std::fabs(x));
+[[gnu::always_inline]] inline double Polynomial(double absX) {
+  const double t = 1.0 / (1.0 + 0.2316419 * absX);
   const double square = t * t, squareError = ProductError<kFused>(t, t, square);
   const double cubeHigh = square * t;
   const double cube = cubeHigh + (ProductError<kFused>(square, t, cubeHigh) + squareError * t);
@@ -36,21 +40,12 @@ template <bool kFused>
   const double fourth = fourthHigh + fourthError;
   const double fifthHigh = fourthHigh * t;
   const double fifth = fifthHigh + (ProductError<kFused>(fourthHigh, t, fifthHigh) + fourthError * t);
-  const double tail = density * (0.31938153 * t - 0.356563782 * t * t + 1.781477937 * cube -
-                                 1.821255978 * fourth + 1.330274429 * fifth);
-  return x <= 0 ? tail : 1.0 - tail;
+  return 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * cube - 1.821255978 * fourth + 1.330274429 * fifth;
 }
-
-}  // namespace
 
 #if defined(__x86_64__) && defined(__GNUC__)
-namespace {
-
-__attribute__((target("fma"))) double FusedFromDensity(double x, double density) {
-  return FromDensity<true>(x, density);
-}
-
-double PortableFromDensity(double x, double density) { return FromDensity<false>(x, density); }
+__attribute__((target("fma"))) double FusedPolynomial(double absX) { return Polynomial<true>(absX); }
+double PortablePolynomial(double absX) { return Polynomial<false>(absX); }
 
 // Read before its initialisation (from another library's start-up code) it
 // is false, which only takes the portable build.
@@ -59,19 +54,70 @@ const bool kHasFusedMultiplyAdd = [] {
   return __builtin_cpu_supports("fma") != 0;
 }();
 
+double TailPolynomial(double absX) {
+  return kHasFusedMultiplyAdd ? FusedPolynomial(absX) : PortablePolynomial(absX);
+}
+#else
+double TailPolynomial(double absX) {
+#if defined(__FMA__) || defined(__aarch64__)
+  return Polynomial<true>(absX);
+#else
+  return Polynomial<false>(absX);
+#endif
+}
+#endif
+
+const double kSqrtTwoPi = std::sqrt(6.2831853);
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// phi and N at +x and -x, both from |x|: phi(-x) is phi(x) to the bit, and
+// the tail phi(x)*P(t) is N(x) for x <= 0 and 1 - N(x) above. A NaN key
+// never matches; a NaN tail is not computed yet. Two entries hold d1 and
+// d2 of one record; two exponentials hold e^(-rT) and e^(-cT).
+struct RecentNormal {
+  double absX, density, tail;
+};
+struct Recent {
+  RecentNormal normal[2];
+  unsigned nextNormal;
+  double expArgument[2], expValue[2];
+  unsigned nextExp;
+};
+
+// Initial-exec: a plain thread-pointer offset instead of a lookup call on
+// every use (the few bytes come from the static TLS reserve when a host
+// loads the library at run time).
+__attribute__((tls_model("initial-exec"))) thread_local Recent tRecent = {
+    {{kNaN, 0, kNaN}, {kNaN, 0, kNaN}}, 0, {kNaN, kNaN}, {0, 0}, 0};
+
+RecentNormal& Lookup(Recent& recent, double absX) {
+  if (recent.normal[0].absX == absX) return recent.normal[0];
+  if (recent.normal[1].absX == absX) return recent.normal[1];
+  RecentNormal& slot = recent.normal[recent.nextNormal];
+  recent.nextNormal ^= 1;
+  slot = {absX, std::exp(-absX * absX * 0.5) / kSqrtTwoPi, kNaN};
+  return slot;
+}
+
 }  // namespace
 
-double NormalCdfFromDensity(double x, double density) {
-  return kHasFusedMultiplyAdd ? FusedFromDensity(x, density) : PortableFromDensity(x, density);
+double NormalDensity(double x) { return Lookup(tRecent, std::fabs(x)).density; }
+
+double NormalCdf(double x) {
+  if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
+  RecentNormal& r = Lookup(tRecent, std::fabs(x));
+  if (std::isnan(r.tail)) r.tail = r.density * TailPolynomial(r.absX);
+  return x <= 0 ? r.tail : 1.0 - r.tail;
 }
-#else
-double NormalCdfFromDensity(double x, double density) {
-#if defined(__FMA__) || defined(__aarch64__)
-  return FromDensity<true>(x, density);
-#else
-  return FromDensity<false>(x, density);
-#endif
+
+double RememberedExp(double x) {
+  Recent& recent = tRecent;
+  if (recent.expArgument[0] == x) return recent.expValue[0];
+  if (recent.expArgument[1] == x) return recent.expValue[1];
+  const unsigned slot = recent.nextExp;
+  recent.nextExp ^= 1;
+  recent.expArgument[slot] = x;
+  return recent.expValue[slot] = std::exp(x);
 }
-#endif
 
 }  // namespace zustock::detail

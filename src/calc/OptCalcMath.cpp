@@ -11,6 +11,7 @@ using zustock::detail::IsFinancedType;
 using zustock::detail::IsValid;
 using zustock::detail::NormalCdf;
 using zustock::detail::NormalDensity;
+using zustock::detail::RememberedExp;
 
 double COptCalcEngine::NormDist(double x) { return NormalCdf(x); }
 
@@ -34,9 +35,9 @@ double COptCalcEngine::CalcTheoryPriceFieldData(CStockKey*, CStockKey*, const Wa
       !IsValid(d2))
     return NO_VALUE_DOUBLE;
   if (IsFinancedType(w.m_dWarrantType)) return NO_VALUE_DOUBLE;
-  const double carry = std::exp(-c * T);
-  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (S * carry) - std::exp(-r * T) * K * NormalCdf(d2);
-  return std::exp(-r * T) * K * NormalCdf(-d2) - NormalCdf(-d1) * (S * carry);
+  const double carry = RememberedExp(-c * T);
+  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (S * carry) - RememberedExp(-r * T) * K * NormalCdf(d2);
+  return RememberedExp(-r * T) * K * NormalCdf(-d2) - NormalCdf(-d1) * (S * carry);
 }
 
 double COptCalcEngine::CalcFETheoryPriceFieldData(CStockKey*, CStockKey*, const WarrantData& w) {
@@ -59,8 +60,8 @@ double COptCalcEngine::CalcImplyVolalitityFieldData(CStockKey*, CStockKey*, cons
   // A quote without a price would step to a negative volatility and read as 0.
   if (!IsValid(P)) return NO_VALUE_DOUBLE;
   const double side = w.m_dWarrantType == WARRANT_CALL ? 1.0 : -1.0;
-  const double carry = std::exp(-c * T);
-  const double discount = std::exp(-r * T);
+  const double carry = RememberedExp(-c * T);
+  const double discount = RememberedExp(-r * T);
   const double sqrtT = std::sqrt(T);
   // d1 as GetD1 computes it, with ln(S/K) taken once; K == 0 is refused
   // there in the first round.
@@ -74,11 +75,9 @@ double COptCalcEngine::CalcImplyVolalitityFieldData(CStockKey*, CStockKey*, cons
     const double d1 = (logMoneyness + (sigma * 0.5 * sigma + (r - c)) * T) / sigmaSqrtT;
     if (!IsValid(d1)) return NO_VALUE_DOUBLE;
     const double d2 = d1 - sigmaSqrtT;
-    // phi(-d1) is phi(d1) to the bit: the slope's density serves N(side*d1).
-    const double density = NormalDensity(d1);
-    const double slope = S * density * sqrtT;
+    const double slope = S * NormalDensity(d1) * sqrtT;
     if (slope == 0) return NO_VALUE_DOUBLE;
-    const double f = side * S * carry * zustock::detail::NormalCdfWithDensity(side * d1, density) -
+    const double f = side * S * carry * NormalCdf(side * d1) -
                      discount * side * K * NormalCdf(side * d2) - P;
     next = sigma - f / slope;
     if (next < 0) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The normal distribution and Black-Scholes formulas behind COptCalcEngine
-// and CWarrantCalcEngine, inline so that the calculators of both classes
-// share them without calls through the exported interface. Results must
+// and CWarrantCalcEngine, shared by the calculators of both classes without
+// calls through the exported interface. Results must
 // agree to the last digit with the quote source that uses the same
 // formulas: keep the constants and the order of the operations. Every
 // source that includes this header opens with
@@ -18,33 +18,20 @@ namespace zustock::detail {
 
 inline bool IsValid(double v) { return v != NO_VALUE_DOUBLE; }
 
-// 2π written to seven decimals, as the quote source writes it.
-inline const double kSqrtTwoPi = std::sqrt(6.2831853);
+// Standard normal density phi(x) = exp(-x*x*0.5) / sqrt(6.2831853), 2*pi
+// written to seven decimals as the quote source writes it.
+double NormalDensity(double x);
 
-// Standard normal density.
-inline double NormalDensity(double x) { return std::exp(-x * x * 0.5) / kSqrtTwoPi; }
+// Cumulative standard normal by Abramowitz-Stegun 26.2.17 (error below
+// 7.5e-8), summed term by term in the quote source's order;
+// NO_VALUE_DOUBLE for NO_VALUE_DOUBLE.
+double NormalCdf(double x);
 
-// N(x) from the density phi(x) that the caller has already computed with
-// NormalDensity(x): Abramowitz-Stegun 26.2.17 (error < 7.5e-8), summed term
-// by term in the quote source's order. t^3, t^4 and t^5 are the correctly
-// rounded powers (what a power function aims at; glibc's pow, at 0.52 ulp,
-// misses by one bit for about one argument in 1200), from exact products:
-// a tenth of the cost of three pow calls. Runs a fused multiply-add build
-// where the processor has it and a portable one elsewhere; the two agree
-// to the bit.
-double NormalCdfFromDensity(double x, double density);
-
-// Cumulative standard normal; NO_VALUE_DOUBLE for NO_VALUE_DOUBLE.
-inline double NormalCdf(double x) {
-  if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
-  return NormalCdfFromDensity(x, NormalDensity(x));
-}
-
-// NormalCdf(x) for a caller that holds NormalDensity(x) (or of -x) already.
-inline double NormalCdfWithDensity(double x, double density) {
-  if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
-  return NormalCdfFromDensity(x, density);
-}
+// exp(x). These three remember their last two answers on each thread: the
+// calculators of one record ask for N(d1), N(d2), phi(d1) and e^(-rT) again
+// and again, one call per field, and a remembered answer is the computed
+// one to the bit.
+double RememberedExp(double x);
 
 // d1 of Black-Scholes with dividend yield q; the caller supplies sigma*sqrt(T).
 inline double D1(double S, double K, double q, double r, double sigma, double T, double sigmaSqrtT) {
@@ -82,8 +69,8 @@ inline double WarrantTheoryPrice(const WarrantData& w, double d1, double d2) {
       !IsValid(d2))
     return NO_VALUE_DOUBLE;
   if (IsFinancedType(w.m_dWarrantType)) return NO_VALUE_DOUBLE;
-  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (D * S) - NormalCdf(d2) * (std::exp(-T * r) * K);
-  return NormalCdf(-d2) * (std::exp(-T * r) * K) - NormalCdf(-d1) * (D * S);
+  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (D * S) - NormalCdf(d2) * (RememberedExp(-T * r) * K);
+  return NormalCdf(-d2) * (RememberedExp(-T * r) * K) - NormalCdf(-d1) * (D * S);
 }
 
 // Intrinsic value plus the financing cost of the bull and bear types.

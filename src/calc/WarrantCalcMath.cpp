@@ -15,6 +15,7 @@ using zustock::detail::IsFinancedType;
 using zustock::detail::IsValid;
 using zustock::detail::NormalCdf;
 using zustock::detail::NormalDensity;
+using zustock::detail::RememberedExp;
 
 double CWarrantCalcEngine::CalcDeltaFieldData(const WarrantData& w) {
   const double D = w.m_dDivDiscount, d1 = w.m_dD1;
@@ -48,20 +49,18 @@ double CWarrantCalcEngine::CalcThetaFieldData(const WarrantData& w) {
   if (!IsValid(S) || !IsValid(K) || !IsValid(q) || !(sigma > 0) || !IsValid(D) || !IsValid(d1) ||
       !IsValid(d2) || !IsValid(T) || T == 0 || !IsValid(r))
     return NO_VALUE_DOUBLE;
-  // phi(-d1) is phi(d1) to the bit, so N(d1) or N(-d1) reuses the density.
-  const double density = NormalDensity(d1);
-  const double decay = sigma * (density * (D * S)) / (std::sqrt(T) + std::sqrt(T));
-  const double carry = std::exp(-T * r) * (K * r);
+  const double decay = sigma * (NormalDensity(d1) * (D * S)) / (std::sqrt(T) + std::sqrt(T));
+  const double carry = RememberedExp(-T * r) * (K * r);
   if (IsCallSide(w.m_dWarrantType))
-    return zustock::detail::NormalCdfWithDensity(d1, density) * (q * S * D) - decay - NormalCdf(d2) * carry;
-  return NormalCdf(-d2) * carry - (zustock::detail::NormalCdfWithDensity(-d1, density) * (q * S * D) + decay);
+    return NormalCdf(d1) * (q * S * D) - decay - NormalCdf(d2) * carry;
+  return NormalCdf(-d2) * carry - (NormalCdf(-d1) * (q * S * D) + decay);
 }
 
 double CWarrantCalcEngine::CalcRHOFieldData(const WarrantData& w) {
   const double K = w.m_dStrikePrice, d2 = w.m_dD2, T = w.m_dYearPeriod, r = w.m_dRisklessRate;
   if (!(w.m_dVolatility > 0) || !IsValid(K) || !IsValid(d2) || !IsValid(T) || !IsValid(r))
     return NO_VALUE_DOUBLE;
-  const double discounted = std::exp(-r * T) * (T * K);
+  const double discounted = RememberedExp(-r * T) * (T * K);
   if (IsCallSide(w.m_dWarrantType)) return NormalCdf(d2) * discounted;
   return -(NormalCdf(-d2) * discounted);
 }
@@ -96,7 +95,7 @@ class PriceAtVolatility {
     logMoneyness_ = std::log(S_ / K_);
     drift_ = r - q;
     sqrtT_ = std::sqrt(T_);
-    discountedStrike_ = std::exp(-T_ * r) * K_;
+    discountedStrike_ = RememberedExp(-T_ * r) * K_;
   }
 
   // NO_VALUE_DOUBLE when a required input has no value, sigma*sqrt(T) is

@@ -3,8 +3,9 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
+#include <vector>
 
-#include "calc/OptionMath.h"
 #include "zustock/OptCalcEngine.h"
 
 namespace {
@@ -70,15 +71,41 @@ TEST(NormDist, AgreesWithThePowerFunctionFormula) {
   EXPECT_LT(differ, n / 100);
 }
 
-// Both builds of the polynomial give the same bits; the density argument is
-// what the caller passes.
-TEST(NormDist, SharedDensityGivesTheSameValue) {
-  for (double x : {-4.0, -1.25, -0.1, 0.0, 0.3, 2.2, 6.0}) {
-    SCOPED_TRACE(x);
-    const double density = zustock::detail::NormalDensity(x);
-    EXPECT_EQ(zustock::detail::NormalCdfWithDensity(x, density), E::NormDist(x));
-    EXPECT_EQ(zustock::detail::NormalCdfWithDensity(-x, density), E::NormDist(-x));
+// Answers are remembered per thread; the order of the questions, and the
+// thread that asks them, must not change a bit. stride is prime to the
+// count, so every point is asked once.
+std::vector<double> AskInOrder(const std::vector<double>& xs, size_t stride, bool densityFirst) {
+  std::vector<double> out(xs.size() * 3);
+  for (size_t k = 0; k < xs.size(); ++k) {
+    const size_t i = (k * stride) % xs.size();
+    if (densityFirst) out[3 * i + 1] = E::RevNormDist(-xs[i]);
+    out[3 * i] = E::NormDist(xs[i]);
+    if (!densityFirst) out[3 * i + 1] = E::RevNormDist(-xs[i]);
+    out[3 * i + 2] = E::NormDist(-xs[i]);
   }
+  return out;
+}
+
+TEST(NormDist, RememberedAnswersDoNotDependOnTheOrder) {
+  std::vector<double> xs;
+  for (double x = -6; x <= 6; x += 0.37) xs.push_back(x);
+  xs.push_back(0.0);
+  xs.push_back(-0.0);
+  ASSERT_EQ(xs.size(), 35u);
+  const std::vector<double> fresh = AskInOrder(xs, 1, false);
+  for (size_t i = 0; i < xs.size(); ++i) {
+    SCOPED_TRACE(xs[i]);
+    EXPECT_NEAR(fresh[3 * i], NormDistWithPow(xs[i]), 4 * std::numeric_limits<double>::epsilon());
+    EXPECT_EQ(fresh[3 * i + 1], std::exp(-xs[i] * xs[i] * 0.5) / std::sqrt(6.2831853));
+  }
+  for (size_t stride : {4, 13, 34}) {
+    SCOPED_TRACE(stride);
+    EXPECT_EQ(AskInOrder(xs, stride, false), fresh);
+    EXPECT_EQ(AskInOrder(xs, stride, true), fresh);
+  }
+  std::vector<double> fromThread;
+  std::thread([&] { fromThread = AskInOrder(xs, 3, true); }).join();
+  EXPECT_EQ(fromThread, fresh);
 }
 
 TEST(GetD1, GuardsAndFormula) {
