@@ -93,6 +93,12 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
   // ---- extended attributes -------------------------------------------------
   static int ParseExtAttr(const char* text, const char* name, CString& value);
+
+  // ---- tick-size steps against the companion -------------------------------
+  // The companion's step at `price` in this key's units; NO_VALUE without one.
+  long FindInnerValueSpread(long price, int* decimals, int* stepDecimals) const {
+    return FindInnerValueSpreadOf(m_pOtherKey, price, decimals, stepDecimals);
+  }
   int ReadExtendAttr(ExtendedAttr** out, int& count);
   long GetExtendAttr(int id, CString& text) const;
   int GetExtAttrField(int id, const char* name, CString& value) const;
