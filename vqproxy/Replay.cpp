@@ -1,0 +1,219 @@
+// The replay engine: recorded events into the market, with the notices a
+// feed posts for them.
+#include "vqproxy/Replay.h"
+
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+#include <queue>
+
+#include "ReplayEncoder.h"
+#include "vqproxy/Market.h"
+
+namespace vq {
+namespace {
+
+#pragma pack(push, 1)
+// Code 3: the quote of the symbol changed.
+struct QuoteNotice {
+  char id[20];
+};
+static_assert(sizeof(QuoteNotice) == 20);
+
+// Code 5: the quote and the listed tick series changed.
+struct QuoteTicksNotice {
+  char id[20];
+  int32_t count;
+  int16_t tickIds[2];
+};
+static_assert(sizeof(QuoteTicksNotice) == 28);
+
+// Code 6: records first .. first+count-1 (1-based) of one series are new.
+struct TickNotice {
+  char id[20];
+  int16_t tickId;
+  int16_t unused;
+  int32_t first;
+  int32_t count;
+};
+static_assert(sizeof(TickNotice) == 32);
+#pragma pack(pop)
+
+constexpr int kDay = 86400;
+
+// Local midnight of a YYYYMMDD date, in seconds since 1970.
+int64_t LocalMidnight(int32_t date) {
+  if (date <= 0) return 0;
+  std::tm tm{};
+  tm.tm_year = date / 10000 - 1900;
+  tm.tm_mon = date / 100 % 100 - 1;
+  tm.tm_mday = date % 100;
+  tm.tm_isdst = -1;
+  return int64_t(std::mktime(&tm));
+}
+
+template <class Notice>
+void CopyId(Notice& n, const char* id) {
+  std::memset(&n, 0, sizeof n);
+  std::memcpy(n.id, id, strnlen(id, 19));
+}
+
+}  // namespace
+
+struct Replay::Impl {
+  struct Running {
+    ReplaySymbol symbol;
+    std::string id;
+    detail::RecordEncoder encoder;
+    detail::FeedState state;
+    int64_t midnight = 0;
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
+    size_t next = 0;              // first event not played
+    int32_t tickCount = 0;        // trade records appended
+  };
+
+  int dayStart = 0;
+  std::vector<Running> symbols;
+  long played = 0;
+
+  int Position(int t) const { return ((t - dayStart) % kDay + kDay) % kDay; }
+
+  void PublishQuote(Running& r) {
+    r.encoder.EncodeHeader(r.state, r.header.data());
+    Market::Get().SetQuote(r.id.c_str(), r.header.data(), int(r.header.size()));
+  }
+
+  // Folds the event in; true when it was a trade whose record was queued.
+  bool Apply(Running& r, const ReplayEvent& e) {
+    const long before = r.state.trades;
+    r.state.Apply(e, r.midnight);
+    if (r.state.trades == before || r.encoder.TickSize() == 0) return false;
+    const size_t at = r.ticks.size();
+    r.ticks.resize(at + size_t(r.encoder.TickSize()));
+    r.encoder.EncodeTick(r.state, r.ticks.data() + at);
+    return true;
+  }
+
+  int FlushTicks(Running& r) {
+    const int n = r.encoder.TickSize() ? int(r.ticks.size() / size_t(r.encoder.TickSize())) : 0;
+    if (n > 0) Market::Get().AppendTicks(r.id.c_str(), kReplayTradeTickId, r.ticks.data(), n);
+    r.ticks.clear();
+    r.tickCount += n;
+    return n;
+  }
+};
+
+Replay::Replay(int dayStart) : impl_(new Impl) { impl_->dayStart = ((dayStart % kDay) + kDay) % kDay; }
+
+Replay::~Replay() { delete impl_; }
+
+int Replay::AddSymbol(ReplaySymbol symbol) {
+  Impl::Running r;
+  if (!r.encoder.Init(symbol.attr)) return -1;
+  r.id.assign(symbol.attr.m_szID, strnlen(symbol.attr.m_szID, 19));
+  r.midnight = LocalMidnight(symbol.tradingDate);
+  r.state.refPrice = symbol.refPrice == kReplayNoValue ? 0 : symbol.refPrice;
+  r.state.quoteTime = r.midnight;
+  r.header.assign(size_t(r.encoder.HeaderSize()), 0);
+  r.symbol = std::move(symbol);
+  Market::Get().AddSymbol(r.symbol.attr);
+  Market::Get().SetTicks(r.id.c_str(), kReplayTradeTickId, nullptr, 0);
+  impl_->PublishQuote(r);
+  impl_->symbols.push_back(std::move(r));
+  return int(impl_->symbols.size()) - 1;
+}
+
+int Replay::SymbolCount() const { return int(impl_->symbols.size()); }
+
+const ReplaySymbol& Replay::Symbol(int index) const { return impl_->symbols.at(size_t(index)).symbol; }
+
+int Replay::FindSymbol(const std::string& id) const {
+  for (size_t i = 0; i < impl_->symbols.size(); ++i)
+    if (strcasecmp(impl_->symbols[i].id.c_str(), id.c_str()) == 0) return int(i);
+  return -1;
+}
+
+int Replay::Position(int timeOfDay) const { return impl_->Position(timeOfDay); }
+
+long Replay::Play(int until, const Played& played) {
+  const int limit = until < 0 ? kDay : impl_->Position(until);
+  // Next event of each symbol, earliest first; the lower index wins a tie
+  // and each symbol's own events keep their order.
+  using Entry = std::pair<int, int>;  // position, symbol
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+  auto& symbols = impl_->symbols;
+  for (size_t i = 0; i < symbols.size(); ++i)
+    if (symbols[i].next < symbols[i].symbol.events.size())
+      queue.emplace(impl_->Position(symbols[i].symbol.events[symbols[i].next].time), int(i));
+  long count = 0;
+  while (!queue.empty()) {
+    const auto [position, index] = queue.top();
+    if (position > limit) break;
+    queue.pop();
+    Impl::Running& r = symbols[size_t(index)];
+    const ReplayEvent& e = r.symbol.events[r.next++];
+    const bool trade = impl_->Apply(r, e);
+    impl_->FlushTicks(r);
+    impl_->PublishQuote(r);
+    if (trade) {
+      QuoteTicksNotice n;
+      CopyId(n, r.id.c_str());
+      n.count = 1;
+      n.tickIds[0] = kReplayTradeTickId;
+      Market::Get().Post(5, &n, sizeof n);
+    } else {
+      QuoteNotice n;
+      CopyId(n, r.id.c_str());
+      Market::Get().Post(3, &n, sizeof n);
+    }
+    ++count;
+    ++impl_->played;
+    if (played) played(index, e);
+    if (r.next < r.symbol.events.size()) queue.emplace(impl_->Position(r.symbol.events[r.next].time), index);
+  }
+  return count;
+}
+
+long Replay::CatchUp(int until) {
+  const int limit = until < 0 ? kDay : impl_->Position(until);
+  long count = 0;
+  for (Impl::Running& r : impl_->symbols) {
+    const size_t from = r.next;
+    while (r.next < r.symbol.events.size() && impl_->Position(r.symbol.events[r.next].time) <= limit)
+      impl_->Apply(r, r.symbol.events[r.next++]);
+    if (r.next == from) continue;
+    const int32_t first = r.tickCount + 1;
+    const int n = impl_->FlushTicks(r);
+    impl_->PublishQuote(r);
+    if (n > 0) {
+      TickNotice t;
+      CopyId(t, r.id.c_str());
+      t.tickId = kReplayTradeTickId;
+      t.first = first;
+      t.count = n;
+      Market::Get().Post(6, &t, sizeof t);
+    }
+    QuoteNotice q;
+    CopyId(q, r.id.c_str());
+    Market::Get().Post(3, &q, sizeof q);
+    count += long(r.next - from);
+  }
+  impl_->played += count;
+  return count;
+}
+
+int Replay::NextTime() const {
+  int best = -1, bestPosition = kDay;
+  for (const Impl::Running& r : impl_->symbols) {
+    if (r.next >= r.symbol.events.size()) continue;
+    const int t = r.symbol.events[r.next].time;
+    if (impl_->Position(t) < bestPosition) bestPosition = impl_->Position(t), best = t;
+  }
+  return best;
+}
+
+long Replay::PlayedCount() const { return impl_->played; }
+
+}  // namespace vq

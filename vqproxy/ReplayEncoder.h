@@ -1,0 +1,60 @@
+#pragma once
+// The state an exchange feed keeps per symbol, and its encoding into the
+// symbol's quote header and trade tick records. The byte positions come
+// from the library's own record layout tables (compiled into this engine
+// from src/fields), so a layout is written down once for reading and
+// writing alike.
+#include <cstdint>
+#include <vector>
+
+#include "fields/RecordReaders.h"
+#include "vqproxy/Replay.h"
+
+namespace vq::detail {
+
+// What the feed has built of one symbol's day so far. Prices scaled as the
+// symbol's; 0 where the day has no value yet, as a fresh record holds.
+struct FeedState {
+  int32_t refPrice = 0;
+  int32_t open = 0, high = 0, low = 0, last = 0;
+  int32_t volume = 0;       // the day's total
+  int32_t tickVolume = 0;   // of the last trade
+  int32_t tickTime = 0;     // seconds after midnight of the last trade
+  int64_t quoteTime = 0;    // seconds since 1970 of the last change
+  int32_t bid[5] = {}, bidVolume[5] = {}, ask[5] = {}, askVolume[5] = {};
+  long trades = 0;
+
+  // Folds one recorded event in. quoteTime is the trading date's local
+  // midnight plus the event's time of day: its local date stays the
+  // trading date, also for the night session.
+  void Apply(const ReplayEvent& event, int64_t tradingMidnight);
+};
+
+// Writes FeedState into the records of one symbol's layouts. Rows are
+// looked up once; a field the layout lacks is not written.
+class RecordEncoder {
+ public:
+  // False when the header type has no layout, a written field lies beyond
+  // the header size, or the trade slot's records are smaller than its type.
+  bool Init(const BaseAttr& attr);
+
+  int HeaderSize() const { return headerSize_; }
+  int TickSize() const { return tickSize_; }      // 0: the symbol has no trade series
+  void EncodeHeader(const FeedState& state, uint8_t* header) const;
+  void EncodeTick(const FeedState& state, uint8_t* record) const;
+
+ private:
+  struct Cell {
+    const zustock::detail::LayoutRow* row;  // null: the layout lacks the field
+  };
+  static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size,
+                      const Field* fields, int count, std::vector<Cell>& out);
+  static void Put(uint8_t* record, const Cell& cell, double value);
+
+  int headerSize_ = 0;
+  int tickSize_ = 0;
+  std::vector<Cell> header_;  // in the order of kHeaderFields
+  std::vector<Cell> tick_;    // in the order of kTickFields
+};
+
+}  // namespace vq::detail
