@@ -43,9 +43,22 @@ template <bool kFused>
   return 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * cube - 1.821255978 * fourth + 1.330274429 * fifth;
 }
 
+struct Two {
+  double first, second;
+};
+
+// Two polynomials in one body, so that the processor runs the two chains
+// of dependent operations side by side.
+template <bool kFused>
+[[gnu::always_inline]] inline Two PolynomialPair(double absX1, double absX2) {
+  return {Polynomial<kFused>(absX1), Polynomial<kFused>(absX2)};
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("fma"))) double FusedPolynomial(double absX) { return Polynomial<true>(absX); }
 double PortablePolynomial(double absX) { return Polynomial<false>(absX); }
+__attribute__((target("fma"))) Two FusedPolynomialPair(double a, double b) { return PolynomialPair<true>(a, b); }
+Two PortablePolynomialPair(double a, double b) { return PolynomialPair<false>(a, b); }
 
 // Read before its initialisation (from another library's start-up code) it
 // is false, which only takes the portable build.
@@ -57,14 +70,17 @@ const bool kHasFusedMultiplyAdd = [] {
 double TailPolynomial(double absX) {
   return kHasFusedMultiplyAdd ? FusedPolynomial(absX) : PortablePolynomial(absX);
 }
-#else
-double TailPolynomial(double absX) {
-#if defined(__FMA__) || defined(__aarch64__)
-  return Polynomial<true>(absX);
-#else
-  return Polynomial<false>(absX);
-#endif
+Two TailPolynomialPair(double a, double b) {
+  return kHasFusedMultiplyAdd ? FusedPolynomialPair(a, b) : PortablePolynomialPair(a, b);
 }
+#else
+#if defined(__FMA__) || defined(__aarch64__)
+constexpr bool kFusedBuild = true;
+#else
+constexpr bool kFusedBuild = false;
+#endif
+double TailPolynomial(double absX) { return Polynomial<kFusedBuild>(absX); }
+Two TailPolynomialPair(double a, double b) { return PolynomialPair<kFusedBuild>(a, b); }
 #endif
 
 const double kSqrtTwoPi = std::sqrt(6.2831853);
@@ -90,14 +106,23 @@ struct Recent {
 __attribute__((tls_model("initial-exec"))) thread_local Recent tRecent = {
     {{kNaN, 0, kNaN}, {kNaN, 0, kNaN}}, 0, {kNaN, kNaN}, {0, 0}, 0};
 
+double Density(double absX) { return std::exp(-absX * absX * 0.5) / kSqrtTwoPi; }
+
+RecentNormal* Find(Recent& recent, double absX) {
+  if (recent.normal[0].absX == absX) return &recent.normal[0];
+  if (recent.normal[1].absX == absX) return &recent.normal[1];
+  return nullptr;
+}
+
 RecentNormal& Lookup(Recent& recent, double absX) {
-  if (recent.normal[0].absX == absX) return recent.normal[0];
-  if (recent.normal[1].absX == absX) return recent.normal[1];
+  if (RecentNormal* found = Find(recent, absX)) return *found;
   RecentNormal& slot = recent.normal[recent.nextNormal];
   recent.nextNormal ^= 1;
-  slot = {absX, std::exp(-absX * absX * 0.5) / kSqrtTwoPi, kNaN};
+  slot = {absX, Density(absX), kNaN};
   return slot;
 }
+
+double Signed(const RecentNormal& r, double x) { return x <= 0 ? r.tail : 1.0 - r.tail; }
 
 }  // namespace
 
@@ -107,7 +132,42 @@ double NormalCdf(double x) {
   if (x == NO_VALUE_DOUBLE) return NO_VALUE_DOUBLE;
   RecentNormal& r = Lookup(tRecent, std::fabs(x));
   if (std::isnan(r.tail)) r.tail = r.density * TailPolynomial(r.absX);
-  return x <= 0 ? r.tail : 1.0 - r.tail;
+  return Signed(r, x);
+}
+
+void NormalCdfPair(double x1, double x2, double& n1, double& n2) {
+  const double a1 = std::fabs(x1), a2 = std::fabs(x2);
+  if (x1 == NO_VALUE_DOUBLE || x2 == NO_VALUE_DOUBLE || !(a1 != a2)) {
+    n1 = NormalCdf(x1);
+    n2 = NormalCdf(x2);
+    return;
+  }
+  Recent& recent = tRecent;
+  RecentNormal* r1 = Find(recent, a1);
+  RecentNormal* r2 = Find(recent, a2);
+  if (!r1 || !r2) {
+    // New entries go to the slot the other point does not hold.
+    if (!r1 && !r2) {
+      r1 = &recent.normal[0];
+      r2 = &recent.normal[1];
+    } else if (!r1) {
+      r1 = &recent.normal[r2 == &recent.normal[0] ? 1 : 0];
+    } else {
+      r2 = &recent.normal[r1 == &recent.normal[0] ? 1 : 0];
+    }
+    if (r1->absX != a1) *r1 = {a1, Density(a1), kNaN};
+    if (r2->absX != a2) *r2 = {a2, Density(a2), kNaN};
+  }
+  if (std::isnan(r1->tail) && std::isnan(r2->tail)) {
+    const Two tails = TailPolynomialPair(a1, a2);
+    r1->tail = r1->density * tails.first;
+    r2->tail = r2->density * tails.second;
+  } else {
+    if (std::isnan(r1->tail)) r1->tail = r1->density * TailPolynomial(a1);
+    if (std::isnan(r2->tail)) r2->tail = r2->density * TailPolynomial(a2);
+  }
+  n1 = Signed(*r1, x1);
+  n2 = Signed(*r2, x2);
 }
 
 double RememberedExp(double x) {

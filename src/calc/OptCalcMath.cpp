@@ -77,8 +77,9 @@ double COptCalcEngine::CalcImplyVolalitityFieldData(CStockKey*, CStockKey*, cons
     const double d2 = d1 - sigmaSqrtT;
     const double slope = S * NormalDensity(d1) * sqrtT;
     if (slope == 0) return NO_VALUE_DOUBLE;
-    const double f = side * S * carry * NormalCdf(side * d1) -
-                     discount * side * K * NormalCdf(side * d2) - P;
+    double n1, n2;
+    zustock::detail::NormalCdfPair(side * d1, side * d2, n1, n2);
+    const double f = side * S * carry * n1 - discount * side * K * n2 - P;
     next = sigma - f / slope;
     if (next < 0) return 0;
     if (std::fabs(next - sigma) < 0.01) return next;

@@ -27,7 +27,10 @@ double NormalDensity(double x);
 // NO_VALUE_DOUBLE for NO_VALUE_DOUBLE.
 double NormalCdf(double x);
 
-// exp(x). These three remember their last two answers on each thread: the
+// NormalCdf of two points at once (d1 and d2), faster than one by one.
+void NormalCdfPair(double x1, double x2, double& n1, double& n2);
+
+// exp(x). These four remember their last two answers on each thread: the
 // calculators of one record ask for N(d1), N(d2), phi(d1) and e^(-rT) again
 // and again, one call per field, and a remembered answer is the computed
 // one to the bit.
@@ -69,8 +72,11 @@ inline double WarrantTheoryPrice(const WarrantData& w, double d1, double d2) {
       !IsValid(d2))
     return NO_VALUE_DOUBLE;
   if (IsFinancedType(w.m_dWarrantType)) return NO_VALUE_DOUBLE;
-  if (w.m_dWarrantType == WARRANT_CALL) return NormalCdf(d1) * (D * S) - NormalCdf(d2) * (RememberedExp(-T * r) * K);
-  return NormalCdf(-d2) * (RememberedExp(-T * r) * K) - NormalCdf(-d1) * (D * S);
+  const bool call = w.m_dWarrantType == WARRANT_CALL;
+  double n1, n2;
+  NormalCdfPair(call ? d1 : -d1, call ? d2 : -d2, n1, n2);
+  if (call) return n1 * (D * S) - n2 * (RememberedExp(-T * r) * K);
+  return n2 * (RememberedExp(-T * r) * K) - n1 * (D * S);
 }
 
 // Intrinsic value plus the financing cost of the bull and bear types.

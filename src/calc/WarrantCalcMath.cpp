@@ -108,8 +108,10 @@ class PriceAtVolatility {
     if (!IsValid(d1)) return NO_VALUE_DOUBLE;
     const double d2 = d1 - sigmaSqrtT;
     if (!IsValid(d2)) return NO_VALUE_DOUBLE;
-    if (call_) return NormalCdf(d1) * (D_ * S_) - NormalCdf(d2) * discountedStrike_;
-    return NormalCdf(-d2) * discountedStrike_ - NormalCdf(-d1) * (D_ * S_);
+    double n1, n2;
+    zustock::detail::NormalCdfPair(call_ ? d1 : -d1, call_ ? d2 : -d2, n1, n2);
+    if (call_) return n1 * (D_ * S_) - n2 * discountedStrike_;
+    return n2 * discountedStrike_ - n1 * (D_ * S_);
   }
 
  private:

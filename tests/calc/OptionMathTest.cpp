@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "calc/OptionMath.h"
 #include "zustock/OptCalcEngine.h"
 
 namespace {
@@ -106,6 +107,34 @@ TEST(NormDist, RememberedAnswersDoNotDependOnTheOrder) {
   std::vector<double> fromThread;
   std::thread([&] { fromThread = AskInOrder(xs, 3, true); }).join();
   EXPECT_EQ(fromThread, fresh);
+}
+
+// Two points at once give what two single questions give, whichever of
+// them is remembered already.
+TEST(NormDist, PairAgreesWithSingles) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> uniform(-5.0, 5.0);
+  for (int i = 0; i < 2000; ++i) {
+    const double a = uniform(random), b = i % 7 == 0 ? -a : i % 11 == 0 ? a : uniform(random);
+    std::vector<double> singles;
+    std::thread([&] { singles = {E::NormDist(a), E::NormDist(b)}; }).join();  // nothing remembered there
+    switch (i % 4) {
+      case 1: E::NormDist(a); break;
+      case 2: E::RevNormDist(b); break;
+      case 3: E::NormDist(-b); E::NormDist(7.5); break;
+      default: break;
+    }
+    double na, nb;
+    zustock::detail::NormalCdfPair(a, b, na, nb);
+    ASSERT_EQ(na, singles[0]) << a << " " << b;
+    ASSERT_EQ(nb, singles[1]) << a << " " << b;
+    ASSERT_EQ(E::NormDist(a), singles[0]);
+    ASSERT_EQ(E::NormDist(b), singles[1]);
+  }
+  double na, nb;
+  zustock::detail::NormalCdfPair(NO_VALUE_DOUBLE, 0.5, na, nb);
+  EXPECT_EQ(na, NO_VALUE_DOUBLE);
+  EXPECT_EQ(nb, E::NormDist(0.5));
 }
 
 TEST(GetD1, GuardsAndFormula) {
