@@ -16,10 +16,14 @@ MarketState& State() {
 }
 
 SymbolState* MarketState::FindHandle(VQHANDLE h) {
+  if (h != 0 && h <= handleStates.size() && handleStates[h - 1]) return handleStates[h - 1];
   const std::string* id = IdOfHandle(h);
   if (!id) return nullptr;
   auto it = symbols.find(*id);
-  return it == symbols.end() ? nullptr : &it->second;
+  if (it == symbols.end()) return nullptr;
+  if (handleStates.size() < handles.size()) handleStates.resize(handles.size(), nullptr);
+  handleStates[h - 1] = &it->second;
+  return &it->second;
 }
 
 const std::string* MarketState::IdOfHandle(VQHANDLE h) const {
@@ -55,6 +59,7 @@ void Market::Reset() {
   {
     std::lock_guard lock(State().mutex);
     State().handles.clear();
+    State().handleStates.clear();
     State().symbols.clear();
     State().registrationLog.clear();
     State().sink = nullptr;

@@ -29,6 +29,9 @@ struct SymbolState {
 struct MarketState {
   std::recursive_mutex mutex;
   std::vector<std::string> handles;          // handle h names handles[h - 1]
+  // handleStates[h - 1] remembers the symbol of handle h once found; map
+  // nodes stay put until Reset empties both.
+  std::vector<SymbolState*> handleStates;
   std::map<std::string, SymbolState> symbols;
   std::vector<std::string> registrationLog;
   Market::NotifySink sink;

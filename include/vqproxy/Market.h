@@ -2,6 +2,7 @@
 // The reference engine's feeding interface. Tests and the command-line
 // program fill the in-memory market through it; the library itself only
 // sees the engine's C API (<zustock/VQProxy.h>).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,32 @@
 #include "zustock/VQProxy.h"
 
 namespace vq {
+
+// Notification records as the engine posts them. Every record but those of
+// codes 1 and 2 begins with the symbol id, NUL-terminated, in 20 bytes;
+// offsets below are bytes from the start of the record.
+namespace notify {
+// Code 1: i16 exchange id.
+VQPROXY_API std::vector<uint8_t> Exchange(int exchId);
+// Code 2: i32 count at 0, count ids of 19 characters from 4, i16 exchange
+// id at 196 (198 bytes). Ids past the tenth are left out; the count is
+// written as given.
+VQPROXY_API std::vector<uint8_t> SymbolList(const std::vector<std::string>& ids, int exchId, int count = -1);
+// Codes 3, 4, 21, 22, 42, 46: the id alone.
+VQPROXY_API std::vector<uint8_t> Symbol(const char* id);
+// Code 5: i32 n at 20, n i16 tick ids from 24.
+VQPROXY_API std::vector<uint8_t> Ticks(const char* id, const std::vector<int>& tickIds);
+// Code 6: i16 tick id at 20, i32 at 24, i32 at 28.
+VQPROXY_API std::vector<uint8_t> Tick(const char* id, int tickId, long a, long b);
+// Code 8: i16 DBType at 20.
+VQPROXY_API std::vector<uint8_t> DBData(const char* id, int dbType);
+// Code 9: i16 TADataType at 20, i16 FreqType at 22, parameter text from 32.
+VQPROXY_API std::vector<uint8_t> TAData(const char* id, int taType, int freqType, const char* param);
+// Code 10: i16 FreqType at 20.
+VQPROXY_API std::vector<uint8_t> HistData(const char* id, int freqType);
+// Code 24: i16 page at 20, the page's change text from 22.
+VQPROXY_API std::vector<uint8_t> FixPage(const char* id, int page, const char* rows);
+}  // namespace notify
 
 class VQPROXY_API Market {
  public:
@@ -55,6 +82,21 @@ class VQPROXY_API Market {
   // host's window loop would receive it.
   void SetNotifySink(NotifySink sink);
   void Post(unsigned code, const void* record, size_t len);
+  void Post(unsigned code, const std::vector<uint8_t>& record) { Post(code, record.data(), record.size()); }
+  // Typed posts of the records a key reacts to (layouts: vq::notify).
+  void PostExchange(int exchId) { Post(1, notify::Exchange(exchId)); }
+  void PostSymbolList(const std::vector<std::string>& ids, int exchId) { Post(2, notify::SymbolList(ids, exchId)); }
+  void PostSymbol(unsigned code, const char* id) { Post(code, notify::Symbol(id)); }
+  void PostQuote(const char* id) { Post(3, notify::Symbol(id)); }
+  void PostQuoteOnly(const char* id) { Post(4, notify::Symbol(id)); }
+  void PostTicks(const char* id, const std::vector<int>& tickIds) { Post(5, notify::Ticks(id, tickIds)); }
+  void PostTick(const char* id, int tickId, long a, long b) { Post(6, notify::Tick(id, tickId, a, b)); }
+  void PostDBData(const char* id, int dbType) { Post(8, notify::DBData(id, dbType)); }
+  void PostTAData(const char* id, int taType, int freqType, const char* param) {
+    Post(9, notify::TAData(id, taType, freqType, param));
+  }
+  void PostHistData(const char* id, int freqType) { Post(10, notify::HistData(id, freqType)); }
+  void PostFixPage(const char* id, int page, const char* rows) { Post(24, notify::FixPage(id, page, rows)); }
 
  private:
   Market() = default;

@@ -1,6 +1,8 @@
 // Reading the quote record from the engine, keeping it in the key, and the
 // update marks of the quote and the tick series.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "stockkey/RecordBuffer.h"
@@ -40,8 +42,8 @@ int CStockKey::fnReadQuote(int (&offsets)[25]) {
   for (KeyGuideTick& tick : g.m_aTick) tick.m_bUpdated = 0;
   if (!m_hSymbol) return 0;
 
-  QuoteAttr qa{};
-  std::memset(offsets, 0, sizeof offsets);
+  QuoteAttr qa;  // GetQuoteAttrAndLength zeroes it
+  std::fill(std::begin(offsets), std::end(offsets), 0);
   const int len = GetQuoteAttrAndLength(&qa, offsets);
   if (len <= 0) return 0;
 
@@ -51,7 +53,8 @@ int CStockKey::fnReadQuote(int (&offsets)[25]) {
   uint8_t* buffer = copyInto ? t_quoteScratch.Reserve(size_t(len)) : NewRecordBuffer(size_t(len));
   if (!buffer) return 0;
   std::memset(buffer, 0, size_t(len));
-  QuoteInfo info{};
+  static constexpr QuoteInfo kNoInfo{};
+  QuoteInfo info = kNoInfo;
   if (!VQGetSymbolQuote(m_hSymbol, buffer, &qa, &info, m_strAppID) || info.m_nTickCount != m_baseAttr.m_nTickCount) {
     if (!copyInto) DeleteRecordBuffer(buffer);
     return 0;
