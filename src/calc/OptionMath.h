@@ -1,10 +1,10 @@
 #pragma once
 // The normal distribution and Black-Scholes formulas behind COptCalcEngine
 // and CWarrantCalcEngine, shared by the calculators of both classes without
-// calls through the exported interface. Results must
-// agree to the last digit with the quote source that uses the same
-// formulas: keep the constants and the order of the operations. Every
-// source that includes this header opens with
+// calls through the exported interface. Results must agree to the last
+// digit with the quote source that uses the same formulas: keep the
+// constants and the order of the operations. Every source that includes
+// this header opens with
 //   #pragma GCC optimize("fp-contract=off")
 // so that sums and products are rounded one by one, as the quote source
 // rounds them, also where the processor could fuse them.
@@ -33,7 +33,7 @@ void NormalCdfPair(double x1, double x2, double& n1, double& n2);
 // exp(x). These four remember their last two answers on each thread: the
 // calculators of one record ask for N(d1), N(d2), phi(d1) and e^(-rT) again
 // and again, one call per field, and a remembered answer is the computed
-// one to the bit.
+// one to the bit. Nothing else is kept between calls.
 double RememberedExp(double x);
 
 // d1 of Black-Scholes with dividend yield q; the caller supplies sigma*sqrt(T).
@@ -61,13 +61,11 @@ inline double YearPeriod(int days) {
 inline bool IsCallSide(double type) { return type == WARRANT_CALL || type == WARRANT_BULL; }
 inline bool IsFinancedType(double type) { return type == WARRANT_BULL || type == WARRANT_BEAR; }
 
-// Black-Scholes price per unit of underlying, with m_dDivDiscount read as
-// e^(-qT).
-// d1 and d2 are passed apart so that a search can price other volatilities
-// without a copy of the record.
-inline double WarrantTheoryPrice(const WarrantData& w, double d1, double d2) {
+// Black-Scholes price per unit of underlying from the record's d1 and d2,
+// with m_dDivDiscount read as e^(-qT).
+inline double WarrantTheoryPrice(const WarrantData& w) {
   const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, r = w.m_dRisklessRate,
-               T = w.m_dYearPeriod, D = w.m_dDivDiscount;
+               T = w.m_dYearPeriod, D = w.m_dDivDiscount, d1 = w.m_dD1, d2 = w.m_dD2;
   if (!IsValid(S) || !IsValid(K) || !IsValid(r) || !IsValid(T) || !IsValid(D) || !IsValid(d1) ||
       !IsValid(d2))
     return NO_VALUE_DOUBLE;

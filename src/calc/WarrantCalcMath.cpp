@@ -66,7 +66,7 @@ double CWarrantCalcEngine::CalcRHOFieldData(const WarrantData& w) {
 }
 
 double CWarrantCalcEngine::CalcTheoryPriceFieldData(const WarrantData& w) {
-  return zustock::detail::WarrantTheoryPrice(w, w.m_dD1, w.m_dD2);
+  return zustock::detail::WarrantTheoryPrice(w);
 }
 
 double CWarrantCalcEngine::CalcFETheoryPriceFieldData(const WarrantData& w) {
@@ -169,7 +169,7 @@ double CWarrantCalcEngine::CalcGainProfitRateFieldData(const WarrantData& w) {
   const double ask = w.m_dAskPrice;
   if (!(ask > 0)) return NO_VALUE_DOUBLE;
   const double value = IsFinancedType(w.m_dWarrantType) ? zustock::detail::FinancedTheoryPrice(w)
-                                                        : zustock::detail::WarrantTheoryPrice(w, w.m_dD1, w.m_dD2);
+                                                        : zustock::detail::WarrantTheoryPrice(w);
   if (!(value > 0) || !IsValid(w.m_dExerciseRatio)) return NO_VALUE_DOUBLE;
   // The quote source rounds through its "%.4f" text; room for any double.
   char text[400];
