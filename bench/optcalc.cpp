@@ -91,6 +91,23 @@ void BM_PriceAndGreeks(benchmark::State& state) {
 }
 BENCHMARK(BM_PriceAndGreeks);
 
+// For comparison: every calculator on the next record, so that nothing
+// remembered from the calculator before is of use.
+void BM_PriceAndGreeksNothingRemembered(benchmark::State& state) {
+  const auto records = MakeRecords(WARRANT_CALL);
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcTheoryPriceFieldData(records[i++ & (kRecords - 1)]));
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcDeltaFieldData(records[i++ & (kRecords - 1)]));
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcGammaFieldData(records[i++ & (kRecords - 1)]));
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcThetaFieldData(records[i++ & (kRecords - 1)]));
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcVegaFieldData(records[i++ & (kRecords - 1)]));
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcRHOFieldData(records[i++ & (kRecords - 1)]));
+    ++i;  // 7 calls' worth of turnover per round, so the records do not fall in step
+  }
+}
+BENCHMARK(BM_PriceAndGreeksNothingRemembered);
+
 void BM_QuantLibBlackCalculator(benchmark::State& state) {
   const auto inputs = MakeBlackInputs();
   int i = 0;
