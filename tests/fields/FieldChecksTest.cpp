@@ -79,6 +79,27 @@ TEST(FieldChecks, Field208AppliesToWarrantsOptionsAndType1) {
   }
 }
 
+TEST(FieldChecks, ComputedInputsAreIntegersOfAtMost32Bits) {
+  // The computed fields add, subtract and multiply their inputs as longs;
+  // 32-bit inputs keep every such result within a long.
+  const int inputs[] = {6,   14,  15,  17,  22,  23,  24,  25,  26,  27,  32,  33,  34,  35,  36,  40,  41,
+                        42,  43,  48,  49,  50,  97,  98,  122, 123, 193, 194, 195, 196, 228, 827, 832, 833,
+                        834, 835, 836, 837, 842, 843, 844, 845, 846, 850, 933, 934, 675, 676, 677, 678, 679,
+                        685, 686, 687, 688, 689, 690, 691, 692, 693, 694, 695, 696, 697, 698, 699};
+  using zustock::detail::FieldKind;
+  auto narrow = [](const zustock::detail::LayoutRow* row) {
+    return row == nullptr || row->kind == FieldKind::I8 || row->kind == FieldKind::I16 || row->kind == FieldKind::I32;
+  };
+  for (int id : inputs) {
+    for (int t = 1; t <= zustock::detail::kHeaderTypeCount; ++t)
+      EXPECT_TRUE(narrow(zustock::detail::FindLayoutRow(zustock::detail::HeaderLayout(t), Field(id))))
+          << "header type " << t << " field " << id;
+    for (int t = 1; t <= zustock::detail::kTickTypeCount; ++t)
+      EXPECT_TRUE(narrow(zustock::detail::FindLayoutRow(zustock::detail::TickLayout(t), Field(id))))
+          << "tick type " << t << " field " << id;
+  }
+}
+
 class SecondSourceTest : public FieldTest {
  protected:
   // A key of symbol type `type` whose header (type 4) holds the values.
