@@ -10,8 +10,6 @@
 namespace zustock::detail {
 namespace {
 
-// Symbol type 6 with sub type 1 marks a missing value with this number.
-constexpr long kSpreadNoValue = -999999999;
 // Field 125 holds this when the exchange sent no last-section time.
 constexpr long kNoSectionTime = 0xE0FF;
 // Status characters of a quote that carries no total volume.

@@ -7,6 +7,9 @@ class CStockKey;
 
 namespace zustock::detail {
 
+// Symbol type 6 with sub type 1 marks a missing value with this number.
+inline constexpr long kSpreadNoValue = -999999999;
+
 // A reader's double as GetField's long: truncated toward zero; NO_VALUE
 // for the no-value mark, NaN, infinity or a value beyond the range of long.
 long ReaderValueToLong(double value);

@@ -14,8 +14,6 @@ namespace zustock::detail {
 namespace {
 
 constexpr int kTickSlotCount = 25;
-// Symbol type 6 with sub type 1 marks a missing value with this number.
-constexpr long kSpreadNoValue = -999999999;
 
 // Bytes from a record's start to the end of one row. A text's room runs to
 // the next field; a text that is the layout's last field counts one byte.
