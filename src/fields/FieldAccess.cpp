@@ -10,7 +10,7 @@
 namespace zustock::detail {
 namespace {
 
-// Field 125 holds this when the exchange sent no last-section time.
+// Field 125 carries this mark in place of a section time.
 constexpr long kNoSectionTime = 0xE0FF;
 // Status characters of a quote that carries no total volume.
 constexpr long kStatusNoVolumeA = '4';
