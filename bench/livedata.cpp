@@ -118,6 +118,30 @@ void BM_EngineAppendTick(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineAppendTick);
 
+// The engine's read of the carried-tick benchmark's quote record (64-byte
+// header and one carried record) alone.
+void BM_EngineQuoteReadCarried(benchmark::State& state) {
+  vq::Market& market = vq::Market::Get();
+  market.Reset();
+  market.AddSymbol(MakeAttr("2330.TW", 64, true));
+  uint8_t header[64] = {1, 2, 3};
+  market.SetQuote("2330.TW", header, 64);
+  uint8_t record[kTickBytes] = {1};
+  market.AppendTicks("2330.TW", 1, record, 1);
+  const VQHANDLE h = VQGetSymbol("2330.TW");
+  static Block buffer;
+  QuoteAttr qa{};
+  qa.m_nCount = 1;
+  qa.m_nHeaderSize = 64;
+  qa.m_anTickID[0] = 1;
+  qa.m_anTickSize[0] = kTickBytes;
+  QuoteInfo info{};
+  for (auto _ : state) benchmark::DoNotOptimize(VQGetSymbolQuote(h, buffer.bytes, &qa, &info, ""));
+  VQReleaseSymbol(h);
+  market.Reset();
+}
+BENCHMARK(BM_EngineQuoteReadCarried);
+
 void BM_CarriedTickCode5(benchmark::State& state) {
   vq::Market& market = vq::Market::Get();
   market.Reset();
