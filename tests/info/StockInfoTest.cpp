@@ -1,7 +1,7 @@
 // The info service: field requests, renewals, notices and dump files.
+#include <cctype>
 #include <cstring>
 #include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,15 @@ std::string Exch1Xml(size_t length, const std::string& value) {
   std::string tail = "\"/></Symbol></Result>";
   std::string filler(length - head.size() - tail.size(), 'x');
   return head + filler + tail + "  \r\n\t ";
+}
+
+// "<table>-YYYYMMDD-HHMMSS.xml"
+bool IsDumpName(const std::string& file, const std::string& table) {
+  const std::string pattern = table + "-########-######.xml";
+  if (file.size() != pattern.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i)
+    if (pattern[i] == '#' ? !std::isdigit(static_cast<unsigned char>(file[i])) : file[i] != pattern[i]) return false;
+  return true;
 }
 
 std::vector<uint8_t> NoticeSwitch(int32_t kind, const char* onOff) {
@@ -76,8 +85,7 @@ TEST_F(StockInfoTest, FirstRequestBuildsTheTableDumpsItAndLogsLookupFail) {
 
   auto dumps = DumpFiles();
   ASSERT_EQ(dumps.size(), 1u);
-  EXPECT_TRUE(std::regex_match(dumps[0].filename().string(), std::regex(R"(TradeInfo02-\d{8}-\d{6}\.xml)")))
-      << dumps[0];
+  EXPECT_TRUE(IsDumpName(dumps[0].filename().string(), "TradeInfo02")) << dumps[0];
   EXPECT_EQ(ReadFile(dumps[0]), doc);  // as received, blanks included
 
   EXPECT_EQ(CountLogLines("pTargetMap", "Lookup Fail"), 1);
