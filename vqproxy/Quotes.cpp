@@ -32,7 +32,7 @@ int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info
   if (!s) return 0;
   const int headerSize = std::max<int>(0, qa->m_nHeaderSize);
   std::memset(buffer, 0, size_t(headerSize));
-  std::memcpy(buffer, s->header.data(), std::min<size_t>(s->header.size(), size_t(headerSize)));
+  if (!s->header.empty()) std::memcpy(buffer, s->header.data(), std::min<size_t>(s->header.size(), size_t(headerSize)));
   size_t run = size_t(headerSize);
   for (int k = 0; k < qa->m_nCount && k < 25; ++k) {
     const int tickId = qa->m_anTickID[k];
