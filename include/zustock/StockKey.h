@@ -192,6 +192,49 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // 1 for the fields read from the companion key when missing (141, 145).
   int fnCanFindOtherSockkeyKey(Field f) const;
 
+  // ---- display strings -------------------------------------------------------
+  // The attribute object's formatting of one value stays callable on a key.
+  using CStockAttr::GetBaseDifString;
+  using CStockAttr::GetFieldString;
+  // The display text of field f on a quote screen and the field's number:
+  // the value read or computed, the text's length for many derived texts,
+  // NO_VALUE when there is none. Starts from "--"; never fails otherwise.
+  long GetFieldString(Field f, CString& text, int mode = 0) const;
+  // A double of the quote record with its text; NO_VALUE_DOUBLE without
+  // one. The text is not preset.
+  double GetDoubleFieldString(Field f, CString& text) const;
+  // A server stock-info value of the quote record; text "--" and
+  // NO_VALUE_DOUBLE without one.
+  double GetServerStockInfoString(Field f, CString& text) const;
+  // The traded value; 1 when one was made, else 0 (value NO_VALUE_DOUBLE).
+  int GetStockValue(double& value);
+  // value in units of 10^8 with one decimal; its integer part, -1 for a
+  // value <= 0 (text "--").
+  long GetMarketValueString(double value, CString& text) const;
+  // "first/second" with the second cut to its last two characters; the
+  // result of the first field's display.
+  long GetCurrencyPriceString(Field first, Field second, CString& text) const;
+  // Unit title of symbol type 12 volumes (host string 64612 or 64613).
+  CString GetEMGStockTitleUnit();
+  static void InitExtendDataStringLenMap();
+  // Symbol types whose traded-value field shows a volume.
+  static int IsShowStockValueFieldAsVol(int symbolType);
+  void GetBAAvgString(long value, CString& text);
+  // The basis difference text against the companion key ("--" without).
+  void GetBaseDifString(long value, CString& text) const;
+  // One field of record index of tick series tickId as text; the caller's
+  // text stays where no rule writes one.
+  long GetTickFieldString(int tickID, int index, Field f, CString& text, int mode) const;
+  // Field 644 only; NO_VALUE_DOUBLE with the text unchanged otherwise.
+  double GetDoubleTickFieldString(int tickID, int index, Field f, CString& text, int mode) const;
+  // Width in bytes of each text of the quote record's extension area.
+  // Filled once at start-up; read-only afterwards.
+  static std::map<Field, int> m_extendDataStringLen;
+
+ private:
+  CString FormatBaseDifString(long value);
+
+ public:
   // ---- frequencies ---------------------------------------------------------
   static FreqType beta_From(FrequencyType f);
   static FrequencyType beta_From(FreqType ft);

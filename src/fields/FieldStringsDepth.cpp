@@ -1,0 +1,265 @@
+// Display roads of the order book: depth volumes and totals, the board lot,
+// and the board-lot volumes of symbol type 12 (board lots and odd shares
+// kept apart in the record, shown as shares / lot).
+#include <cstdlib>
+
+#include "fields/FieldStringsInternal.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+namespace {
+
+constexpr int kBookLevels = 5;
+// Symbol type 16 on this exchange counts its book in units of field 128.
+constexpr int kUnitBookExchange = 12;
+
+// Symbol type 12: the record fields that hold a shown volume.
+struct LotPair {
+  int shown;
+  int lots;
+  int odd;
+};
+
+constexpr LotPair kLotPairs[] = {
+    {13, 13, 1004},
+    {51, 51, 229},
+    {52, 52, 1001},
+    {22, 675, 690}, {23, 676, 691}, {24, 677, 692}, {25, 678, 693}, {26, 679, 694},
+    {32, 685, 695}, {33, 686, 696}, {34, 687, 697}, {35, 688, 698}, {36, 689, 699},
+    {101, 675, 690},
+    {102, 685, 695},
+};
+
+const LotPair* LotPairOf(int shown) {
+  for (const LotPair& pair : kLotPairs)
+    if (pair.shown == shown) return &pair;
+  return nullptr;
+}
+
+bool IsUnitBook(const CStockKey& key) {
+  return key.GetSymbolType() == 16 && key.GetExchID() == kUnitBookExchange;
+}
+
+bool HasShownSubExchange(const CStockKey& key) {
+  CString sub;
+  key.GetSubExchange(sub);
+  return sub == "H" || sub == "S";
+}
+
+// Symbol type 12: board lots and odd shares of `shown` as shares / lot;
+// the board-lot count, or NO_VALUE with "--".
+long BoardLotVolume(const CStockKey& key, Field shown, CString& text) {
+  const LotPair* pair = LotPairOf(shown);
+  const long lot = LotSizeOf(key);
+  if (pair == nullptr || !Has(lot)) return NO_VALUE;
+  const long lots = Get(key, pair->lots), odd = Get(key, pair->odd);
+  if (!Has(lots) || !Has(odd)) return NO_VALUE;
+  ShowInLots(key, shown, lot, double(lots) * double(lot) + double(odd), odd != 0, text);
+  return lots;
+}
+
+// The first level of symbol type 16 on exchange 12: board lots in units
+// of field 128 plus the odd shares of fields 1002 and 1003. Levels 2 to 5
+// have no odd-share field in the record, so they show units * lots alone.
+long UnitBookVolume(const CStockKey& key, Field shown, int levelField, int index, CString& text) {
+  const long units = Get(key, 128), lots = Get(key, levelField);
+  if (!Has(units) || !Has(lots)) return NO_VALUE;
+  long odd = 0;
+  if (index == 0) {
+    odd = Get(key, levelField < 32 ? 1002 : 1003);
+    if (!Has(odd)) return NO_VALUE;
+  }
+  key.CStockAttr::GetFieldString(shown, units * lots + odd, text, 1);
+  return lots;
+}
+
+// The sum of g over `levels` levels of the runs starting at first and
+// (when not 0) second; NO_VALUE when no level has a value.
+long SumOfLevels(const CStockKey& key, int first, int second, int levels) {
+  if (levels > kBookLevels) levels = kBookLevels;
+  long sum = NO_VALUE;
+  for (int i = 0; i < levels; ++i) {
+    for (int run : {first, second}) {
+      if (run == 0) continue;
+      const long v = Get(key, run + i);
+      if (Has(v)) sum = Has(sum) ? sum + v : v;
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+long LotSizeOf(const CStockKey& key) {
+  const long lot = key.m_baseAttr.m_nLotSize;
+  return lot > 0 ? lot : NO_VALUE;
+}
+
+DepthCount DepthCountOf(const CStockKey& key) {
+  DepthCount depth;
+  int v = 0;
+  if (key.GetExtAttrIntField(8, "V1", v)) {
+    depth.present = true;
+    depth.count = v;
+  }
+  return depth;
+}
+
+void ShowInLots(const CStockKey& key, Field f, long lot, double shares, bool fraction, CString& text) {
+  if (!Has(lot) || lot <= 0) return;
+  const int decimals = key.GetSubType() == 602 ? 0 : (fraction ? 3 : 0);
+  key.CStockAttr::GetFieldString(f, lot, decimals, shares, text);
+}
+
+long LotSizeRoad(const CStockKey& key, Field, CString& text, int) {
+  const long lot = LotSizeOf(key);
+  if (Has(lot)) text.Format("%d", int(lot));
+  return lot;
+}
+
+long BoardLotVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  if (key.GetSymbolType() != 12) return DefaultRoad(key, f, text, mode);
+  return BoardLotVolume(key, f, text);
+}
+
+// Fields 22-26, 32-36 and the second book's 236-240, 246-250.
+long DepthVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  const int base = f <= 26 ? 22 : f <= 36 ? 32 : f <= 240 ? 236 : 246;
+  const int index = f - base;
+  const bool firstBook = base == 22 || base == 32;
+  const int type = key.GetSymbolType();
+  const DepthCount depth = DepthCountOf(key);
+
+  if (firstBook && (type == 12 || IsUnitBook(key))) {
+    if (depth.present && depth.count == 0) return NO_VALUE;
+    return type == 12 ? BoardLotVolume(key, f, text) : UnitBookVolume(key, f, f, index, text);
+  }
+  const long v = key.GetField(f);
+  if (!Has(v)) return NO_VALUE;
+  if (type == 15 && !HasShownSubExchange(key)) return v;
+  if (type == 16 && (depth.count == 0 || depth.count < index)) return v;
+  key.CStockAttr::GetFieldString(f, v, text, mode);
+  return v;
+}
+
+// Fields 72 and 74: the bid and ask depth totals.
+long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  const bool bid = f == 72;
+  const int type = key.GetSymbolType();
+  const DepthCount depth = DepthCountOf(key);
+  long sum = NO_VALUE;
+
+  if (type == 12) {
+    const long lot = LotSizeOf(key);
+    if (!Has(lot)) return NO_VALUE;
+    for (int i = 0; i < kBookLevels; ++i) {
+      const long lots = Get(key, (bid ? 675 : 685) + i), odd = Get(key, (bid ? 690 : 695) + i);
+      if (!Has(lots) || !Has(odd)) continue;
+      const long shares = lots * lot + odd;
+      sum = Has(sum) ? sum + shares : shares;
+    }
+    if (!Has(sum)) return NO_VALUE;
+    ShowInLots(key, f, lot, double(sum), sum % lot != 0, text);
+    return sum;
+  }
+
+  const int levelRun = bid ? 22 : 32;
+  if (type == 16) {
+    if (depth.present && depth.count == 0) return NO_VALUE;
+    if (key.GetExchID() == kUnitBookExchange) {
+      const ShownField level = Show(key, levelRun);
+      const long units = Get(key, 128);
+      if (!Has(units)) {
+        if (!Has(level.result)) return NO_VALUE;
+        key.CStockAttr::GetFieldString(Field(levelRun), level.result, text, mode);
+        return level.result;
+      }
+      if (!level.HasText()) return NO_VALUE;
+      key.CStockAttr::GetFieldString(Field(levelRun), TruncateReadBack(level.Number() * double(units)), text, 1);
+      return level.result;
+    }
+    const int secondRun = key.GetExchID() == 7 ? (bid ? 236 : 246) : 0;
+    sum = SumOfLevels(key, levelRun, secondRun, depth.count);
+  } else if (depth.present && depth.count == 0) {
+    sum = 0;
+  } else {
+    sum = SumOfLevels(key, levelRun, 0, depth.count);
+  }
+  if (!Has(sum)) return NO_VALUE;
+  key.CStockAttr::GetFieldString(f, sum, text, mode);
+  return sum;
+}
+
+// Fields 101 and 102: the volume at the best bid and ask.
+long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  const DepthCount depth = DepthCountOf(key);
+  if (depth.present && depth.count == 0) return NO_VALUE;
+  const int levelField = f == 101 ? 22 : 32;
+  if (key.GetSymbolType() == 12) return BoardLotVolume(key, f, text);
+  if (IsUnitBook(key)) return UnitBookVolume(key, f, levelField, 0, text);
+
+  long v = Get(key, levelField);
+  if (key.CheckTFXBestBidAsk(f, v)) {
+    if (Has(v)) key.CStockAttr::GetFieldString(f, v, text, 1);
+    return v;
+  }
+  if (Has(v) && (key.GetSymbolType() != 15 || HasShownSubExchange(key)))
+    key.CStockAttr::GetFieldString(Field(levelField), v, text, mode);
+  return v;
+}
+
+// Fields 106 and 107: volumes summed over the book, as shares.
+long BookVolumeTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  const long v = key.GetField(f);
+  if (!Has(v)) return NO_VALUE;
+  if (key.GetSymbolType() != 12) {
+    key.CStockAttr::GetFieldString(f, v, text, mode);
+    return v;
+  }
+  const long lot = LotSizeOf(key);
+  if (!Has(lot)) return v;
+  ShowInLots(key, f, lot, double(v), v % lot != 0, text);
+  return v;
+}
+
+// Field 163: bid depth total minus ask depth total.
+long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  const ShownField bid = Show(key, 72), ask = Show(key, 74);
+  if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
+  const long result = bid.result - ask.result;
+  if (key.GetSymbolType() == 12) {
+    const long lot = Show(key, 176).result;
+    if (!Has(lot)) return NO_VALUE;
+    const long diff = TruncateReadBack(bid.Number() * double(lot)) - TruncateReadBack(ask.Number() * double(lot));
+    ShowInLots(key, f, lot, double(diff), diff % lot != 0, text);
+  } else if (IsUnitBook(key)) {
+    const long units = Get(key, 128);
+    if (!Has(units)) return NO_VALUE;
+    const long diff =
+        TruncateReadBack(bid.Number() * double(units)) - TruncateReadBack(ask.Number() * double(units));
+    key.CStockAttr::GetFieldString(f, diff, text, 1);
+  } else {
+    key.CStockAttr::GetFieldString(f, result, text, mode);
+  }
+  return result;
+}
+
+// Field 180: (bid - ask) / (bid + ask) of the depth totals, in percent.
+long DepthRatioRoad(const CStockKey& key, Field, CString& text, int) {
+  const ShownField bid = Show(key, 72), ask = Show(key, 74);
+  if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
+  if (bid.result + ask.result <= 0) return NO_VALUE;
+  long a = bid.result, b = ask.result;
+  if (key.GetSymbolType() == 12 || IsUnitBook(key)) {
+    const long unit = key.GetSymbolType() == 12 ? Show(key, 176).result : Get(key, 128);
+    if (!Has(unit)) return NO_VALUE;
+    a = TruncateReadBack(bid.Number() * double(unit));
+    b = TruncateReadBack(ask.Number() * double(unit));
+  }
+  if (!Has(a) || !Has(b) || a + b == 0) return NO_VALUE;
+  const double ratio = double(a - b) / double(a + b);
+  text.Format("%.2f", ratio * 100.0);
+  return TruncateReadBack(ratio * 10000.0);
+}
+
+}  // namespace zustock::detail

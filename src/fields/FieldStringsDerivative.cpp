@@ -1,0 +1,290 @@
+// Display roads of warrants and options: the fields of their attributes,
+// intrinsic and time value, moneyness, premium, break-even and days to
+// expiry, and the hand-over of the greeks to the derivative calculators.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "fields/FieldStringsInternal.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+namespace {
+
+// Groups of the extended attributes.
+constexpr int kWarrantGroup = 101;
+constexpr int kMultiWarrantGroup = 102;
+constexpr int kOptionGroup = 3;
+
+CString Attr(const CStockKey& key, int group, const char* name) {
+  CString value;
+  key.GetExtAttrField(group, name, value);
+  return value;
+}
+
+bool IsCall(const CStockKey& key, int group) { return Attr(key, group, "V4").CompareNoCase("C") == 0; }
+
+bool IsDashes(const CString& text) { return text.CompareNoCase("--") == 0; }
+
+bool IsDerivativeSymbol(const CStockKey& key) {
+  switch (key.GetSymbolType()) {
+    case 6: case 7: case 9: case 10: case 13: case 14: case 16: case 18: case 19: return true;
+    default: return IsWarrantSymbol(key.GetSymbolType(), key.GetSubType());
+  }
+}
+
+// A number of a shown field; false for no value or no text.
+bool Number(const CStockKey& key, int field, double& value) {
+  const ShownField shown = Show(key, field);
+  if (!shown.HasText()) return false;
+  value = shown.Number();
+  return true;
+}
+
+// The underlying's price: its last price, or its reference price when the
+// last has no value.
+bool UnderlyingPrice(const CStockKey& underlying, double& price) {
+  ShownField shown = Show(underlying, 48);
+  if (!Has(shown.result)) shown = Show(underlying, 6);
+  if (!shown.HasText()) return false;
+  price = shown.Number();
+  return true;
+}
+
+// As UnderlyingPrice, but the reference price stands in for a last price
+// that is not above 0.
+bool PositivePrice(const CStockKey& key, double& price) {
+  if (Number(key, 48, price) && price > 0) return true;
+  return Number(key, 6, price);
+}
+
+void DateText(long n, CString& text) { text.Format("%04d/%02d/%02d", int(n / 10000), int(n / 100 % 100), int(n % 100)); }
+
+// Local midnight of a date, or -1.
+time_t LocalMidnight(int year, int month, int day) {
+  struct tm t {};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_isdst = -1;
+  return mktime(&t);
+}
+
+// The warrant type code of field 207: 0 for "C"/"U", 1 for "P"/"B", -1
+// for any other code.
+int CodeSide(const CStockKey& key) {
+  const CString code = Show(key, 207).text;
+  if (code.CompareNoCase("C") == 0 || code.CompareNoCase("U") == 0) return 0;
+  if (code.CompareNoCase("P") == 0 || code.CompareNoCase("B") == 0) return 1;
+  return -1;
+}
+
+}  // namespace
+
+bool IsMultiWarrant(const CStockKey& key) { return !Attr(key, kMultiWarrantGroup, "V1").IsEmpty(); }
+bool IsWarrantSymbol(int symbolType, int subType) { return symbolType == 1 && subType == 2; }
+bool IsOptSymbol(int symbolType) {
+  switch (symbolType) {
+    case 6: case 7: case 9: case 10: case 13: case 14: case 18: case 19: return true;
+    default: return false;
+  }
+}
+
+// ---- hand-overs to the derivative calculators (not in this library yet) ----
+
+double PendingWarrantFieldString(const CStockKey&, Field, const CStockKey*, double, CString& text) {
+  text = "--";
+  return NO_VALUE_DOUBLE;
+}
+
+double PendingOptFieldString(const CStockKey&, Field, const CStockKey*, double, CString& text) {
+  text = "--";
+  return NO_VALUE_DOUBLE;
+}
+
+long PendingInnerValueFieldString(const CStockKey&, Field, CString& text, bool, long, const CStockKey*) {
+  text = "--";
+  return NO_VALUE;
+}
+
+long PendingTimeValueFieldString(const CStockKey&, Field, CString& text, const CStockKey*) {
+  text = "--";
+  return NO_VALUE;
+}
+
+// ---- roads -----------------------------------------------------------------------
+
+// Fields 137-144, 265-271, 320 of warrants and options.
+long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  if (!IsDerivativeSymbol(key)) return DefaultRoad(key, f, text, mode);
+  const CStockKey* underlying = key.GetRelatedStockKey();
+  if (underlying == nullptr) return NO_VALUE;
+  const ShownField volatility = Show(*underlying, 219);
+  const double sigma = Has(volatility.result) && volatility.text != "--" ? volatility.Number() : NO_VALUE_DOUBLE;
+  const double d = IsWarrantSymbol(key.GetSymbolType(), key.GetSubType())
+                       ? PendingWarrantFieldString(key, f, underlying, sigma, text)
+                       : PendingOptFieldString(key, f, underlying, sigma, text);
+  if (d == NO_VALUE_DOUBLE) {
+    text = "--";
+    return NO_VALUE;
+  }
+  return text.GetLength();
+}
+
+// Fields 114 and 214.
+long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
+  const CStockKey* underlying = key.GetRelatedStockKey();
+  if (underlying == nullptr || !key.IsSupportInnerValueField()) return NO_VALUE;
+  const bool type9 = key.GetSymbolType() == 9;
+  bool call;
+  long strike = 0;
+  if (type9 && f == 114) {
+    if (IsMultiWarrant(key)) return NO_VALUE;
+    call = IsCall(key, kOptionGroup);
+    strike = std::atoi(Attr(key, kOptionGroup, "V3"));
+  } else {
+    call = IsCall(key, kWarrantGroup);
+  }
+  if (type9) {
+    const long r = PendingInnerValueFieldString(key, FIELD_LAST_PRICE, text, call, strike, underlying);
+    if (!Has(r)) text = "--";
+    return r;
+  }
+  double s = 0, k = 0, ratio = 0;
+  if (!UnderlyingPrice(*underlying, s) || !Number(key, 210, k) || !Number(key, 209, ratio)) return NO_VALUE;
+  double value = 0;
+  if (call && k < s) value = (s - k) * ratio;
+  if (!call && s < k) value = (k - s) * ratio;
+  text.Format("%.4f", value);
+  return text.GetLength();
+}
+
+// Field 151.
+long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
+  if (key.GetSubType() != 2)
+    return PendingTimeValueFieldString(key, FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
+  if (IsMultiWarrant(key)) return NO_VALUE;
+  double price = 0, intrinsic = 0;
+  if (!PositivePrice(key, price) || !Number(key, 214, intrinsic)) return NO_VALUE;
+  text.Format("%.4f", price - intrinsic);
+  return NO_VALUE;
+}
+
+// Field 207: the warrant type code.
+long WarrantTypeCodeRoad(const CStockKey& key, Field, CString& text, int) {
+  if (!key.IsSupportInnerValueField()) return NO_VALUE;
+  CString code = Attr(key, kWarrantGroup, "V6");
+  if (code.IsEmpty() || IsDashes(code)) code = Attr(key, kWarrantGroup, "V4");
+  text = code;
+  if (code.IsEmpty() || IsDashes(code)) return NO_VALUE;
+  return text.GetLength();
+}
+
+// Field 208: the underlying.
+long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
+  if (!key.IsSymbolSupportField(f) || IsMultiWarrant(key)) return NO_VALUE;
+  if (IsOptSymbol(key.GetSymbolType())) {
+    const CStockKey* underlying = key.GetRelatedStockKey();
+    if (underlying == nullptr || underlying->GetID(text, 0) == 0) text = "--";
+    return NO_VALUE;
+  }
+  if (key.GetSymbolType() == 1) return TruncateValue(key.GetServerStockInfoString(Field(475), text));
+  const CString id = Attr(key, kWarrantGroup, "V1");
+  if (id.IsEmpty() || IsDashes(id)) return NO_VALUE;
+  text = id;
+  return text.GetLength();
+}
+
+// Field 209: the exercise ratio.
+long ExerciseRatioRoad(const CStockKey& key, Field, CString& text, int) {
+  if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
+  const CString ratio = Attr(key, kWarrantGroup, "V2");
+  if (ratio == "--") return NO_VALUE;
+  text = ratio;
+  return ratio.IsEmpty() ? NO_VALUE : text.GetLength();
+}
+
+// Field 210: the strike price.
+long StrikePriceRoad(const CStockKey& key, Field, CString& text, int) {
+  if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
+  const CString strike = Attr(key, kWarrantGroup, "V3");
+  if (strike.IsEmpty() || strike == "--" || std::atof(strike) == 0) return NO_VALUE;
+  text = strike;
+  return text.GetLength();
+}
+
+// Field 211: the expiry date.
+long ExpiryDateRoad(const CStockKey& key, Field, CString& text, int) {
+  const int type = key.GetSymbolType();
+  if (type == 7 || type == 10 || type == 14 || type == 19) return NO_VALUE;
+  long date;
+  if (IsWarrantSymbol(type, key.GetSubType()) || (type == 16 && key.GetSubType() == 204)) {
+    date = std::atol(Attr(key, kWarrantGroup, "V5"));
+  } else {
+    date = key.m_baseAttr.m_nDate183;
+  }
+  // An empty or unreadable attribute reads as 0: no date.
+  if (date <= 0) return NO_VALUE;
+  DateText(date, text);
+  return date;
+}
+
+// Field 213: moneyness in percent of the strike.
+long MoneynessRoad(const CStockKey& key, Field, CString& text, int) {
+  const CStockKey* underlying = key.GetRelatedStockKey();
+  if (IsMultiWarrant(key) || underlying == nullptr) return NO_VALUE;
+  const bool call = IsCall(key, kWarrantGroup);
+  double s = 0, k = 0;
+  if (!PositivePrice(*underlying, s) || !Number(key, 210, k) || !(s > 0) || !(k > 0)) return NO_VALUE;
+  text.Format("%.2f", call ? (s - k) * 100.0 / k : (k - s) * 100.0 / k);
+  return NO_VALUE;
+}
+
+// Field 254: days from the trading date to the expiry date, both counted.
+long RemainDaysRoad(const CStockKey& key, Field, CString& text, int) {
+  const ShownField trade = Show(key, 3);
+  if (!Has(trade.result) || trade.result <= 0) return NO_VALUE;
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(trade.text, "%d/%d/%d", &y, &m, &d) != 3) return NO_VALUE;
+  const long expiry = Show(key, 212).result;
+  if (!Has(expiry) || expiry <= 0) return NO_VALUE;
+  const time_t from = LocalMidnight(y, m, d);
+  const time_t to = LocalMidnight(int(expiry / 10000), int(expiry / 100 % 100), int(expiry % 100));
+  if (from == time_t(-1) || to == time_t(-1)) return NO_VALUE;
+  const long n = long(to - from) / 86400 + 1;
+  text.Format("%ld", n);
+  return n;
+}
+
+// Field 373: warrant premium in percent of the underlying price.
+long PremiumRoad(const CStockKey& key, Field, CString& text, int) {
+  const CStockKey* underlying = key.GetRelatedStockKey();
+  if (!IsWarrantSymbol(key.GetSymbolType(), key.GetSubType()) || underlying == nullptr) return NO_VALUE;
+  double p = 0, r = 0, k = 0, s = 0;
+  if (!Number(key, 48, p) || !Number(key, 209, r) || !Number(key, 210, k) || !Number(*underlying, 48, s))
+    return NO_VALUE;
+  if (r == 0 || s == 0) return NO_VALUE;
+  double q;
+  switch (CodeSide(key)) {
+    case 0: q = (p / r + k - s) / s * 100.0; break;
+    case 1: q = (s - (k - p / r)) / s * 100.0; break;
+    default: return NO_VALUE;
+  }
+  text.Format("%.2f", q);
+  return TruncateReadBack(q * 100.0);
+}
+
+// Field 374: the underlying price at which the warrant breaks even.
+long BreakEvenRoad(const CStockKey& key, Field, CString& text, int) {
+  if (!IsWarrantSymbol(key.GetSymbolType(), key.GetSubType())) return NO_VALUE;
+  double p = 0, r = 0, k = 0;
+  if (!Number(key, 48, p) || !Number(key, 209, r) || !Number(key, 210, k) || r == 0) return NO_VALUE;
+  switch (CodeSide(key)) {
+    case 0: text.Format("%.2f", k + p / r); break;
+    case 1: text.Format("%.2f", k - p / r); break;
+    default: break;
+  }
+  return NO_VALUE;
+}
+
+}  // namespace zustock::detail

@@ -1,0 +1,361 @@
+// Double-valued fields of the quote record and the server stock info they
+// carry, the traded and market values, currency pair quotes and the basis
+// difference against the companion key.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "attr/ScaledNumber.h"
+#include "fields/FieldStringsInternal.h"
+#include "fields/RecordReaders.h"
+#include "zustock/StockKey.h"
+#include "zustock/platform/Host.h"
+
+namespace zustock::detail {
+namespace {
+
+// Symbol type 6 with sub type 1 marks a missing value with this number.
+constexpr double kSpreadNoValue = -999999999.0;
+// A time of 57599 s since 1970 is the engine's "no date" mark.
+constexpr double kNoDate = 57599.0;
+
+bool HasDouble(double d) { return d != NO_VALUE_DOUBLE; }
+
+// Symbol type 6 with sub type 1 (both readers).
+double SpreadFilter(const CStockKey& key, Field f, double d) {
+  if (key.GetSymbolType() != 6 || key.GetSubType() != 1) return d;
+  if (d == kSpreadNoValue) return NO_VALUE_DOUBLE;
+  if (d == 0.0 && f == 48 && key.GetTickCurrentIndex(1) == 0) return NO_VALUE_DOUBLE;
+  return d;
+}
+
+// ---- the double fields -------------------------------------------------------
+
+enum class DoubleText : uint8_t {
+  SignedTwo,    // "+%.2f" when > 0, else "%.2f"
+  Four,         // "%.4f"
+  Percent,      // "%.4f" read back, times 100, "%.2f"; 0 has no value
+  Two,          // "%.2f"
+  PercentFour,  // "%.6f" read back, times 100, "%.4f"
+  Whole,        // "%.0f"
+  General,      // "%g"
+  PerLot,       // no text; divided by the board lot
+};
+
+struct DoubleRow {
+  const char* fields;
+  DoubleText kind;
+};
+
+constexpr DoubleRow kDoubleRows[] = {
+    {"66, 217", DoubleText::SignedTwo},
+    {"114, 137-140, 143, 144, 151", DoubleText::Four},
+    {"142, 266, 267, 320, 461, 476", DoubleText::Percent},
+    {"147, 148, 265", DoubleText::Two},
+    {"159, 160", DoubleText::PercentFour},
+    {"272, 273", DoubleText::Whole},
+    {"822, 823", DoubleText::General},
+    {"976", DoubleText::PerLot},
+};
+constexpr auto kDoubleRowOfField = IndexFieldRows(kDoubleRows);
+
+// ---- the server stock info ---------------------------------------------------
+
+enum class ServerText : uint8_t {
+  Two,         // "%.2f"
+  Whole,       // "%.0f"
+  General,     // "%g"
+  Four,        // "%.4f"
+  Three,       // "%.3f"
+  WholeDate,   // "%.0f"; 0 has no value
+  LocalDate,   // seconds since 1970 as the local "%Y%m%d"
+  RecordText,  // the address of a text of the extension area
+};
+
+struct ServerRow {
+  const char* fields;
+  ServerText kind;
+};
+
+constexpr ServerRow kServerRows[] = {
+    {"129, 130, 153, 188, 274-298, 301, 303, 304, 314, 376, 379, 381, 384, 394", ServerText::Two},
+    {"131, 178, 323-325, 327, 328, 330, 331, 333, 334, 337-340, 355, 356, 375, 377, 378, 391, 392, 421, "
+     "487-491, 494-500",
+     ServerText::Whole},
+    {"152, 154, 162, 173, 177, 321, 361, 362, 422, 426-432, 465, 492, 493, 3008-3010", ServerText::General},
+    {"189, 190", ServerText::Four},
+    {"383", ServerText::Three},
+    {"299, 358-360, 474", ServerText::WholeDate},
+    {"462-464", ServerText::LocalDate},
+    {"134, 135, 191, 192, 380, 382, 385, 386, 466, 475, 481, 482, 821", ServerText::RecordText},
+};
+constexpr auto kServerRowOfField = IndexFieldRows(kServerRows);
+
+// The pair whose decimals the basis text takes: this key and the
+// companion, or (for a close-month key) the companion and its own.
+bool BasisPair(const CStockKey& key, const CStockKey*& a, const CStockKey*& b) {
+  const CStockKey* other = key.GetRelatedStockKey();
+  if (other == nullptr) return false;
+  if (key.IsCloseMonthKey()) {
+    if (other->GetRelatedStockKey() == nullptr) return false;
+    a = other;
+    b = other->GetRelatedStockKey();
+  } else {
+    a = &key;
+    b = other;
+  }
+  return true;
+}
+
+void FormatBasis(const CStockKey& a, const CStockKey& b, const CStockKey& key, long value, CString& text) {
+  int decA = 0, decB = 0;
+  a.FindSpread(1, &decA);
+  b.FindSpread(1, &decB);
+  CStockAttr::GetBaseDifString(value, text, std::max(a.GetDecimalPt(), b.GetDecimalPt()), std::max(decA, decB));
+  if (key.GetExchID() == 12) StripTrailingZeros(text);
+}
+
+}  // namespace
+
+double ReadQuoteDouble(const CStockKey& key, Field f, int* room) {
+  const KeyGuide& guide = key.m_keyGuide;
+  const int type = key.GetHeaderType();
+  if (guide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
+  const int bytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
+  const LayoutRow* row = FindLayoutRow(HeaderLayout(type), f);
+  if (row == nullptr) return NO_VALUE_DOUBLE;
+  const int width = row->kind == FieldKind::Text ? 1 : FieldKindWidth(row->kind);
+  if (row->offset + width > bytes) return NO_VALUE_DOUBLE;
+  if (room != nullptr) *room = bytes - row->offset;
+  return s_pfnHeaderReader[type](guide.m_pQuote, f);
+}
+
+}  // namespace zustock::detail
+
+using namespace zustock::detail;
+
+double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
+  if (GetSymbolType() == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+  const int type = GetHeaderType();
+  if (m_keyGuide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
+
+  double d;
+  const int exchange = GetExchID();
+  if (f == FIELD_STATUS && exchange == 7) {
+    const double v = ReadQuoteDouble(*this, Field(532));
+    d = (v == 10 || v == 11 || v == 12) ? v : ReadQuoteDouble(*this, f);
+  } else if (f == FIELD_TRADE_TIME && (exchange == 3 || exchange == 4)) {
+    const double v = ReadQuoteDouble(*this, FIELD_LAST_SEG_TIME);
+    d = (HasDouble(v) && v > 0 && v != kNoDate) ? v : ReadQuoteDouble(*this, f);
+  } else {
+    d = ReadQuoteDouble(*this, f);
+  }
+  d = SpreadFilter(*this, f, d);
+
+  if (GetSymbolType() == 6 || GetSymbolType() == 9) {
+    const double status = ReadQuoteDouble(*this, FIELD_STATUS);
+    if (status == '4' || status == '5') {
+      if (f == FIELD_VOLUME) return NO_VALUE_DOUBLE;
+    } else if (f == FIELD_TICK_TIME || f == FIELD_LAST_PRICE || f == FIELD_TICK_VOLUME) {
+      d = NO_VALUE_DOUBLE;
+    }
+  }
+
+  const DoubleRow* row = RowOfField(kDoubleRows, kDoubleRowOfField, f);
+  if (row == nullptr) return d;
+  if (!HasDouble(d)) {
+    if (row->kind != DoubleText::PerLot) text = "--";
+    return d;
+  }
+  CString readBack;
+  switch (row->kind) {
+    case DoubleText::SignedTwo:
+      text.Format(d > 0 ? "+%.2f" : "%.2f", d);
+      return d;
+    case DoubleText::Four:
+      text.Format("%.4f", d);
+      return d;
+    case DoubleText::Percent:
+      if (d == 0.0) {
+        text = "--";
+        return NO_VALUE_DOUBLE;
+      }
+      readBack.Format("%.4f", d);
+      text.Format("%.2f", std::atof(readBack) * 100.0);
+      return d * 100.0;
+    case DoubleText::Two:
+      text.Format("%.2f", d);
+      return d;
+    case DoubleText::PercentFour: {
+      readBack.Format("%.6f", d);
+      const double percent = std::atof(readBack) * 100.0;
+      text.Format("%.4f", percent);
+      return percent * 10000.0;
+    }
+    case DoubleText::Whole:
+      text.Format("%.0f", d);
+      return d;
+    case DoubleText::General:
+      text.Format("%g", d);
+      return d;
+    case DoubleText::PerLot: {
+      const long lot = LotSizeOf(*this);
+      return Has(lot) ? d / double(lot) : d;
+    }
+  }
+  return d;
+}
+
+double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
+  text = "--";
+  int room = 0;
+  const double d = SpreadFilter(*this, f, ReadQuoteDouble(*this, f, &room));
+  const ServerRow* row = RowOfField(kServerRows, kServerRowOfField, f);
+  if (row == nullptr || !HasDouble(d)) return d;
+  switch (row->kind) {
+    case ServerText::Two:
+      text.Format("%.2f", d);
+      return d;
+    case ServerText::Whole:
+      text.Format("%.0f", d);
+      return d;
+    case ServerText::General:
+      text.Format("%g", d);
+      return d;
+    case ServerText::Four:
+      text.Format("%.4f", d);
+      return d;
+    case ServerText::Three:
+      text.Format("%.3f", d);
+      return d;
+    case ServerText::WholeDate:
+      if (d == 0.0) return NO_VALUE_DOUBLE;
+      text.Format("%.0f", d);
+      return d;
+    case ServerText::LocalDate: {
+      if (d == 0.0 || d == kNoDate) return NO_VALUE_DOUBLE;
+      const long seconds = TruncateValue(d);
+      const time_t t = time_t(seconds);
+      struct tm local {};
+      char buffer[32];
+      if (!Has(seconds) || localtime_r(&t, &local) == nullptr ||
+          std::strftime(buffer, sizeof buffer, "%Y%m%d", &local) == 0)
+        return NO_VALUE_DOUBLE;
+      text = buffer;
+      return text.GetLength();
+    }
+    case ServerText::RecordText: {
+      const long address = TruncateValue(d);
+      const auto width = m_extendDataStringLen.find(f);
+      if (!Has(address) || address == 0 || width == m_extendDataStringLen.end()) return NO_VALUE_DOUBLE;
+      // A text that ends the header runs at most to the header's end.
+      const long length = TextAt(address, std::min(width->second, room), text);
+      if (!Has(length) || length <= 0) {
+        text = "--";
+        return NO_VALUE_DOUBLE;
+      }
+      return double(length);
+    }
+  }
+  return d;
+}
+
+int CStockKey::GetStockValue(double& value) {
+  value = NO_VALUE_DOUBLE;
+  const int type = GetSymbolType();
+  if (type == 6 || type == 9 || type == 13 || type == 17) return 0;
+  CString text;
+  if (IsShowStockValueFieldAsVol(type)) {
+    const long volume = GetFieldString(FIELD_VOLUME, text, 0);
+    if (!Has(volume)) return 0;
+    value = double(volume);
+    return 1;
+  }
+  const long amount = GetField(Field(150));
+  if (amount != 0 && Has(amount)) {
+    const long m = GetField(Field(149));
+    if (!Has(m)) return 0;
+    value = double(m == 0 ? 1 : m) * double(amount);
+    return 1;
+  }
+  // From the average price.
+  const long average = GetField(FIELD_77);
+  if (average < 1) return 0;
+  FormatScaledTruncated(average, GetDecimalPt(), GetDecimalPt(), text);
+  if (text == "--") return 0;
+  const long units = GetField(Field(128)), volume = GetField(FIELD_VOLUME);
+  if (!Has(units) || !Has(volume)) return 0;
+  const double price = std::atof(text);
+  if (type == 1) {
+    const long lot = m_baseAttr.m_nLotSize;
+    value = lot != 0 ? double(lot) * price * double(volume) : double(units) * price * double(volume) * 1000.0;
+  } else if (type == 12) {
+    CString lotText;
+    const long lot = GetFieldString(FIELD_LOT_SIZE, lotText, 0);
+    if (!Has(lot)) return 0;
+    value = double(lot) * (double(units) * price * double(volume));
+  } else if (type == 16 && GetSubType() == 1) {
+    value = price * 100.0 * double(volume);
+  } else {
+    value = double(units) * price * double(volume);
+  }
+  return 1;
+}
+
+int CStockKey::IsShowStockValueFieldAsVol(int symbolType) {
+  switch (symbolType) {
+    case 2: case 3: case 4: case 8: case 11: case 15: case 26: return 1;
+    default: return 0;
+  }
+}
+
+long CStockKey::GetMarketValueString(double value, CString& text) const {
+  text = "--";
+  if (!(value > 0)) return -1;
+  text.Format("%.*f", 1, value / 100000000.0);
+  return std::atol(text);
+}
+
+long CStockKey::GetCurrencyPriceString(Field first, Field second, CString& text) const {
+  CString a;
+  const long r = GetFieldString(first, a, 0);
+  if (a.IsEmpty()) return r;
+  CString b;
+  GetFieldString(second, b, 0);
+  if (!b.IsEmpty()) {
+    if (b.GetLength() < 2) {
+      b = b.Right(1);
+      if (b == ".") return r;
+    } else {
+      b = b.Right(2);
+      if (b[1] == '.') return r;
+      if (b[0] == '.') b = b.Mid(1);
+    }
+  }
+  text.Format("%s/%s", a.GetString(), b.GetString());
+  return r;
+}
+
+CString CStockKey::GetEMGStockTitleUnit() {
+  CString text;
+  if (GetSymbolType() == 12) text.LoadString(GetSubType() == 602 ? 64613 : 64612);
+  return text;
+}
+
+void CStockKey::GetBAAvgString(long value, CString& text) { CStockAttr::GetFieldString(FIELD_AVG_BID, value, text, 0); }
+
+void CStockKey::GetBaseDifString(long value, CString& text) const {
+  text = "--";
+  const CStockKey* a = nullptr;
+  const CStockKey* b = nullptr;
+  if (!Has(value) || !BasisPair(*this, a, b)) return;
+  FormatBasis(*a, *b, *this, value, text);
+}
+
+CString CStockKey::FormatBaseDifString(long value) {
+  CString text("--");
+  if (m_pOtherKey == nullptr || m_bCloseMonthKey || !Has(value)) return text;
+  FormatBasis(*this, *m_pOtherKey, *this, value, text);
+  return text;
+}
