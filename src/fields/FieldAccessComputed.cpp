@@ -140,6 +140,24 @@ long AgainstField850(const CStockKey& key, Field f) {
   return f == 863 ? key.CalcPriceDiff(a, b) : key.CalcPriceRatio(a, b);
 }
 
+// Fields 199-204: how far the price lies from server stock-info value
+// 427..432, in 1/10000, both read back from their display texts.
+long InfoDistance(const CStockKey& key, Field f) {
+  const bool spread = key.GetSymbolType() == 6 && key.GetSubType() == 1;
+  auto usable = [spread](long v) { return Has(v) && (spread || v != 0); };
+  CString price;
+  if (!usable(key.GetFieldString(FIELD_LAST_PRICE, price, 0)) &&
+      !usable(key.GetFieldString(FIELD_REF_PRICE, price, 0)))
+    return NO_VALUE;
+  CString info;
+  const double v = key.GetServerStockInfoString(Field(427 + (f - 199)), info);
+  if (v == NO_VALUE_DOUBLE || v == 0.0) return NO_VALUE;
+  const double base = std::atof(info);
+  long r = NO_VALUE;
+  CDataTypeConvert::DoubleToLong((std::atof(price) - base) / base * 10000.0, false, r);
+  return r;
+}
+
 // Fields 226-229 stand in for fields 827, 837, 933 and 934.
 long StandIn(const CStockKey& key, Field f) {
   static constexpr int kSource[] = {827, 837, 933, 934};
@@ -169,7 +187,7 @@ constexpr ComputedRow kComputed[] = {
     {120, 120, AverageDifference},
     {137, 140, NoComputedValue},  // the derivative calculators give these
     {142, 144, NoComputedValue},
-    {199, 204, NotYetDerived},  // distances from the server stock info
+    {199, 204, InfoDistance},
     {226, 229, StandIn},
     {265, 271, NoComputedValue},
     {272, 273, NotYetDerived},  // margins of the margin engine

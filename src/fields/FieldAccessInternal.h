@@ -25,8 +25,8 @@ long ReadHeaderField(const CStockKey& key, Field f);
 // with NO_VALUE.
 long ReadCarriedTickField(const CStockKey& key, Field f);
 
-// Roads that end in calculators not present in this library yet (margins,
-// the server stock-info distances): no value, never an invented one.
+// Roads that end in calculators not present in this library yet (the
+// margins of fields 272 and 273): no value, never an invented one.
 long NotYetDerived(const CStockKey& key, Field f);
 
 // The board lot as the lot-size display reports it: m_nLotSize when it is

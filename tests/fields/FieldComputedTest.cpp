@@ -138,13 +138,26 @@ TEST_F(ComputedTest, SumsAndField850Pairs) {
   Run(header, 1, &none);
 }
 
+TEST_F(ComputedTest, DistancesFromTheServerStockInfo) {
+  // Prices have two decimals: 1100 shows as 11.00.
+  const Case cases[] = {
+      {"above", 1, {{427, 10.0}}, {{48, 1100}}, 199, 1000},
+      {"below, rounded", 1, {{427, 3.0}}, {{48, 299}}, 199, -33},
+      {"up, rounded", 1, {{427, 3.0}}, {{48, 1001}}, 199, 23367},
+      {"sixth value", 1, {{432, 20.0}}, {{48, 1100}}, 204, -4500},
+      {"reference for a zero price", 1, {{6, 1200}, {428, 10.0}}, {{48, 0}}, 200, 2000},
+      {"no price at all", 1, {{428, 10.0}}, {{48, 0}}, 200, NO_VALUE},
+      {"info zero", 1, {{427, 0.0}}, {{48, 1100}}, 199, NO_VALUE},
+      {"type 6 zero price, reference used", 6, {{5, '4'}, {6, 1200}, {427, 10.0}}, {{48, 0}}, 199, 2000},
+  };
+  Run(cases, std::size(cases));
+}
+
 TEST_F(ComputedTest, RoadsToLaterCalculatorsGiveNoValue) {
-  // Margins and server stock-info distances; derivative values come from
-  // the record when it has them.
+  // Margins; derivative values come from the record when it has them.
   const Case cases[] = {
       {"margin sell", 6, {}, {}, 272, NO_VALUE, 1},
       {"margin buy", 9, {}, {}, 273, NO_VALUE, 1},
-      {"info distance", 1, {{427, 10.0}}, {{48, 1100}}, 199, NO_VALUE},
       {"delta from the header", 1, {{137, 0.5}}, {}, 137, 0},
       {"theory price from the header", 1, {{143, 12.9}}, {}, 143, 12},
   };
