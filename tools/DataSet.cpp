@@ -1,12 +1,17 @@
 #include "DataSet.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "Csv.h"
+#include "Loaders.h"
 
 namespace zustock::tool {
 namespace {
@@ -15,6 +20,14 @@ std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  std::string part;
+  while (std::getline(in, part, by)) out.push_back(Trim(part));
+  return out;
 }
 
 template <size_t N>
@@ -31,82 +44,288 @@ bool ParseInt(const std::string& text, long& v) {
   return !text.empty() && end && *end == '\0';
 }
 
-// Applies one "key = value" line to the record; false names a bad value.
-bool Apply(BaseAttr& a, const std::string& key, const std::string& value) {
+// One section of symbols.ini before its files are read.
+struct Section {
+  SymbolEntry entry;
+  int line = 0;
+  bool series = false;           // [series NAME]: one symbol per series of its file
+  std::string idPattern, namePattern;
+  std::string kind, file, key;   // from source
+  bool firstTrade = false;       // ref_price = first_trade
+  std::string refText;           // a number, scaled once decimals are known
+  bool hasSymbolType = false, hasHeader = false;
+};
+
+// "id:type:size[:quote]" per slot, slots separated by ';'.
+bool ApplyTicks(BaseAttr& a, const std::string& value) {
+  int i = 0;
+  for (const std::string& slot : Split(value, ';')) {
+    const std::vector<std::string> parts = Split(slot, ':');
+    long id = 0, type = 0, size = 0;
+    if (i >= 25 || parts.size() < 3 || parts.size() > 4 || !ParseInt(parts[0], id) || !ParseInt(parts[1], type) ||
+        !ParseInt(parts[2], size) || id < 1 || type < 1 || type > 78 || size < 1 || size > 4096)
+      return false;
+    if (parts.size() == 4 && parts[3] != "quote") return false;
+    a.m_anTickID[i] = int16_t(id);
+    a.m_anTickType[i] = int16_t(type);
+    a.m_anTickSize[i] = int16_t(size);
+    a.m_abTickInQuote[i] = parts.size() == 4 ? 1 : 0;
+    ++i;
+  }
+  a.m_nTickCount = int16_t(i);
+  return i > 0;
+}
+
+// Applies one "key = value" line; false names a bad value.
+bool Apply(Section& s, const std::string& key, const std::string& value) {
+  BaseAttr& a = s.entry.replay.attr;
   long v = 0;
-  if (key == "name") return CopyText(a.m_szName, value, 48);
+  if (key == "name") return s.series ? (s.namePattern = value, true) : CopyText(a.m_szName, value, 48);
+  if (key == "id") return s.series && (s.idPattern = value, true);
   if (key == "currency") return CopyText(a.m_szCurrency, value, 16);
   if (key == "read_id") return CopyText(a.m_szReadID, value, 19);
   if (key == "spot_id") return CopyText(a.m_szSpotID, value, 19);
   if (key == "sub_exchange") return value.size() == 1 && (a.m_cSubExchange = value[0], true);
-  if (key == "trade_time") {
+  if (key == "ticks") return ApplyTicks(a, value);
+  if (key == "board") return (value == "yes" || value == "no") && (s.entry.board = value == "yes", true);
+  if (key == "source") {
     std::stringstream in(value);
-    std::string part;
+    in >> s.kind >> s.file;
+    std::getline(in, s.key);
+    s.key = Trim(s.key);
+    const bool known = s.kind == "futures" || s.kind == "options" || s.kind == "snapshots";
+    // Files lie inside the data folder: no absolute path, no way up.
+    const bool inside = !s.file.empty() && s.file[0] != '/' && s.file.find("..") == std::string::npos;
+    s.entry.source = value;
+    return known && inside && !s.key.empty();
+  }
+  if (key == "ref_price") {
+    s.firstTrade = value == "first_trade";
+    s.refText = s.firstTrade ? "" : value;
+    int64_t micros = 0;
+    return s.firstTrade || ParseMicros(value, micros);
+  }
+  if (key == "trade_time") {
     int i = 0;
-    while (std::getline(in, part, ',')) {
-      if (i >= 4 || !ParseInt(Trim(part), v)) return false;
+    for (const std::string& part : Split(value, ',')) {
+      if (i >= 4 || !ParseInt(part, v) || v < 1 || v % 100 > 59 || v / 100 % 100 > 23 || v / 10000 % 100 > 59 ||
+          v / 1000000 > 23)
+        return false;
       a.m_anTradeTime[i++] = int32_t(v);
     }
     return i > 0;
   }
   if (!ParseInt(value, v)) return false;
-  if (key == "exchange") return a.m_nExchID = int16_t(v), true;
-  if (key == "symbol_type") return a.m_nSymbolType = int16_t(v), true;
-  if (key == "sub_type") return a.m_nSubType = int16_t(v), true;
+  if (key == "exchange") return v > 0 && v < 1000 && (a.m_nExchID = int16_t(v), true);
+  if (key == "symbol_type") return v > 0 && v < 1000 && (a.m_nSymbolType = int16_t(v), s.hasSymbolType = true);
+  if (key == "sub_type") return v >= 0 && v < 10000 && (a.m_nSubType = int16_t(v), true);
   if (key == "decimals") return v >= 0 && v <= 6 && (a.m_nDecimal = int16_t(v), true);
-  if (key == "spread_type") return a.m_nSpreadType = int16_t(v), true;
-  if (key == "lot_size") return a.m_nLotSize = int32_t(v), true;
+  if (key == "spread_type") return v >= 0 && v < 65536 && (a.m_nSpreadType = int16_t(v), true);
+  if (key == "lot_size") return v >= 0 && v <= INT32_MAX && (a.m_nLotSize = int32_t(v), true);
+  if (key == "header_type") return v >= 1 && v <= 27 && (a.m_nHeaderType = int16_t(v), s.hasHeader = true);
+  if (key == "header_size") return v >= 1 && v <= 8192 && (a.m_nHeaderSize = int16_t(v), true);
   return false;
 }
 
-}  // namespace
-
-bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
-  const std::string path = folder + "/symbols.ini";
+bool ReadSections(const std::string& path, std::vector<Section>& sections, std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
     return false;
   }
-  out.folder = folder;
-  out.symbols.clear();
   std::string line;
   int number = 0;
-  BaseAttr* current = nullptr;
   while (std::getline(in, line)) {
     ++number;
     line = Trim(line);
     if (line.empty() || line[0] == '#') continue;
     const std::string where = path + ":" + std::to_string(number) + ": ";
     if (line.front() == '[') {
-      const std::string id = line.back() == ']' ? Trim(line.substr(1, line.size() - 2)) : "";
-      BaseAttr a{};
-      if (id.empty() || !CopyText(a.m_szID, id, 19)) {
+      const std::string name = line.back() == ']' ? Trim(line.substr(1, line.size() - 2)) : "";
+      Section s;
+      s.line = number;
+      s.series = name.rfind("series ", 0) == 0;
+      BaseAttr& a = s.entry.replay.attr;
+      a.m_nAttr172 = int32_t(INT32_MIN);
+      if (name.empty() || (!s.series && !CopyText(a.m_szID, name, 19))) {
         error = where + "bad symbol id";
         return false;
       }
-      a.m_nHeaderType = 1;
-      a.m_nHeaderSize = 80;
-      a.m_nAttr172 = int32_t(INT32_MIN);
-      out.symbols.push_back(a);
-      current = &out.symbols.back();
+      sections.push_back(std::move(s));
       continue;
     }
     const auto eq = line.find('=');
-    if (!current || eq == std::string::npos) {
+    if (sections.empty() || eq == std::string::npos) {
       error = where + "expected [symbol] or key = value";
       return false;
     }
     const std::string key = Trim(line.substr(0, eq));
-    if (!Apply(*current, key, Trim(line.substr(eq + 1)))) {
+    if (!Apply(sections.back(), key, Trim(line.substr(eq + 1)))) {
       error = where + "bad value for " + key;
       return false;
     }
   }
-  if (out.symbols.empty()) {
+  for (const Section& s : sections) {
+    const std::string where = path + ":" + std::to_string(s.line) + ": ";
+    const BaseAttr& a = s.entry.replay.attr;
+    const char* missing = !s.hasSymbolType ? "symbol_type"
+                          : !s.hasHeader || a.m_nHeaderSize <= 0 ? "header_type and header_size"
+                          : a.m_nTickCount <= 0 ? "ticks"
+                          : s.kind.empty() ? "source"
+                          : !s.firstTrade && s.refText.empty() ? "ref_price"
+                          : s.series && (s.idPattern.empty() || s.namePattern.empty()) ? "id and name"
+                          : nullptr;
+    if (missing) {
+      error = where + "section has no " + missing;
+      return false;
+    }
+  }
+  if (sections.empty()) {
     error = path + ": no symbols";
     return false;
   }
+  return true;
+}
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+// The series keys of a file that one [series] section stands for, in
+// strike order, calls before puts: "TXO 202108 C 17200".
+std::vector<std::string> SeriesOf(const SeriesEvents& events, const std::string& prefix) {
+  std::vector<std::string> keys;
+  for (const auto& [key, list] : events)
+    if (key.rfind(prefix + " ", 0) == 0 && !list.empty()) keys.push_back(key);
+  auto strike = [](const std::string& k) { return std::atol(k.substr(k.rfind(' ') + 1).c_str()); };
+  std::stable_sort(keys.begin(), keys.end(), [&](const std::string& x, const std::string& y) {
+    return strike(x) != strike(y) ? strike(x) < strike(y) : x < y;
+  });
+  return keys;
+}
+
+bool Finish(SymbolEntry& e, const Section& s, const std::string& where, std::string& error) {
+  auto& r = e.replay;
+  for (const vq::ReplayEvent& ev : r.events) r.tradingDate = std::max(r.tradingDate, ev.date);
+  if (s.firstTrade) {
+    for (const vq::ReplayEvent& ev : r.events)
+      if (ev.trade) {
+        r.refPrice = ev.price;
+        break;
+      }
+    if (r.refPrice == vq::kReplayNoValue) {
+      error = where + e.Id() + ": no trade to take the reference price from";
+      return false;
+    }
+    return true;
+  }
+  int64_t micros = 0;
+  int32_t scaled = 0;
+  if (!ParseMicros(s.refText, micros) || !MicrosToScaled(micros, r.attr.m_nDecimal, scaled)) {
+    error = where + e.Id() + ": ref_price " + s.refText + " has more decimals than the symbol";
+    return false;
+  }
+  r.refPrice = scaled;
+  return true;
+}
+
+}  // namespace
+
+std::string SymbolEntry::Id() const { return std::string(replay.attr.m_szID, strnlen(replay.attr.m_szID, 20)); }
+
+int DataSet::Find(const std::string& id) const {
+  for (size_t i = 0; i < symbols.size(); ++i)
+    if (strcasecmp(symbols[i].Id().c_str(), id.c_str()) == 0) return int(i);
+  return -1;
+}
+
+bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
+  const std::string path = folder + "/symbols.ini";
+  std::vector<Section> sections;
+  if (!ReadSections(path, sections, error)) return false;
+  out = DataSet{};
+  out.folder = folder;
+
+  // Each file is read once, for every series its sections want.
+  std::map<std::string, std::map<std::string, int>> wanted;   // file -> series or prefix -> decimals
+  std::map<std::string, std::string> kindOf;
+  for (const Section& s : sections) {
+    const std::string where = path + ":" + std::to_string(s.line) + ": ";
+    if (kindOf.count(s.file) && kindOf[s.file] != s.kind) {
+      error = where + s.file + " named as " + kindOf[s.file] + " and as " + s.kind;
+      return false;
+    }
+    kindOf[s.file] = s.kind;
+    wanted[s.file][s.series ? s.key + " " : s.key] = s.entry.replay.attr.m_nDecimal;
+  }
+  std::map<std::string, SeriesEvents> loaded;
+  for (const auto& [file, series] : wanted) {
+    std::string text;
+    if (!ReadFileText(folder + "/" + file, text, error)) return false;
+    const DecimalsOf decimalsOf = [&series](const std::string& key) {
+      auto it = series.find(key);
+      if (it != series.end()) return it->second;
+      for (const auto& [name, decimals] : series)
+        if (name.back() == ' ' && key.rfind(name, 0) == 0) return decimals;
+      return -1;
+    };
+    const std::string& kind = kindOf[file];
+    SeriesEvents& events = loaded[file];
+    const bool ok = kind == "futures"   ? LoadFutures(text, file, decimalsOf, events, error)
+                    : kind == "options" ? LoadOptions(text, file, decimalsOf, events, error)
+                                        : LoadSnapshots(text, file, decimalsOf, events, error);
+    if (!ok) return false;
+  }
+
+  for (const Section& s : sections) {
+    if (s.series) continue;
+    const std::string where = path + ":" + std::to_string(s.line) + ": ";
+    SymbolEntry e = s.entry;
+    if (out.Find(e.Id()) >= 0) {
+      error = where + e.Id() + " given twice";
+      return false;
+    }
+    auto it = loaded[s.file].find(s.key);
+    if (it == loaded[s.file].end() || it->second.empty()) {
+      error = where + "no records of '" + s.key + "' in " + s.file;
+      return false;
+    }
+    e.replay.events = it->second;
+    if (!Finish(e, s, where, error)) return false;
+    out.symbols.push_back(std::move(e));
+  }
+  for (const Section& s : sections) {
+    if (!s.series) continue;
+    const std::string where = path + ":" + std::to_string(s.line) + ": ";
+    const std::vector<std::string> keys = SeriesOf(loaded[s.file], s.key);
+    if (keys.empty()) {
+      error = where + "no records of '" + s.key + "' in " + s.file;
+      return false;
+    }
+    for (const std::string& key : keys) {
+      const std::vector<std::string> parts = Split(key, ' ');  // product month cp strike
+      SymbolEntry e = s.entry;
+      const std::string id = Replace(Replace(s.idPattern, "{cp}", parts[2]), "{strike}", parts[3]);
+      const std::string name = Replace(Replace(s.namePattern, "{cp}", parts[2]), "{strike}", parts[3]);
+      if (!CopyText(e.replay.attr.m_szID, id, 19) || !CopyText(e.replay.attr.m_szName, name, 48)) {
+        error = where + "id or name of series '" + key + "' too long";
+        return false;
+      }
+      if (out.Find(id) >= 0) continue;  // a section of its own wins
+      e.replay.events = loaded[s.file][key];
+      if (!Finish(e, s, where, error)) return false;
+      out.symbols.push_back(std::move(e));
+    }
+  }
+  // A trading day that crosses midnight begins with that section.
+  for (const SymbolEntry& e : out.symbols)
+    for (int32_t section : e.replay.attr.m_anTradeTime)
+      if (section > 0 && section / 10000 > section % 10000) {
+        out.dayStart = int(section / 1000000 * 3600 + section / 10000 % 100 * 60);
+        return true;
+      }
   return true;
 }
 

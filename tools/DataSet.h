@@ -1,19 +1,34 @@
 #pragma once
-// The bundled data set: symbols and their attributes, fed to the engine.
+// The bundled data set: symbols.ini (the attributes the exchange files do
+// not carry) and the exchange files it names, turned into the replay's
+// symbols with their day of events.
 #include <string>
 #include <vector>
 
+#include "vqproxy/Replay.h"
 #include "zustock/Records.h"
 
 namespace zustock::tool {
 
-struct DataSet {
-  std::string folder;
-  std::vector<BaseAttr> symbols;
+struct SymbolEntry {
+  vq::ReplaySymbol replay;     // attributes, reference price, trading date, events
+  std::string source;          // "futures <file> TX 202108" and the like
+  std::string refNote;         // what the reference price is
+  bool board = false;          // a row of the default board
+  std::string Id() const;
 };
 
-// Reads <folder>/symbols.ini. On failure returns false with a one-line
-// message naming the problem in `error`.
+struct DataSet {
+  std::string folder;
+  std::vector<SymbolEntry> symbols;
+  int dayStart = 0;            // seconds after midnight at which the trading day begins
+
+  // Index of a symbol id (case ignored), or -1.
+  int Find(const std::string& id) const;
+};
+
+// Reads <folder>/symbols.ini and the files its symbols name. On failure
+// returns false with a one-line message naming the problem in `error`.
 bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error);
 
 // The folder of the bundled data: installed beside the program, else the

@@ -14,33 +14,12 @@
 namespace vq {
 namespace {
 
-#pragma pack(push, 1)
-// Code 3: the quote of the symbol changed.
-struct QuoteNotice {
-  char id[20];
-};
-static_assert(sizeof(QuoteNotice) == 20);
-
-// Code 5: the quote and the listed tick series changed.
-struct QuoteTicksNotice {
-  char id[20];
-  int32_t count;
-  int16_t tickIds[2];
-};
-static_assert(sizeof(QuoteTicksNotice) == 28);
-
-// Code 6: records first .. first+count-1 (1-based) of one series are new.
-struct TickNotice {
-  char id[20];
-  int16_t tickId;
-  int16_t unused;
-  int32_t first;
-  int32_t count;
-};
-static_assert(sizeof(TickNotice) == 32);
-#pragma pack(pop)
 
 constexpr int kDay = 86400;
+// A trade changes the quote and the trade series: code 5 lists the series.
+// A display of the book alone is code 3; a run of trades at once is code 6
+// (first new record, count) and then code 3.
+const std::vector<int> kTradeTicks = {kReplayTradeTickId};
 
 // Local midnight of a YYYYMMDD date, in seconds since 1970.
 int64_t LocalMidnight(int32_t date) {
@@ -51,12 +30,6 @@ int64_t LocalMidnight(int32_t date) {
   tm.tm_mday = date % 100;
   tm.tm_isdst = -1;
   return int64_t(std::mktime(&tm));
-}
-
-template <class Notice>
-void CopyId(Notice& n, const char* id) {
-  std::memset(&n, 0, sizeof n);
-  std::memcpy(n.id, id, strnlen(id, 19));
 }
 
 }  // namespace
@@ -157,17 +130,10 @@ long Replay::Play(int until, const Played& played) {
     const bool trade = impl_->Apply(r, e);
     impl_->FlushTicks(r);
     impl_->PublishQuote(r);
-    if (trade) {
-      QuoteTicksNotice n;
-      CopyId(n, r.id.c_str());
-      n.count = 1;
-      n.tickIds[0] = kReplayTradeTickId;
-      Market::Get().Post(5, &n, sizeof n);
-    } else {
-      QuoteNotice n;
-      CopyId(n, r.id.c_str());
-      Market::Get().Post(3, &n, sizeof n);
-    }
+    if (trade)
+      Market::Get().PostTicks(r.id.c_str(), kTradeTicks);
+    else
+      Market::Get().PostQuote(r.id.c_str());
     ++count;
     ++impl_->played;
     if (played) played(index, e);
@@ -187,17 +153,8 @@ long Replay::CatchUp(int until) {
     const int32_t first = r.tickCount + 1;
     const int n = impl_->FlushTicks(r);
     impl_->PublishQuote(r);
-    if (n > 0) {
-      TickNotice t;
-      CopyId(t, r.id.c_str());
-      t.tickId = kReplayTradeTickId;
-      t.first = first;
-      t.count = n;
-      Market::Get().Post(6, &t, sizeof t);
-    }
-    QuoteNotice q;
-    CopyId(q, r.id.c_str());
-    Market::Get().Post(3, &q, sizeof q);
+    if (n > 0) Market::Get().PostTick(r.id.c_str(), kReplayTradeTickId, first, n);
+    Market::Get().PostQuote(r.id.c_str());
     count += long(r.next - from);
   }
   impl_->played += count;

@@ -1,0 +1,150 @@
+// The program's commands: help, the errors of bad input (one line, exit
+// status 2, nothing else printed), and the outputs of replay, ticks and
+// price.
+#include "ToolFixture.h"
+
+namespace {
+
+using zutest::RunResult;
+using zutest::RunZustock;
+
+class CliTest : public zutest::ToolTest {
+ protected:
+  // A data folder whose symbols file names one futures file.
+  void MakeData(const std::string& futures) {
+    Write("data/symbols.ini",
+          "[TX202108.TF]\nname = TX\nexchange = 2\nsymbol_type = 8\nspread_type = 510\nheader_type = 12\n"
+          "header_size = 123\nticks = 1:1:29:quote\nsource = futures f.csv TX 202108\nref_price = first_trade\n"
+          "trade_time = 8451345, 15000500\n");
+    Write("data/f.csv", futures);
+  }
+  std::string Data() const { return Folder() + "/data"; }
+};
+
+TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
+  MakeData("date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17x09,94,*\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string error;  // the whole of stderr
+  } cases[] = {
+      {{"board", "NOPE.TW"}, "zustock: unknown symbol NOPE.TW\n"},
+      {{"board", "--at", "25:00:00"}, "zustock: bad time '25:00:00' for --at (expected HH:MM:SS)\n"},
+      {{"board", "--at", "10:00"}, "zustock: bad time '10:00' for --at (expected HH:MM:SS)\n"},
+      {{"board", "--fields", "id,lastt"}, "zustock: unknown field 'lastt' in --fields (names: id,name,last,change,change%,"
+                                          "volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
+      {{"board", "--fields", "id,9999"}, "zustock: unknown field '9999' in --fields (names: id,name,last,change,change%,"
+                                         "volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
+      {{"board", "--fields", ""}, "zustock: empty --fields list\n"},
+      {{"board", "--data", "DATA"}, "zustock: f.csv:2: bad price '17x09'\n"},
+      {{"board", "--data", "NOWHERE"}, "zustock: cannot read NOWHERE/symbols.ini\n"},
+      {{"board", "--bogus", "1"}, "zustock: unknown option --bogus\n"},
+      {{"board", "--at"}, "zustock: --at needs a value\n"},
+      {{"replay"}, "zustock: replay needs at least one SYMBOL\n"},
+      {{"replay", "--from", "xx", "TX202108.TF"}, "zustock: bad time 'xx' for --from (expected HH:MM:SS)\n"},
+      {{"replay", "--speed", "fast", "TX202108.TF"}, "zustock: bad speed 'fast'\n"},
+      {{"replay", "--from", "10:00:00", "--to", "09:00:00", "TX202108.TF"},
+       "zustock: --to 09:00:00 lies before --from 10:00:00\n"},
+      {{"replay", "TX202108.TF", "NOPE"}, "zustock: unknown symbol NOPE\n"},
+      {{"ticks"}, "zustock: ticks needs exactly one SYMBOL\n"},
+      {{"ticks", "--last", "0", "TX202108.TF"}, "zustock: bad count '0' for --last\n"},
+      {{"price", "up", "1"}, "zustock: price needs --symbol SYMBOL\n"},
+      {{"price", "--symbol", "0050.TW", "sideways", "1"}, "zustock: unknown direction 'sideways' (up, down or snap)\n"},
+      {{"price", "--symbol", "0050.TW", "up", "abc"}, "zustock: bad price 'abc'\n"},
+      {{"price", "--symbol", "0050.TW", "up", "199.505"}, "zustock: price 199.505 has more decimals than 0050.TW (2)\n"},
+      {{"price", "--symbol", "NOPE", "up", "1"}, "zustock: unknown symbol NOPE\n"},
+      {{"frobnicate"}, "zustock: unknown command frobnicate (see zustock --help)\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args) {
+      if (a == "DATA") a = Data();
+      if (a == "NOWHERE") a = Folder() + "/nowhere";
+    }
+    std::string error = c.error;
+    const size_t at = error.find("NOWHERE");
+    if (at != std::string::npos) error.replace(at, 7, Folder() + "/nowhere");
+    SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+    const RunResult r = RunZustock(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, error);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CliTest, HelpOnEveryCommand) {
+  for (const char* command : {"board", "replay", "ticks", "price", "info"}) {
+    SCOPED_TRACE(command);
+    const RunResult r = RunZustock({command, "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(std::string("usage: zustock ") + command, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  const RunResult top = RunZustock({"--help"});
+  EXPECT_EQ(top.status, 0);
+  EXPECT_NE(top.out.find("board"), std::string::npos);
+  const RunResult none = RunZustock({});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+}
+
+TEST_F(CliTest, ReplayPrintsEachUpdateInOrder) {
+  MakeData(
+      "date,product,month,time,price,volume_both_sides,auction\n"
+      "20210723,TX,202108,150000,17409,94,*\n"
+      "20210723,TX,202108,150001,17411,4,\n"
+      "20210724,TX,202108,000005,17400,2,\n"
+      "20210726,TX,202108,084500,17473,10,*\n");
+  const RunResult all = RunZustock({"replay", "--data", Data(), "TX202108.TF"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out,
+            "15:00:00  TX202108.TF  trade 17409 x 47  last=17409  change=0  change%=0.00%  volume=47  open=17409  high=17409  low=17409"
+            "  time=15:00:00\n"
+            "15:00:01  TX202108.TF  trade 17411 x 2  last=17411  change=+2  change%=+0.01%  volume=49  high=17411  time=15:00:01\n"
+            "00:00:05  TX202108.TF  trade 17400 x 1  last=17400  change=-9  change%=-0.05%  volume=50  low=17400  time=00:00:05\n"
+            "08:45:00  TX202108.TF  trade 17473 x 5  last=17473  change=+64  change%=+0.37%  volume=55  high=17473  time=08:45:00\n");
+  const RunResult window = RunZustock({"replay", "--data", Data(), "--from", "00:00:00", "--to", "08:44:59", "TX202108.TF"});
+  ASSERT_EQ(window.status, 0) << window.err;
+  EXPECT_EQ(window.out, "00:00:05  TX202108.TF  trade 17400 x 1  last=17400  change=-9  change%=-0.05%  volume=50  low=17400  time=00:00:05\n");
+}
+
+TEST_F(CliTest, TicksAsTheKeyHoldsThem) {
+  MakeData(
+      "date,product,month,time,price,volume_both_sides,auction\n"
+      "20210723,TX,202108,150000,17409,94,*\n"
+      "20210723,TX,202108,150001,17411,4,\n"
+      "20210726,TX,202108,084500,17473,10,*\n");
+  const RunResult r = RunZustock({"ticks", "--data", Data(), "--last", "2", "TX202108.TF"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "#      time  price  volume  total  bid  ask\n"
+            "2  15:00:01  17411       2     49   --   --\n"
+            "3  08:45:00  17473       5     54   --   --\n");
+}
+
+TEST_F(CliTest, PriceStepsAlongTheLadder) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      // TWSE stocks step 0.05 from 10 to 50; 9.99 moves into that band.
+      {{"--symbol", "9958.TW", "up", "9.99", "--steps", "3"}, "9958.TW up 9.99: 10.00 10.05 10.10\n"},
+      {{"--symbol", "9958.TW", "down", "10.05", "--steps", "2"}, "9958.TW down 10.05: 10.00 9.99\n"},
+      {{"--symbol", "9958.TW", "snap", "185.3"}, "9958.TW snap 185.3: 185.0 185.5\n"},
+      // ETFs step 0.05 from 50 on.
+      {{"--symbol", "0050.TW", "up", "199.50"}, "0050.TW up 199.50: 199.55\n"},
+      // TXO: 0.5 below 50, 1 below 500, 5 below 1000.
+      {{"--symbol", "TXO202108C17200.TF", "up", "49.5", "--steps", "2"}, "TXO202108C17200.TF up 49.5: 50 51\n"},
+      {{"--symbol", "TXO202108C17200.TF", "down", "500"}, "TXO202108C17200.TF down 500: 499\n"},
+      {{"--symbol", "TX202108.TF", "up", "17202"}, "TX202108.TF up 17202: 17203\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "price");
+    SCOPED_TRACE(c.out);
+    const RunResult r = RunZustock(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace

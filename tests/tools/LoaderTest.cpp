@@ -1,0 +1,136 @@
+// The loaders of the exchange files: a malformed file gives one line that
+// names the file, the line and the problem.
+#include "Csv.h"
+#include "Loaders.h"
+#include "ToolFixture.h"
+
+namespace {
+
+using namespace zustock::tool;
+
+const DecimalsOf kAll = [](const std::string&) { return 1; };
+
+TEST(LoaderTest, MalformedFiles) {
+  const char* futuresHeader = "date,product,month,time,price,volume_both_sides,auction\n";
+  const char* optionsHeader = "date,product,strike,month,call_put,time,price,volume,auction\n";
+  const struct {
+    bool options;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {false, "", "f.csv: empty file"},
+      {false, "date,product,month,time,price\n", "f.csv: no column 'volume_both_sides'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,94\n", "f.csv:2: expected 7 columns, found 6"},
+      {false, std::string(futuresHeader) + "2021072,TX,202108,150000,17411,94,\n", "f.csv:2: bad date '2021072'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,250000,17411,94,\n", "f.csv:2: bad time '250000'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17x11,94,\n", "f.csv:2: bad price '17x11'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411.25,94,\n", "f.csv:2: price 17411.25 has more than 1 decimals"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,95,\n", "f.csv:2: odd volume of both sides 95"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,-4,\n", "f.csv:2: bad volume '-4'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,94,x\n", "f.csv:2: bad auction mark 'x'"},
+      {true, std::string(optionsHeader) + "20210723,TXO,13600,202108,X,155141,7.3,13,\n", "f.csv:2: bad call_put 'X'"},
+      {true, std::string(optionsHeader) + "20210723,TXO,1e4,202108,C,155141,7.3,13,\n", "f.csv:2: bad strike '1e4'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SeriesEvents out;
+    std::string error;
+    const bool ok = c.options ? LoadOptions(c.text, "f.csv", kAll, out, error) : LoadFutures(c.text, "f.csv", kAll, out, error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(LoaderTest, FuturesTradesAndTheirSeries) {
+  const std::string text =
+      "date,product,month,time,price,volume_both_sides,auction\r\n"
+      "20210723,TX,202108,150000,17409,94,*\r\n"
+      "20210724,TX,202108,000001,17420,2,\r\n"
+      "\r\n"
+      "20210723,MTX,202108,150000,17411,8,\r\n";
+  SeriesEvents out;
+  std::string error;
+  const DecimalsOf onlyTx = [](const std::string& s) { return s == "TX 202108" ? 0 : -1; };
+  ASSERT_TRUE(LoadFutures(text, "f.csv", onlyTx, out, error)) << error;
+  ASSERT_EQ(out.size(), 1u);
+  const auto& tx = out["TX 202108"];
+  ASSERT_EQ(tx.size(), 2u);
+  EXPECT_EQ(tx[0].price, 17409);
+  EXPECT_EQ(tx[0].volume, 47);  // both sides counted
+  EXPECT_EQ(tx[0].auction, 1);
+  EXPECT_EQ(tx[1].date, 20210724);
+  EXPECT_EQ(tx[1].time, 1);
+}
+
+TEST(LoaderTest, OptionPremiumsWithoutLeadingZero) {
+  const std::string text =
+      "date,product,strike,month,call_put,time,price,volume,auction\n"
+      "20210726,TXO,20800,202108,C,090000,.5,3,\n";
+  SeriesEvents out;
+  std::string error;
+  ASSERT_TRUE(LoadOptions(text, "o.csv", kAll, out, error)) << error;
+  ASSERT_EQ(out["TXO 202108 C 20800"].size(), 1u);
+  EXPECT_EQ(out["TXO 202108 C 20800"][0].price, 5);
+}
+
+TEST(LoaderTest, SnapshotsBookTrialsAndMatches) {
+  std::string header = "date,code,time,remark,trend,match,limit,price,volume,bid_levels";
+  for (int i = 1; i <= 5; ++i) header += ",bid" + std::to_string(i) + "_price,bid" + std::to_string(i) + "_lots";
+  header += ",ask_levels";
+  for (int i = 1; i <= 5; ++i) header += ",ask" + std::to_string(i) + "_price,ask" + std::to_string(i) + "_lots";
+  auto line = [](const char* time, const char* remark, const char* match, const char* price, const char* volume) {
+    return std::string("20241111,9958,") + time + "," + remark + ",," + match + ",," + price + "," + volume +
+           ",2,018500,00000078,018450,00000010,000000,00000000,000000,00000000,000000,00000000"
+           ",1,018550,00000008,000000,00000000,000000,00000000,000000,00000000,000000,00000000\n";
+  };
+  const std::string text = header + "\n" + line("132817464384", "T", "", "018450", "00009491") +
+                           line("133000000000", "", "Y", "018500", "00009836");
+  SeriesEvents out;
+  std::string error;
+  const DecimalsOf two = [](const std::string&) { return 2; };
+  ASSERT_TRUE(LoadSnapshots(text, "s.csv", two, out, error)) << error;
+  const auto& s = out["9958"];
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_FALSE(s[0].trade);  // a trial calculation is no trade
+  EXPECT_EQ(s[0].totalVolume, 9491);
+  EXPECT_TRUE(s[1].trade);
+  EXPECT_EQ(s[1].price, 18500);
+  EXPECT_EQ(s[1].volume, 345);
+  EXPECT_EQ(s[1].time, 13 * 3600 + 30 * 60);
+  EXPECT_EQ(s[1].bid[0], 18500);
+  EXPECT_EQ(s[1].bidVolume[1], 10);
+  EXPECT_EQ(s[1].bid[2], vq::kReplayNoValue);  // two levels shown
+  EXPECT_EQ(s[1].ask[0], 18550);
+  EXPECT_EQ(s[1].ask[1], vq::kReplayNoValue);
+
+  std::string bad = text;
+  bad.replace(bad.rfind("018500,00009836"), 6, "01850x");
+  EXPECT_FALSE(LoadSnapshots(bad, "s.csv", two, out, error));
+  EXPECT_EQ(error, "s.csv:3: bad price '01850x'");
+}
+
+TEST(LoaderTest, NumberForms) {
+  const struct {
+    const char* text;
+    bool ok;
+    int64_t micros;
+  } cases[] = {{"17411", true, 17411000000}, {"7.3", true, 7300000}, {".5", true, 500000}, {"0.000001", true, 1},
+               {"", false, 0},             {".", false, 0},          {"1.", false, 0},    {"1.0000001", false, 0},
+               {"-1", false, 0},           {"1e3", false, 0},        {"1 ", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int64_t v = 0;
+    EXPECT_EQ(ParseMicros(c.text, v), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(v, c.micros);
+    }
+  }
+  EXPECT_EQ(ParseClock("10:00:00"), 36000);
+  EXPECT_EQ(ParseClock("24:00:00"), -1);
+  EXPECT_EQ(ParseClock("10:00"), -1);
+  EXPECT_EQ(ParseClock("1a:00:00"), -1);
+  EXPECT_EQ(FormatClock(3661), "01:01:01");
+}
+
+}  // namespace

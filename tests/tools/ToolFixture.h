@@ -1,0 +1,94 @@
+#pragma once
+// Runs the program's commands in process against the bundled data set or
+// a folder made for the test, and reads the bundled files independently of
+// the program's loaders.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace zutest {
+
+struct RunResult {
+  int status = 0;
+  std::string out, err;
+};
+
+inline RunResult RunZustock(std::vector<std::string> args) {
+  args.insert(args.begin(), "zustock");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  RunResult r;
+  const zustock::tool::Output output{[&](const std::string& s) { r.out += s; }, [&](const std::string& s) { r.err += s; }};
+  r.status = zustock::tool::RunProgram(int(argv.size()), argv.data(), output);
+  return r;
+}
+
+// The whole text of a file of the bundled data set (plain or gzip).
+inline std::string BundledText(const std::string& relative) {
+  const std::string path = std::string(ZUSTOCK_DATA_DIR) + "/" + relative;
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::string text;
+  char buffer[65536];
+  int n;
+  while ((n = gzread(f, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  gzclose(f);
+  return text;
+}
+
+inline std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) cells.push_back(cell);
+  if (!line.empty() && line.back() == ',') cells.push_back("");
+  return cells;
+}
+
+// The whitespace-separated words of the board row that starts with `id`.
+inline std::vector<std::string> BoardRow(const std::string& board, const std::string& id) {
+  std::stringstream in(board);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream words(line);
+    std::vector<std::string> w;
+    std::string word;
+    while (words >> word) w.push_back(word);
+    if (!w.empty() && w[0] == id) return w;
+  }
+  return {};
+}
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    root_ = std::filesystem::temp_directory_path() /
+            ("zustock-tool-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    setenv("ZUSTOCK_HOME", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative) << text;
+  }
+  std::string Folder() const { return root_.string(); }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace zutest

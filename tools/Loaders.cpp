@@ -1,0 +1,220 @@
+#include "Loaders.h"
+
+#include "Csv.h"
+
+namespace zustock::tool {
+namespace {
+
+// The series of the previous line, so that a run of lines of one series
+// builds its key and finds its vector once.
+struct SeriesCache {
+  std::string key;
+  std::vector<vq::ReplayEvent>* events = nullptr;
+  int decimals = -1;
+  bool selected = false;
+
+  void Select(const std::string& series, const DecimalsOf& decimalsOf, SeriesEvents& out) {
+    if (selected && series == key) return;
+    selected = true;
+    key = series;
+    decimals = decimalsOf ? decimalsOf(series) : -1;
+    events = decimals < 0 ? nullptr : &out[series];
+  }
+};
+
+bool DateOf(std::string_view text, int32_t& date) {
+  int64_t v = 0;
+  if (text.size() != 8 || !ParseUnsigned(text, v)) return false;
+  const int month = int(v / 100 % 100), day = int(v % 100);
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  date = int32_t(v);
+  return true;
+}
+
+bool Price(const CsvText& csv, std::string_view text, int decimals, int32_t& out, std::string& error) {
+  int64_t micros = 0;
+  if (!ParseMicros(text, micros)) {
+    error = csv.Where("bad price '" + std::string(text) + "'");
+    return false;
+  }
+  if (decimals >= 0 && !MicrosToScaled(micros, decimals, out)) {
+    error = csv.Where("price " + std::string(text) + " has more than " + std::to_string(decimals) + " decimals");
+    return false;
+  }
+  return true;
+}
+
+bool Count(const CsvText& csv, std::string_view text, const char* what, int64_t& out, std::string& error) {
+  if (!ParseUnsigned(text, out) || out > INT32_MAX) {
+    error = csv.Where(std::string("bad ") + what + " '" + std::string(text) + "'");
+    return false;
+  }
+  return true;
+}
+
+// The date and time cells shared by every file.
+bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq::ReplayEvent& e, std::string& error) {
+  if (!DateOf(date, e.date)) {
+    error = csv.Where("bad date '" + std::string(date) + "'");
+    return false;
+  }
+  e.time = ParseHhmmss(time);
+  if (e.time < 0) {
+    error = csv.Where("bad time '" + std::string(time) + "'");
+    return false;
+  }
+  return true;
+}
+
+// Futures and options differ only in their series key and volume unit.
+bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, bool options,
+                SeriesEvents& out, std::string& error) {
+  CsvText csv(text, name);
+  std::vector<int> c;
+  if (!csv.ReadHeader(error)) return false;
+  if (options ? !csv.Columns({"date", "time", "product", "month", "price", "volume", "auction", "strike", "call_put"}, c, error)
+              : !csv.Columns({"date", "time", "product", "month", "price", "volume_both_sides", "auction"}, c, error))
+    return false;
+  SeriesCache cache;
+  std::string series;
+  while (csv.Next(error)) {
+    vq::ReplayEvent e;
+    if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e, error)) return false;
+    series.assign(csv.Cell(c[2]));
+    series += ' ';
+    series += csv.Cell(c[3]);
+    if (options) {
+      const std::string_view cp = csv.Cell(c[8]);
+      int64_t strike = 0;
+      if (cp != "C" && cp != "P") {
+        error = csv.Where("bad call_put '" + std::string(cp) + "'");
+        return false;
+      }
+      if (!Count(csv, csv.Cell(c[7]), "strike", strike, error)) return false;
+      series += ' ';
+      series += cp;
+      series += ' ';
+      series += std::to_string(strike);
+    }
+    cache.Select(series, decimalsOf, out);
+    if (!Price(csv, csv.Cell(c[4]), cache.decimals, e.price, error)) return false;
+    int64_t volume = 0;
+    if (!Count(csv, csv.Cell(c[5]), "volume", volume, error)) return false;
+    if (!options && volume % 2 != 0) {
+      error = csv.Where("odd volume of both sides " + std::to_string(volume));
+      return false;
+    }
+    const std::string_view auction = csv.Cell(c[6]);
+    if (!auction.empty() && auction != "*") {
+      error = csv.Where("bad auction mark '" + std::string(auction) + "'");
+      return false;
+    }
+    if (!cache.events) continue;
+    e.volume = int32_t(options ? volume : volume / 2);
+    e.trade = 1;
+    e.auction = auction == "*";
+    cache.events->push_back(e);
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+bool LoadFutures(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,
+                 std::string& error) {
+  return LoadTrades(text, name, decimalsOf, false, out, error);
+}
+
+bool LoadOptions(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,
+                 std::string& error) {
+  return LoadTrades(text, name, decimalsOf, true, out, error);
+}
+
+bool LoadSnapshots(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,
+                   std::string& error) {
+  CsvText csv(text, name);
+  std::vector<int> c;
+  if (!csv.ReadHeader(error)) return false;
+  if (!csv.Columns({"date", "time", "code", "remark", "match", "price", "volume", "bid_levels", "ask_levels"}, c, error))
+    return false;
+  int levelColumn[2][5][2];  // bid/ask, level, price/lots
+  for (int side = 0; side < 2; ++side)
+    for (int level = 0; level < 5; ++level)
+      for (int part = 0; part < 2; ++part) {
+        const std::string column = std::string(side ? "ask" : "bid") + std::to_string(level + 1) + (part ? "_lots" : "_price");
+        levelColumn[side][level][part] = csv.Column(column);
+        if (levelColumn[side][level][part] < 0) {
+          error = name + ": no column '" + column + "'";
+          return false;
+        }
+      }
+  std::map<std::string, int64_t> accumulated;
+  SeriesCache cache;
+  while (csv.Next(error)) {
+    vq::ReplayEvent e;
+    if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e, error)) return false;
+    const std::string code(csv.Cell(c[2]));
+    if (code.empty()) {
+      error = csv.Where("empty code");
+      return false;
+    }
+    cache.Select(code, decimalsOf, out);
+    const std::string_view remark = csv.Cell(c[3]), match = csv.Cell(c[4]);
+    if (match != "" && match != "Y") {
+      error = csv.Where("bad match mark '" + std::string(match) + "'");
+      return false;
+    }
+    // Prices carry two implied decimals: 019950 is 199.50.
+    auto implied = [&](std::string_view cell, int32_t& price) {
+      int64_t v = 0;
+      if (!ParseUnsigned(cell, v)) {
+        error = csv.Where("bad price '" + std::string(cell) + "'");
+        return false;
+      }
+      price = 0;
+      if (v == 0) return true;
+      if (cache.decimals >= 0 && !MicrosToScaled(v * 10000, cache.decimals, price)) {
+        error = csv.Where("price " + std::string(cell) + " does not fit " + std::to_string(cache.decimals) + " decimals");
+        return false;
+      }
+      return true;
+    };
+    int32_t price = 0;
+    int64_t volume = 0, bidLevels = 0, askLevels = 0;
+    if (!implied(csv.Cell(c[5]), price)) return false;
+    if (!Count(csv, csv.Cell(c[6]), "volume", volume, error)) return false;
+    if (!Count(csv, csv.Cell(c[7]), "bid_levels", bidLevels, error) || bidLevels > 5 ||
+        !Count(csv, csv.Cell(c[8]), "ask_levels", askLevels, error) || askLevels > 5) {
+      if (error.empty()) error = csv.Where("more than 5 book levels");
+      return false;
+    }
+    e.book = 1;
+    e.levels = 5;
+    for (int side = 0; side < 2; ++side)
+      for (int level = 0; level < 5; ++level) {
+        int32_t p = 0;
+        int64_t lots = 0;
+        if (!implied(csv.Cell(levelColumn[side][level][0]), p)) return false;
+        if (!Count(csv, csv.Cell(levelColumn[side][level][1]), "lots", lots, error)) return false;
+        const bool shown = level < (side ? askLevels : bidLevels) && p > 0;
+        (side ? e.ask : e.bid)[level] = shown ? p : vq::kReplayNoValue;
+        (side ? e.askVolume : e.bidVolume)[level] = shown ? int32_t(lots) : vq::kReplayNoValue;
+      }
+    int64_t& before = accumulated[code];
+    e.totalVolume = int32_t(volume);
+    if (match == "Y" && remark != "T") {
+      if (price <= 0) {
+        error = csv.Where("match without a price");
+        return false;
+      }
+      e.trade = 1;
+      e.price = price;
+      e.volume = int32_t(volume >= before ? volume - before : 0);
+    }
+    before = volume;
+    if (cache.events) cache.events->push_back(e);
+  }
+  return error.empty();
+}
+
+}  // namespace zustock::tool
