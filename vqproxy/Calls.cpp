@@ -1,8 +1,10 @@
 #include "Calls.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 
 #include "vqproxy/Market.h"
@@ -10,33 +12,58 @@
 namespace vq::detail {
 namespace {
 
+// One engine function's call count and injected failure. Counters are
+// never destroyed, so their addresses can be cached per thread.
+struct Counter {
+  std::atomic<long> calls{0};
+  std::atomic<bool> failing{false};
+};
+
 struct CallBook {
   std::mutex mutex;
-  std::map<std::string, long, std::less<>> counts;
-  std::set<std::string, std::less<>> failing;
+  std::map<std::string, std::unique_ptr<Counter>, std::less<>> counters;
+
+  Counter& Find(std::string_view function) {
+    std::lock_guard lock(mutex);
+    auto it = counters.find(function);
+    if (it == counters.end()) it = counters.emplace(std::string(function), std::make_unique<Counter>()).first;
+    return *it->second;
+  }
 };
 
 CallBook& Book() {
-  static CallBook book;
-  return book;
+  static CallBook* book = new CallBook;  // outlives every static that may call the engine
+  return *book;
+}
+
+// Engine functions name themselves with string literals: a small per-thread
+// cache by address keeps the hot path free of locks and string compares.
+Counter& CounterOf(const char* function) {
+  struct Slot {
+    const char* key = nullptr;
+    Counter* counter = nullptr;
+  };
+  thread_local Slot cache[64];
+  Slot& slot = cache[(reinterpret_cast<uintptr_t>(function) >> 3) & 63];
+  if (slot.key != function) slot = {function, &Book().Find(function)};
+  return *slot.counter;
 }
 
 }  // namespace
 
 bool Enter(const char* function) {
-  CallBook& book = Book();
-  std::lock_guard lock(book.mutex);
-  auto it = book.counts.find(function);
-  if (it == book.counts.end()) it = book.counts.emplace(function, 0).first;
-  ++it->second;
-  return book.failing.find(function) == book.failing.end();
+  Counter& c = CounterOf(function);
+  c.calls.fetch_add(1, std::memory_order_relaxed);
+  return !c.failing.load(std::memory_order_relaxed);
 }
 
 void ResetCalls() {
   CallBook& book = Book();
   std::lock_guard lock(book.mutex);
-  book.counts.clear();
-  book.failing.clear();
+  for (auto& [name, counter] : book.counters) {
+    counter->calls.store(0, std::memory_order_relaxed);
+    counter->failing.store(false, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace vq::detail
@@ -44,19 +71,13 @@ void ResetCalls() {
 namespace vq {
 
 void Market::FailCall(const char* vqFunction, bool fail) {
-  detail::CallBook& book = detail::Book();
-  std::lock_guard lock(book.mutex);
-  if (fail)
-    book.failing.insert(vqFunction);
-  else
-    book.failing.erase(std::string(vqFunction));
+  if (!vqFunction) return;
+  detail::Book().Find(vqFunction).failing.store(fail, std::memory_order_relaxed);
 }
 
 long Market::CallCount(const char* vqFunction) const {
-  detail::CallBook& book = detail::Book();
-  std::lock_guard lock(book.mutex);
-  auto it = book.counts.find(std::string_view(vqFunction));
-  return it == book.counts.end() ? 0 : it->second;
+  if (!vqFunction) return 0;
+  return detail::Book().Find(vqFunction).calls.load(std::memory_order_relaxed);
 }
 
 }  // namespace vq
