@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "fields/FieldAccessInternal.h"
+#include "fields/FieldStringsInternal.h"
 #include "fields/RecordReaders.h"
 #include "zustock/StockKey.h"
 
@@ -11,18 +12,6 @@ namespace zustock::detail {
 namespace {
 
 constexpr int kTickSlotCount = 25;
-
-bool Has(long v) { return v != NO_VALUE; }
-
-// The option symbol types of the option engine (its subtype is not read).
-bool IsOptionSymbolType(int type) {
-  switch (type) {
-    case 6: case 7: case 9: case 10: case 13: case 14: case 18: case 19: return true;
-    default: return false;
-  }
-}
-
-bool IsWarrant(int type, int subType) { return type == 1 && subType == 2; }
 
 // The volume at a level the second source shares with the book: both
 // volumes, an absent one counting as nothing.
@@ -66,7 +55,7 @@ int CStockKey::CheckValidField(Field f) const {
 bool CStockKey::IsSymbolSupportField(Field f) const {
   if (f != 208) return true;
   const int type = GetSymbolType();
-  return IsWarrant(type, GetSubType()) || IsOptionSymbolType(type) || type == 1;
+  return IsWarrantSymbol(type, GetSubType()) || IsOptSymbol(type) || type == 1;
 }
 
 int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const {

@@ -226,8 +226,8 @@ constexpr auto kRowOfField = [] {
 long NotYetDerived(const CStockKey&, Field) { return NO_VALUE; }
 
 long BoardLotOfDisplay(const CStockKey& key) {
-  const long lot = key.m_baseAttr.m_nLotSize;
-  return lot > 0 ? lot : NO_VALUE;
+  CString text;
+  return key.GetFieldString(FIELD_LOT_SIZE, text, 0);
 }
 
 int BookLevelsOfTotals(const CStockKey& key) {

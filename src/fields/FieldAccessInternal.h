@@ -29,8 +29,7 @@ long ReadCarriedTickField(const CStockKey& key, Field f);
 // margins of fields 272 and 273): no value, never an invented one.
 long NotYetDerived(const CStockKey& key, Field f);
 
-// The board lot as the lot-size display reports it: m_nLotSize when it is
-// above 0, else NO_VALUE.
+// The board lot as the lot-size display reports it (NO_VALUE for none).
 long BoardLotOfDisplay(const CStockKey& key);
 
 // The number of book levels summed by fields 106 and 107: 5, or the digit
