@@ -26,7 +26,7 @@ bool Has(long v) { return v != NO_VALUE; }
 long Get(const CStockKey& key, int field) { return key.GetField(Field(field)); }
 
 long TruncateReadBack(double v) {
-  if (!std::isfinite(v)) return NO_VALUE;
+  if (v == NO_VALUE_DOUBLE || !std::isfinite(v)) return NO_VALUE;
   v = std::trunc(v + std::copysign(1e-7, v));
   if (v <= -9.2e18 || v >= 9.2e18) return NO_VALUE;
   return long(v);

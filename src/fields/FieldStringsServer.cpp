@@ -313,7 +313,7 @@ long TurnoverRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 long DoubleFieldRoad(const CStockKey& key, Field f, CString& text, int) {
-  return TruncateValue(key.GetDoubleFieldString(f, text));
+  return TruncateReadBack(key.GetDoubleFieldString(f, text));
 }
 
 // Fields 372 and 484: a double of the record in percent of the price.
