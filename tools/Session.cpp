@@ -34,6 +34,7 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
       error = id + ": the key could not be set up";
       return false;
     }
+    key->UpdateQuote();  // the day's quote before its first change: the reference price
     byId_[id] = key.get();
     keys_.push_back(std::move(key));
   }

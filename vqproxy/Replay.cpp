@@ -19,7 +19,6 @@ constexpr int kDay = 86400;
 // A trade changes the quote and the trade series: code 5 lists the series.
 // A display of the book alone is code 3; a run of trades at once is code 6
 // (first new record, count) and then code 3.
-const std::vector<int> kTradeTicks = {kReplayTradeTickId};
 
 // Local midnight of a YYYYMMDD date, in seconds since 1970.
 int64_t LocalMidnight(int32_t date) {
@@ -42,6 +41,8 @@ struct Replay::Impl {
     detail::FeedState state;
     int64_t midnight = 0;
     std::vector<uint8_t> header;
+    std::vector<uint8_t> quoteNotice, tradeNotice;  // codes 3 and 5 of this symbol
+    unsigned changed = detail::kPartAll;            // parts not yet in the header
     std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
@@ -54,14 +55,15 @@ struct Replay::Impl {
   int Position(int t) const { return ((t - dayStart) % kDay + kDay) % kDay; }
 
   void PublishQuote(Running& r) {
-    r.encoder.EncodeHeader(r.state, r.header.data());
+    r.encoder.EncodeHeader(r.state, r.header.data(), r.changed);
+    r.changed = 0;
     Market::Get().SetQuote(r.id.c_str(), r.header.data(), int(r.header.size()));
   }
 
   // Folds the event in; true when it was a trade whose record was queued.
   bool Apply(Running& r, const ReplayEvent& e) {
     const long before = r.state.trades;
-    r.state.Apply(e, r.midnight);
+    r.changed |= r.state.Apply(e, r.midnight);
     if (r.state.trades == before || r.encoder.TickSize() == 0) return false;
     const size_t at = r.ticks.size();
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
@@ -90,6 +92,8 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   r.state.refPrice = symbol.refPrice == kReplayNoValue ? 0 : symbol.refPrice;
   r.state.quoteTime = r.midnight;
   r.header.assign(size_t(r.encoder.HeaderSize()), 0);
+  r.quoteNotice = notify::Symbol(r.id.c_str());
+  r.tradeNotice = notify::Ticks(r.id.c_str(), {kReplayTradeTickId});
   r.symbol = std::move(symbol);
   Market::Get().AddSymbol(r.symbol.attr);
   Market::Get().SetTicks(r.id.c_str(), kReplayTradeTickId, nullptr, 0);
@@ -121,23 +125,29 @@ long Replay::Play(int until, const Played& played) {
     if (symbols[i].next < symbols[i].symbol.events.size())
       queue.emplace(impl_->Position(symbols[i].symbol.events[symbols[i].next].time), int(i));
   long count = 0;
-  while (!queue.empty()) {
-    const auto [position, index] = queue.top();
-    if (position > limit) break;
+  while (!queue.empty() && queue.top().first <= limit) {
+    const int index = queue.top().second;
     queue.pop();
     Impl::Running& r = symbols[size_t(index)];
-    const ReplayEvent& e = r.symbol.events[r.next++];
-    const bool trade = impl_->Apply(r, e);
-    impl_->FlushTicks(r);
-    impl_->PublishQuote(r);
-    if (trade)
-      Market::Get().PostTicks(r.id.c_str(), kTradeTicks);
-    else
-      Market::Get().PostQuote(r.id.c_str());
-    ++count;
-    ++impl_->played;
-    if (played) played(index, e);
-    if (r.next < r.symbol.events.size()) queue.emplace(impl_->Position(r.symbol.events[r.next].time), index);
+    // A run of this symbol's events goes on while no other symbol's event
+    // comes first.
+    while (true) {
+      const ReplayEvent& e = r.symbol.events[r.next++];
+      const bool trade = impl_->Apply(r, e);
+      impl_->FlushTicks(r);
+      impl_->PublishQuote(r);
+      Market::Get().Post(trade ? 5 : 3, trade ? r.tradeNotice : r.quoteNotice);
+      ++count;
+      ++impl_->played;
+      if (played) played(index, e);
+      if (r.next >= r.symbol.events.size()) break;
+      const Entry next(impl_->Position(r.symbol.events[r.next].time), index);
+      if (next.first > limit) break;
+      if (!queue.empty() && queue.top() < next) {
+        queue.push(next);
+        break;
+      }
+    }
   }
   return count;
 }
@@ -154,7 +164,7 @@ long Replay::CatchUp(int until) {
     const int n = impl_->FlushTicks(r);
     impl_->PublishQuote(r);
     if (n > 0) Market::Get().PostTick(r.id.c_str(), kReplayTradeTickId, first, n);
-    Market::Get().PostQuote(r.id.c_str());
+    Market::Get().Post(3, r.quoteNotice);
     count += long(r.next - from);
   }
   impl_->played += count;

@@ -27,8 +27,12 @@ struct FeedState {
   // Folds one recorded event in. quoteTime is the trading date's local
   // midnight plus the event's time of day: its local date stays the
   // trading date, also for the night session.
-  void Apply(const ReplayEvent& event, int64_t tradingMidnight);
+  // Returns the FeedParts it changed.
+  unsigned Apply(const ReplayEvent& event, int64_t tradingMidnight);
 };
+
+// Which part of the state an event changed; a header keeps the rest.
+enum FeedPart : unsigned { kPartTime = 1, kPartReference = 2, kPartTrade = 4, kPartBook = 8, kPartAll = 15 };
 
 // Writes FeedState into the records of one symbol's layouts. Rows are
 // looked up once; a field the layout lacks is not written.
@@ -40,21 +44,26 @@ class RecordEncoder {
 
   int HeaderSize() const { return headerSize_; }
   int TickSize() const { return tickSize_; }      // 0: the symbol has no trade series
-  void EncodeHeader(const FeedState& state, uint8_t* header) const;
+  // Writes the fields of the given FeedParts.
+  void EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts = kPartAll) const;
   void EncodeTick(const FeedState& state, uint8_t* record) const;
 
  private:
+  // A field the layout has, and where its value comes from.
   struct Cell {
-    const zustock::detail::LayoutRow* row;  // null: the layout lacks the field
+    const zustock::detail::LayoutRow* row;
+    double (*value)(const FeedState&);
+    unsigned part;
   };
-  static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size,
-                      const Field* fields, int count, std::vector<Cell>& out);
-  static void Put(uint8_t* record, const Cell& cell, double value);
+  template <std::size_t N>
+  static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size, const auto (&sources)[N],
+                      std::vector<Cell>& out);
+  static void Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record, unsigned parts);
 
   int headerSize_ = 0;
   int tickSize_ = 0;
-  std::vector<Cell> header_;  // in the order of kHeaderFields
-  std::vector<Cell> tick_;    // in the order of kTickFields
+  std::vector<Cell> header_;
+  std::vector<Cell> tick_;
 };
 
 }  // namespace vq::detail
