@@ -91,7 +91,7 @@ long CurrencyRoad(const CStockKey& key, Field, CString& text, int) { return key.
 long Field16Road(const CStockKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v) || v == 0 || key.GetSymbolType() != 1) {
-    text = "0";
+    text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
     key.CStockAttr::GetFieldString(f, v, text, mode);
   }
