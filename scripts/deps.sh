@@ -3,7 +3,7 @@
 # (only those that are missing).
 set -euo pipefail
 packages=(g++ cmake make pkg-config libboost-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libquantlib0-dev)
+          libbenchmark-dev libquantlib0-dev zlib1g-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

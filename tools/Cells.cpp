@@ -49,7 +49,10 @@ const std::vector<Column>& DefaultColumns() {
 
 std::string FieldNames() {
   std::string out;
-  for (const Named& n : kNames) out += (out.empty() ? "" : ",") + std::string(n.name);
+  for (const Named& n : kNames) {
+    if (!out.empty()) out += ',';
+    out += n.name;
+  }
   return out;
 }
 

@@ -204,13 +204,16 @@ int Replay(const Context& ctx, const Args& args) {
   for (int i = 0; i < session.KeyCount(); ++i) shown.push_back(session.Row(i, columns));
   auto printed = [&](int i, const vq::ReplayEvent& e) {
     std::string line = FormatClock(e.time) + "  " + data.symbols[size_t(symbols[size_t(i)])].Id();
-    if (e.trade) {
-      CString price;
-      session.Key(i).GetPriceString(e.price, price);
-      line += "  trade " + std::string(price.GetString()) + " x " + std::to_string(e.volume);
-    } else {
-      line += "  book";
-    }
+    auto price = [&](int32_t p) {
+      if (p == vq::kReplayNoValue || p <= 0) return std::string("--");
+      CString text;
+      session.Key(i).GetPriceString(p, text);
+      return std::string(text.GetString());
+    };
+    auto lots = [](int32_t v) { return v == vq::kReplayNoValue ? std::string("--") : std::to_string(v); };
+    if (e.trade) line += "  trade " + price(e.price) + " x " + std::to_string(e.volume);
+    if (e.book && !e.trade)
+      line += "  book " + price(e.bid[0]) + " x " + lots(e.bidVolume[0]) + " / " + price(e.ask[0]) + " x " + lots(e.askVolume[0]);
     std::vector<std::string> now = session.Row(i, columns);
     for (size_t c = 2; c < columns.size(); ++c)
       if (now[c] != shown[size_t(i)][c]) line += "  " + columns[c].title + "=" + now[c];
@@ -325,7 +328,10 @@ std::string KeyLine(const CStockKey& key) {
                 key.GetDecimalPt(), key.GetSpreadType(), currency.GetString());
   std::string line = text;
   for (int i = 0; i < 4; ++i)
-    if (key.GetDefaultTradeTime(i) > 0) line += " " + std::to_string(long(key.GetDefaultTradeTime(i)));
+    if (key.GetDefaultTradeTime(i) > 0) {
+      line += ' ';
+      line += std::to_string(long(key.GetDefaultTradeTime(i)));
+    }
   return line + "\n";
 }
 

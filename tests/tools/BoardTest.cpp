@@ -212,3 +212,37 @@ TEST_F(BoardTest, PlayedAndCaughtUpAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// 0050 has only trial displays: the board shows the book of the last
+// display at or before the time, best bid and ask with their lots, and no
+// trade. ETFs step 0.05 from 50 on, so their prices show two decimals.
+TEST_F(BoardTest, BookOfTheLastDisplay) {
+  std::stringstream in(zutest::BundledText("twse-2024-11-11/snapshots.csv"));
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = SplitCsv(line);
+  auto column = [&](const char* name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+  for (const char* at : {"08:30:10", "08:31:00", "13:30:00"}) {
+    SCOPED_TRACE(at);
+    const long limit = std::stol(std::string(at).substr(0, 2) + std::string(at).substr(3, 2) + std::string(at).substr(6, 2));
+    std::vector<std::string> last;
+    std::stringstream rows(zutest::BundledText("twse-2024-11-11/snapshots.csv"));
+    std::getline(rows, line);
+    while (std::getline(rows, line)) {
+      const std::vector<std::string> c = SplitCsv(line);
+      if (c[column("code")] == "0050" && std::stol(c[column("time")].substr(0, 6)) <= limit) last = c;
+    }
+    ASSERT_FALSE(last.empty());
+    auto price = [](const std::string& implied) { return Fixed(std::stol(implied) / 100.0, 2); };
+    const zutest::RunResult r = RunZustock({"board", "--at", at, "--fields", "id,last,bid,bidvol,ask,askvol", "0050.TW"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(BoardRow(r.out, "0050"),
+              (std::vector<std::string>{"0050", "--", price(last[column("bid1_price")]),
+                                        std::to_string(std::stol(last[column("bid1_lots")])), price(last[column("ask1_price")]),
+                                        std::to_string(std::stol(last[column("ask1_lots")]))}));
+  }
+}
+
+}  // namespace
