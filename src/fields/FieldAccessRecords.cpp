@@ -83,6 +83,12 @@ long ReadHeaderField(const CStockKey& key, Field f) {
   return ReaderValueToLong(s_pfnHeaderReader[type](guide.m_pQuote, f));
 }
 
+double ReadTickRecord(int type, const BYTE* record, int recordSize, Field f) {
+  if (type < 1 || type > kTickTypeCount || record == nullptr || recordSize < 0) return NO_VALUE_DOUBLE;
+  if (!FieldFits(TickLayout(type), TickExtents()[type], f, recordSize)) return NO_VALUE_DOUBLE;
+  return s_pfnTickReader[type](record, f);
+}
+
 long ReadCarriedTickField(const CStockKey& key, Field f) {
   const KeyGuide& guide = key.m_keyGuide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;

@@ -1,6 +1,7 @@
 // Reading one field of one record of a tick series.
 #include <cmath>
 
+#include "fields/FieldAccessInternal.h"
 #include "fields/RecordReaders.h"
 #include "zustock/StockKey.h"
 
@@ -37,9 +38,9 @@ long CStockKey::GetTickField(int tickId, int index, Field f) const {
   const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
   const int type = m_baseAttr.m_anTickType[slot];
   if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE;
-  if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE;
+  // A field the layout places beyond the slot's record size has no value.
   const BYTE* record = tick.m_pData + long(index) * desc.m_nTickSize;
-  const long v = TruncateToLong(zustock::detail::s_pfnTickReader[type](record, f));
+  const long v = TruncateToLong(zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f));
   if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999) return NO_VALUE;
   return v;
 }

@@ -172,3 +172,27 @@ TEST(TickPriceTest, IsPriceValid) {
 }
 
 }  // namespace
+
+// A slot whose records are shorter than their type's layout: fields placed
+// beyond the record have no value instead of reading the next record.
+class ShortTickRecordTest : public MarketTest {};
+
+TEST_F(ShortTickRecordTest, FieldsBeyondTheRecordSizeHaveNoValue) {
+  BaseAttr a = MakeAttr("2330.TW", 2, {{1, 1, 12, false}});
+  a.m_anTickExtent[0] = 1;
+  market().AddSymbol(a);
+  std::vector<uint8_t> ticks(24, 0);
+  const int32_t price1 = 101, price2 = 102;
+  std::memcpy(ticks.data() + 4, &price1, 4);
+  std::memcpy(ticks.data() + 16, &price2, 4);  // record 2 at 12: its price at 16
+  market().AppendTicks("2330.TW", 1, ticks.data(), 2);
+  CStockKey key;
+  ASSERT_EQ(key.Setup("2330.TW"), 1);
+  ASSERT_EQ(key.AddTickID(1), 0);
+  key.UpdateQuote();
+  ASSERT_EQ(key.GetTickCurrentIndex(1), 2);
+  EXPECT_EQ(key.GetTickField(1, 0, FIELD_LAST_PRICE), 101);
+  EXPECT_EQ(key.GetTickField(1, 1, FIELD_LAST_PRICE), 102);
+  EXPECT_EQ(key.GetTickField(1, 0, FIELD_BEST_BID_PRICE), NO_VALUE);  // byte 16 is record 2
+  EXPECT_EQ(key.GetTickField(1, 1, FIELD_BEST_BID_PRICE), NO_VALUE);  // beyond the series
+}
