@@ -18,6 +18,16 @@ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_SANITIZE=thread
 cmake --build build/tsan -j"$jobs" --target test_info
 TSAN_OPTIONS=halt_on_error=1 TZ=CST-8 build/tsan/tests/test_info --gtest_filter='*Concurrency*:*Stress*'
 
+echo "== fuzz targets (clang, libFuzzer + ASan/UBSan), bounded in time"
+CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_FUZZ=ON -DZUSTOCK_TESTS=OFF \
+  -DZUSTOCK_TOOLS=OFF -DZUSTOCK_WERROR=OFF -DZUSTOCK_SANITIZE=address,undefined
+cmake --build build/fuzz -j"$jobs"
+for target in build/fuzz/fuzz/*_fuzz; do
+  echo "-- $(basename "$target")"
+  "$target" -max_total_time="${ZUSTOCK_FUZZ_SECONDS:-15}" -rss_limit_mb=4096 2>&1 | tail -n 1
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $target failed"; exit 1; }
+done
+
 echo "== normal build"
 configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j"$jobs"

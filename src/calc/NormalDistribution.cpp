@@ -4,7 +4,6 @@
 // argument in 1200), from exact products: a tenth of the cost of three pow
 // calls. With fused multiply-add each product error is one instruction;
 // without it Dekker's splitting gives the same bits.
-#pragma GCC optimize("fp-contract=off")
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,5 @@
 // The primitives of COptCalcEngine and the option engine's record-based
 // calculators, which read m_dDivDiscount as a continuous carry rate.
-#pragma GCC optimize("fp-contract=off")
 
 #include <cmath>
 

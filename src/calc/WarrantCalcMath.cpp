@@ -1,6 +1,5 @@
 // The record-based calculators of CWarrantCalcEngine: greeks, prices,
 // implied volatility and financing rate, leverage and gain rate.
-#pragma GCC optimize("fp-contract=off")
 
 #include <algorithm>
 #include <cmath>

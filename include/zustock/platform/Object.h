@@ -58,7 +58,7 @@ class ZUSTOCK_API CObject {
   static CRuntimeClass class##class_name;      \
   static CRuntimeClass* GetThisClass();        \
   static CRuntimeClass* _GetBaseClass();       \
-  virtual CRuntimeClass* GetRuntimeClass() const;
+  CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \
