@@ -321,11 +321,13 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
   }
   // A trading day that crosses midnight begins with that section.
   for (const SymbolEntry& e : out.symbols)
-    for (int32_t section : e.replay.attr.m_anTradeTime)
+    for (int i = 0; i < 4; ++i) {
+      const int32_t section = e.replay.attr.m_anTradeTime[i];  // packed: read by value
       if (section > 0 && section / 10000 > section % 10000) {
         out.dayStart = int(section / 1000000 * 3600 + section / 10000 % 100 * 60);
         return true;
       }
+    }
   return true;
 }
 

@@ -109,10 +109,10 @@ TEST_F(DataSetTest, LayoutsCarryTheBoardsFields) {
     const BaseAttr& a = s.replay.attr;
     if (!headerTypes.insert(a.m_nHeaderType * 100000 + a.m_nHeaderSize).second) continue;
     SCOPED_TRACE(s.Id());
-    ASSERT_GE(a.m_nHeaderType, 1);
-    ASSERT_LE(a.m_nHeaderType, kHeaderTypeCount);
-    ASSERT_EQ(a.m_anTickID[0], 1);
-    ASSERT_TRUE(a.m_abTickInQuote[0]);
+    ASSERT_GE(int(a.m_nHeaderType), 1);
+    ASSERT_LE(int(a.m_nHeaderType), kHeaderTypeCount);
+    ASSERT_EQ(int(a.m_anTickID[0]), 1);
+    ASSERT_NE(int(a.m_abTickInQuote[0]), 0);
     for (Field f : shown) {
       SCOPED_TRACE(int(f));
       EXPECT_TRUE(s_pfnHeaderHasField[size_t(a.m_nHeaderType)](f) || s_pfnTickHasField[size_t(a.m_anTickType[0])](f));
@@ -120,10 +120,10 @@ TEST_F(DataSetTest, LayoutsCarryTheBoardsFields) {
     int end = 0;
     for (const LayoutRow& row : HeaderLayout(a.m_nHeaderType))
       if (row.kind != FieldKind::Text) end = std::max(end, row.offset + FieldKindWidth(row.kind));
-    EXPECT_EQ(a.m_nHeaderSize, end);
+    EXPECT_EQ(int(a.m_nHeaderSize), end);
     int tickEnd = 0;
     for (const LayoutRow& row : TickLayout(a.m_anTickType[0])) tickEnd = std::max(tickEnd, row.offset + FieldKindWidth(row.kind));
-    EXPECT_EQ(a.m_anTickSize[0], tickEnd);
+    EXPECT_EQ(int(a.m_anTickSize[0]), tickEnd);
   }
 }
 
