@@ -47,3 +47,14 @@ void EnsureExtendDataStringLengths() {
 }
 
 }  // namespace zustock::detail
+
+namespace {
+
+// The map is one of the process-wide objects built when the library loads;
+// the key constructor's call above only guards against a key built while
+// other static objects are still being initialised.
+const struct ExtendDataLengthsAtLoad {
+  ExtendDataLengthsAtLoad() { zustock::detail::EnsureExtendDataStringLengths(); }
+} kBuildAtLoad;
+
+}  // namespace
