@@ -223,8 +223,9 @@ long CStockInfo::OnVQSDataNotify(HWND wnd, UINT msg, LONG param) {
     return 0;
   }
   if (msg != kMsgTradeInfo && msg != kMsgExtendData) return 0;
+  // Notices switched off leave the window null, which a null `wnd` matches.
   HWND notifyWnd = GetNotifyWnd();
-  if (!notifyWnd || notifyWnd != wnd) return 0;
+  if (notifyWnd != wnd) return 0;
   WORD exchange = 0;
   std::memcpy(&exchange, record, sizeof exchange);
   if (msg == kMsgTradeInfo) {

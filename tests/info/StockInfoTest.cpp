@@ -263,7 +263,6 @@ TEST_F(StockInfoTest, NoticesComeOnlyFromTheEnabledWindow) {
   EXPECT_EQ(Notify(kWnd, 3, off.data()), 0);
   EXPECT_EQ(CStockInfo::Instance().GetNotifyWnd(), nullptr);
   EXPECT_EQ(NotifyExchange(kWnd, 31, 2), 0);
-  EXPECT_EQ(NotifyExchange(nullptr, 31, 2), 0);
   EXPECT_TRUE(TakePosted().empty());
 
   EnableNotices(kWnd);
@@ -272,6 +271,27 @@ TEST_F(StockInfoTest, NoticesComeOnlyFromTheEnabledWindow) {
   EXPECT_EQ(NotifyExchange(kWnd, 32, 2), 0);
   EXPECT_TRUE(TakePosted().empty());
   EXPECT_EQ(CStockInfo::Instance().GetNotifyWnd(), kWnd);
+}
+
+// With notices off the notice window is null, and a notice from the null
+// window matches it: the table is dropped and the notice posted to null.
+TEST_F(StockInfoTest, NullWindowMatchesNoticesSwitchedOff) {
+  market().SetTradeInfo("2", TableXml(R"(<Item ID="A" V1="a"/>)"));
+  market().SetExtendData("2", TableXml(R"(<Item ID="A" V1="e"/>)"));
+  EXPECT_EQ(Field(169, 2, "A"), "a");
+  EXPECT_EQ(Field(129, 2, "A"), "e");
+  ASSERT_EQ(CStockInfo::Instance().GetNotifyWnd(), nullptr);
+
+  EXPECT_EQ(NotifyExchange(kWnd, 31, 2), 0);  // another window: nothing
+  EXPECT_TRUE(TakePosted().empty());
+
+  market().SetTradeInfo("2", TableXml(R"(<Item ID="A" V1="a2"/>)"));
+  market().SetExtendData("2", TableXml(R"(<Item ID="A" V1="e2"/>)"));
+  EXPECT_EQ(NotifyExchange(nullptr, 31, 2), 0);
+  EXPECT_EQ(NotifyExchange(nullptr, 33, 2), 0);
+  EXPECT_EQ(TakePosted(), (std::vector<PostedMessage>{{nullptr, 1124, 32, 2}, {nullptr, 1124, 34, 2}}));
+  EXPECT_EQ(Field(169, 2, "A"), "a2");
+  EXPECT_EQ(Field(129, 2, "A"), "e2");
 }
 
 TEST_F(StockInfoTest, Exchange1TradeInfoNoticeRenewsAtOnce) {
