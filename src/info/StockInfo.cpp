@@ -53,7 +53,15 @@ CString Formatted(const char* format, int value) {
 // and the table is still used.
 void WriteDumpFile(const CString& name, const char* text, int length) {
   CString folder = GetLogPath();
-  if (folder.IsEmpty()) folder.Format("%s/%s/", GetModuleFolder().GetString(), "Log");
+  if (folder.IsEmpty()) {
+    CString root = GetModuleFolder();
+    // An unknown library folder must not become the file system's "/Log".
+    if (root.IsEmpty()) {
+      Log("fnRenewInfoTable", (CString("Dump file fail: no log folder for ") + name).view());
+      return;
+    }
+    folder.Format("%s/%s/", root.GetString(), "Log");
+  }
   char stamp[128] = "";
   std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -28,7 +28,8 @@ class CStockInfo {
   static CStockInfo& Instance();
 
   // The field request of zuStockGetFieldString: 1 with `text` set, or 0
-  // (text left alone for a field neither document carries, else emptied).
+  // (text left alone for a field neither document carries or a table that
+  // cannot be had; emptied when the read itself fails).
   int GetFieldString(Field field, int exchange, const CString& symbol, CString& text);
 
   // The notice handler of zuStockVQSDataNotify; always 0.
