@@ -2,6 +2,8 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,39 @@ TEST_F(StockInfoTest, FieldsReadTheirColumnsOfTheirDocument) {
   }
   EXPECT_EQ(Calls("VQGetTradeInfo"), 1);
   EXPECT_EQ(Calls("VQGetExtendData"), 1);
+}
+
+// Every row of both lists, as field:column, the extend-data run written out.
+TEST_F(StockInfoTest, EveryFieldOfBothListsReadsItsColumn) {
+  const char* const kTrade =
+      "169:1 179:2 170:3 171:4 186:5 187:6 215:8 216:9 230:10 305:11 310:12 312:13 313:14 452:18 877:28 878:29";
+  const char* const kExtend =
+      "129:1 130:2 131:3 134:4 135:5 153:6 162:7 154:8 178:9 173:10 177:11 152:12 188:60 189:14 190:15 191:16 "
+      "192:17 199:21 200:22 201:23 202:24 203:25 204:26 274:30 299:31 301:32 275:33 "
+      "276:34 277:35 278:36 279:37 280:38 281:39 282:40 283:41 284:42 285:43 286:44 287:45 288:46 289:47 290:48 "
+      "291:49 292:50 293:51 294:52 295:53 296:54 297:55 298:56 "
+      "303:57 304:58 314:61 321:62 327:63 328:64 330:65 331:66 333:67 334:68 337:69 338:70 339:71 340:72 355:73 "
+      "356:74 323:75 324:76 325:77 358:78 359:79 360:80 361:81 362:82 379:83 380:84 381:85 382:86 383:87 384:88 "
+      "385:89 386:90 375:91 376:92 377:93 378:94 391:95 392:96 394:97";
+  std::string trade = "<Item ID=\"S\"", extend = "<Item ID=\"S\"";
+  for (int c = 1; c <= 100; ++c) {
+    trade += " V" + std::to_string(c) + "=\"T" + std::to_string(c) + "\"";
+    extend += " V" + std::to_string(c) + "=\"E" + std::to_string(c) + "\"";
+  }
+  market().SetTradeInfo("6", TableXml(trade + "/>"));
+  market().SetExtendData("6", TableXml(extend + "/>"));
+  int rows = 0;
+  for (auto [list, prefix] : {std::pair{kTrade, "T"}, std::pair{kExtend, "E"}}) {
+    std::istringstream in(list);
+    std::string pair;
+    while (in >> pair) {
+      SCOPED_TRACE(pair);
+      size_t colon = pair.find(':');
+      EXPECT_EQ(Field(std::stoi(pair.substr(0, colon)), 6, "S"), prefix + pair.substr(colon + 1));
+      ++rows;
+    }
+  }
+  EXPECT_EQ(rows, 16 + 89);
 }
 
 TEST_F(StockInfoTest, MissingSymbolAnswersAnEmptyTextThatIsCached) {
