@@ -35,7 +35,7 @@ double SpreadFilter(const CStockKey& key, Field f, double d) {
 enum class DoubleText : uint8_t {
   SignedTwo,    // "+%.2f" when > 0, else "%.2f"
   Four,         // "%.4f"
-  Percent,      // "%.4f" read back, times 100, "%.2f"; 0 has no value
+  Percent,      // "%.4f" read back, times 100, "%.2f"; 0 shows "--"
   Two,          // "%.2f"
   PercentFour,  // "%.6f" read back, times 100, "%.4f"
   Whole,        // "%.0f"
@@ -179,7 +179,7 @@ double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
     case DoubleText::Percent:
       if (d == 0.0) {
         text = "--";
-        return NO_VALUE_DOUBLE;
+        return 0.0;  // a zero percent keeps its number
       }
       readBack.Format("%.4f", d);
       text.Format("%.2f", std::atof(readBack) * 100.0);

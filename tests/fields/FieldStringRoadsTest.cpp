@@ -170,11 +170,13 @@ TEST_F(DisplayTest, DoubleFieldsOfTheRecord) {
   ExpectShown(key, {{66, 0, "+1.50", 1}, {147, 0, "0.50", 0}});
 }
 
-TEST_F(DisplayTest, PercentDoubleOfZeroHasNoValue) {
+// A percent of 0 shows "--" but keeps its number, d * 100 = 0 (unlike the
+// server dates, where 0 is no value).
+TEST_F(DisplayTest, PercentDoubleOfZeroShowsDashes) {
   CStockKey key;
   Serve(key, Attr("2330.TW", 1, 4), {{142, 0}});
   CString text("unset");
-  EXPECT_EQ(key.GetDoubleFieldString(Field(142), text), NO_VALUE_DOUBLE);
+  EXPECT_EQ(key.GetDoubleFieldString(Field(142), text), 0.0);
   EXPECT_STREQ(text, "--");
 }
 
