@@ -20,6 +20,9 @@ long zuStockVQSDataNotify(HWND wnd, UINT msg, LONG param) {
 }
 
 void zuStockFini() {
-  DeleteLogMgr();
-  CStockInfo::Instance().DropAll();
+  try {
+    DeleteLogMgr();
+    CStockInfo::Instance().DropAll();
+  } catch (...) {
+  }
 }
