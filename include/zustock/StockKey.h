@@ -207,6 +207,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // NO_VALUE_DOUBLE without one.
   double GetServerStockInfoString(Field f, CString& text) const;
   // The traded value; 1 when one was made, else 0 (value NO_VALUE_DOUBLE).
+  // Symbol types that show a volume instead always answer 1 with the
+  // volume's number, NO_VALUE_DOUBLE when the volume has none.
   int GetStockValue(double& value);
   // value in units of 10^8 with one decimal; its integer part, -1 for a
   // value <= 0 (text "--").

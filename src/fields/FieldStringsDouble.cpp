@@ -267,9 +267,8 @@ int CStockKey::GetStockValue(double& value) {
   if (type == 6 || type == 9 || type == 13 || type == 17) return 0;
   CString text;
   if (IsShowStockValueFieldAsVol(type)) {
-    const long volume = GetFieldString(FIELD_VOLUME, text, 0);
-    if (!Has(volume)) return 0;
-    value = double(volume);
+    // The volume's number as it is: NO_VALUE passes on as NO_VALUE_DOUBLE.
+    value = double(GetFieldString(FIELD_VOLUME, text, 0));
     return 1;
   }
   const long amount = GetField(Field(150));
@@ -293,7 +292,7 @@ int CStockKey::GetStockValue(double& value) {
   } else if (type == 12) {
     CString lotText;
     const long lot = GetFieldString(FIELD_LOT_SIZE, lotText, 0);
-    if (!Has(lot)) return 0;
+    if (!Has(lot)) return 0;  // no board lot: NO_VALUE is no factor
     value = double(lot) * (double(units) * price * double(volume));
   } else if (type == 16 && GetSubType() == 1) {
     value = price * 100.0 * double(volume);

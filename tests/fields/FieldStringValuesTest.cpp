@@ -20,6 +20,20 @@ TEST_F(DisplayTest, TradedValueByKind) {
   for (const auto& c : cases) EXPECT_EQ(CStockKey::IsShowStockValueFieldAsVol(c.type), c.asVolume) << c.type;
 }
 
+// Types whose traded value is the volume hand on the volume's number as it
+// is, the no-value mark included.
+TEST_F(DisplayTest, TradedValueAsVolume) {
+  for (double volume : {1234.0, double(NO_VALUE)}) {
+    SCOPED_TRACE(volume);
+    CStockKey key;
+    Serve(key, Attr(volume != NO_VALUE ? "V1.SH" : "V0.SH", 2, 2), {{52, volume}});
+    double value = 0;
+    EXPECT_EQ(key.GetStockValue(value), 1);
+    EXPECT_EQ(value, volume);
+    market().Reset();
+  }
+}
+
 TEST_F(DisplayTest, UnitTitleOfSymbolType12) {
   for (int sub : {0, 602}) {
     CStockKey key;
