@@ -2,6 +2,7 @@
 // resource as the fallback.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "AttrFixture.h"
@@ -68,6 +69,74 @@ TEST_F(SpreadTableTest, BuiltInTableIsTheShippedOne) {
   ASSERT_NE(t54, nullptr);
   EXPECT_EQ(t54->DP, 5);
   EXPECT_EQ(t54->Step, 125);
+}
+
+// A loaded entry's bands written as the rule tables write them:
+// "Min-Max: Step" joined by "; ", an open top band with no Max.
+std::string BandsText(const SpreadInfo& e) {
+  std::string text;
+  for (const SpreadRule& band : e.Rule) {
+    if (band.Min == 0 && band.Max == 0 && band.Step == 0) continue;
+    if (!text.empty()) text += "; ";
+    text += std::to_string(band.Min) + "-" + (band.Max == SPREAD_OPEN_MAX ? "" : std::to_string(band.Max)) +
+            ": " + std::to_string(band.Step);
+  }
+  return text;
+}
+
+TEST_F(SpreadTableTest, BuiltInTableHoldsEveryShippedNumber) {
+  // The shipped tick-size rules, in resource order; all Base values are 0.
+  struct {
+    int type, dp, step;
+    const char* bands;
+  } cases[] = {
+      {510, 0, 1, ""},
+      {102, 3, 0, "500-9999875: 125"},
+      {51, 1, 250, ""},
+      {17, 1, 0, "0-200: 2; 200-1000: 10; 1000-10000: 20; 10000-20000: 100; 20000-: 200"},
+      {14, 2, 0, "0-200: 2; 200-1000: 10; 1000-10000: 20; 10000-20000: 100; 20000-: 200"},
+      {11, 3, 10, ""},
+      {8, 2, 10, ""},
+      {56, 2, 25, ""},
+      {5, 2, 100, ""},
+      {53, 4, 25, ""},
+      {2, 2, 0, "0-500: 1; 500-1000: 5; 1000-5000: 10; 5000-10000: 50; 10000-50000: 100; 50000-: 500"},
+      {101, 3, 0,
+       "10-250: 1; 250-500: 5; 500-10000: 10; 10000-20000: 20; 20000-100000: 50; 100000-200000: 100; "
+       "200000-500000: 200; 500000-1000000: 500; 1000000-2000000: 1000; 2000000-5000000: 2000; "
+       "5000000-9995000: 5000"},
+      {16, 1, 5, ""},
+      {13, 3, 0, "0-500: 5; 500-2500: 25; 2500-25000: 50; 25000-50000: 250; 50000-: 500"},
+      {10, 3, 0,
+       "0-5000: 10; 5000-15000: 50; 15000-50000: 100; 50000-150000: 500; 150000-1000000: 1000; 1000000-: 5000"},
+      {211, 4, 1, ""},
+      {7, 2, 5, ""},
+      {55, 3, 25, ""},
+      {4, 2, 0, "0-5000: 1; 5000-: 5"},
+      {103, 3, 0, "500-9999950: 50"},
+      {52, 4, 25, ""},
+      {1, 2, 0, "0-1000: 1; 1000-5000: 5; 5000-10000: 10; 10000-50000: 50; 50000-100000: 100; 100000-: 500"},
+      {15, 1, 50, ""},
+      {12, 3, 5, ""},
+      {9, 1, 0, "0-100: 1; 100-500: 5; 500-5000: 10; 5000-10000: 50; 10000-: 100"},
+      {57, 6, 25, ""},
+      {6, 2, 20, ""},
+      {105, 3, 0,
+       "10-1000: 1; 1000-5000: 2; 5000-10000: 5; 10000-20000: 10; 20000-100000: 20; 100000-200000: 50; "
+       "200000-500000: 100; 500000-1000000: 200; 1000000-2000000: 500; 2000000-9999000: 1000"},
+      {54, 5, 125, ""},
+      {3, 2, 0, "0-15000: 5; 15000-100000: 100; 100000-: 500"},
+  };
+  ASSERT_EQ(CStockAttr::m_nSpreadCount, int(std::size(cases)));
+  for (int i = 0; i < CStockAttr::m_nSpreadCount; ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i) + " type " + std::to_string(cases[i].type));
+    const SpreadInfo& e = CStockAttr::m_pSpreadInfo[i];
+    EXPECT_EQ(e.Type, cases[i].type);
+    EXPECT_EQ(e.DP, cases[i].dp);
+    EXPECT_EQ(e.Step, cases[i].step);
+    EXPECT_EQ(e.Base, 0);
+    EXPECT_EQ(BandsText(e), cases[i].bands);
+  }
 }
 
 TEST_F(SpreadTableTest, EngineRulesWin) {
