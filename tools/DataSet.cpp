@@ -261,7 +261,9 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
     wanted[s.file][s.series ? s.key + " " : s.key] = s.entry.replay.attr.m_nDecimal;
   }
   std::map<std::string, SeriesEvents> loaded;
-  for (const auto& [file, series] : wanted) {
+  for (const auto& want : wanted) {
+    const std::string& file = want.first;
+    const std::map<std::string, int>& series = want.second;
     std::string text;
     if (!ReadFileText(folder + "/" + file, text, error)) return false;
     const DecimalsOf decimalsOf = [&series](const std::string& key) {

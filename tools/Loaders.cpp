@@ -167,7 +167,7 @@ bool LoadSnapshots(std::string_view text, const std::string& name, const Decimal
     // Prices carry two implied decimals: 019950 is 199.50.
     auto implied = [&](std::string_view cell, int32_t& price) {
       int64_t v = 0;
-      if (!ParseUnsigned(cell, v)) {
+      if (!ParseUnsigned(cell, v) || v >= 100000000000) {
         error = csv.Where("bad price '" + std::string(cell) + "'");
         return false;
       }

@@ -148,3 +148,62 @@ TEST_F(CliTest, PriceStepsAlongTheLadder) {
 }
 
 }  // namespace
+
+namespace {
+
+class SymbolsFileTest : public zutest::ToolTest {};
+
+// A symbols file that cannot stand gives one line naming its line.
+TEST_F(SymbolsFileTest, MalformedSymbolsFile) {
+  const std::string good =
+      "[TX202108.TF]\nsymbol_type = 8\nheader_type = 12\nheader_size = 123\nticks = 1:1:29:quote\n"
+      "source = futures f.csv TX 202108\nref_price = first_trade\n";
+  const struct {
+    std::string ini;
+    std::string error;  // after "<folder>/symbols.ini"
+  } cases[] = {
+      {"name = x\n", ":1: expected [symbol] or key = value"},
+      {"[]\n", ":1: bad symbol id"},
+      {"[ABCDEFGHIJKLMNOPQRSTU]\n", ":1: bad symbol id"},
+      {good + "decimals = 9\n", ":8: bad value for decimals"},
+      {good + "colour = red\n", ":8: bad value for colour"},
+      {good + "trade_time = 8451375\n", ":8: bad value for trade_time"},
+      {good + "ticks = 1:99:29\n", ":8: bad value for ticks"},
+      {good + "source = futures ../f.csv TX 202108\n", ":8: bad value for source"},
+      {good + "source = futures /etc/f.csv TX 202108\n", ":8: bad value for source"},
+      {good + "source = trades f.csv TX 202108\n", ":8: bad value for source"},
+      {good + "ref_price = cheap\n", ":8: bad value for ref_price"},
+      {"[TX202108.TF]\nheader_type = 12\nheader_size = 123\n", ":1: section has no symbol_type"},
+      {"[TX202108.TF]\nsymbol_type = 8\nheader_type = 12\nheader_size = 123\nticks = 1:1:29:quote\n",
+       ":1: section has no source"},
+      {good + "source = futures f.csv TX 202112\n", ":1: no records of 'TX 202112' in f.csv"},
+      {good + good, ":8: TX202108.TF given twice"},
+      {good + "ref_price = 17409.5\n", ":1: TX202108.TF: ref_price 17409.5 has more decimals than the symbol"},
+      {"", ": no symbols"},
+  };
+  Write("f.csv", "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    Write("symbols.ini", c.ini);
+    const RunResult r = RunZustock({"board", "--data", Folder()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zustock: " + Folder() + "/symbols.ini" + c.error + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(SymbolsFileTest, PacedReplayPrintsTheSame) {
+  Write("symbols.ini",
+        "[TX202108.TF]\nsymbol_type = 8\nheader_type = 12\nheader_size = 123\nticks = 1:1:29:quote\n"
+        "source = futures f.csv TX 202108\nref_price = first_trade\ntrade_time = 8451345, 15000500\n");
+  Write("f.csv",
+        "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n"
+        "20210723,TX,202108,150002,17410,2,\n");
+  const RunResult fast = RunZustock({"replay", "--data", Folder(), "TX202108.TF"});
+  const RunResult paced = RunZustock({"replay", "--data", Folder(), "--speed", "1000", "TX202108.TF"});
+  ASSERT_EQ(fast.status, 0) << fast.err;
+  EXPECT_EQ(paced.out, fast.out);
+  EXPECT_NE(fast.out.find("15:00:02  TX202108.TF  trade 17410 x 1"), std::string::npos) << fast.out;
+}
+
+}  // namespace
