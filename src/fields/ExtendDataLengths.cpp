@@ -1,11 +1,7 @@
 // The shared extend-data text-length map: how many bytes each text of the
 // quote record's extension area spans.
-#include <mutex>
-
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
-
-std::map<Field, int> CStockKey::m_extendDataStringLen;
 
 namespace {
 
@@ -30,31 +26,27 @@ constexpr ExtendTextWidth kExtendTextWidths[] = {
     {821, 10},
 };
 
+std::map<Field, int> InitialWidths() {
+  std::map<Field, int> widths;
+  for (const ExtendTextWidth& row : kExtendTextWidths) widths.insert({Field(row.field), row.width});
+  return widths;
+}
+
 }  // namespace
 
+// Filled when the library is loaded; every key constructor fills it again.
+std::map<Field, int> CStockKey::m_extendDataStringLen = InitialWidths();
+
 void CStockKey::InitExtendDataStringLenMap() {
-  // Keys already present keep their width.
-  for (const ExtendTextWidth& row : kExtendTextWidths) m_extendDataStringLen.insert({Field(row.field), row.width});
+  // Keys already present keep their width. Looked up first, so that keys
+  // constructed on several host threads only read a full map.
+  for (const ExtendTextWidth& row : kExtendTextWidths)
+    if (m_extendDataStringLen.find(Field(row.field)) == m_extendDataStringLen.end())
+      m_extendDataStringLen.insert({Field(row.field), row.width});
 }
 
 namespace zustock::detail {
 
-// Keys may be constructed on several host threads: the map is filled
-// once, and only read after that.
-void EnsureExtendDataStringLengths() {
-  static std::once_flag once;
-  std::call_once(once, [] { CStockKey::InitExtendDataStringLenMap(); });
-}
+void EnsureExtendDataStringLengths() { CStockKey::InitExtendDataStringLenMap(); }
 
 }  // namespace zustock::detail
-
-namespace {
-
-// The map is one of the process-wide objects built when the library loads;
-// the key constructor's call above only guards against a key built while
-// other static objects are still being initialised.
-const struct ExtendDataLengthsAtLoad {
-  ExtendDataLengthsAtLoad() { zustock::detail::EnsureExtendDataStringLengths(); }
-} kBuildAtLoad;
-
-}  // namespace

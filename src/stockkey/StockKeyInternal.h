@@ -8,7 +8,7 @@ namespace zustock::detail {
 void FillTickDescriptors(CStockKey& key);
 // Removes every TA registration of the key and empties its map.
 void RemoveAllTAData(CStockKey& key);
-// Builds the shared extend-data text-length map once.
+// Puts back any width missing from the shared extend-data text-length map.
 void EnsureExtendDataStringLengths();
 
 }  // namespace zustock::detail

@@ -59,6 +59,19 @@ TEST_F(DisplayTest, ExtensionTextsHaveTheirWidths) {
   EXPECT_STREQ(text, "--");
 }
 
+// Every key constructor fills the map again: a missing width comes back, a
+// width the host changed stays.
+TEST_F(DisplayTest, KeyConstructorRefillsExtensionTextWidths) {
+  auto& widths = CStockKey::m_extendDataStringLen;
+  widths.erase(Field(466));
+  widths[Field(134)] = 7;
+  { CStockKey key; }
+  EXPECT_EQ(widths.size(), 13u);
+  EXPECT_EQ(widths.at(Field(466)), 4);
+  EXPECT_EQ(widths.at(Field(134)), 7);
+  widths[Field(134)] = 100;
+}
+
 TEST_F(DisplayTest, TickField976PerBoardLot) {
   for (long lot : {1000L, 0L}) {
     SCOPED_TRACE(lot);
