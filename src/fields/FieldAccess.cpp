@@ -55,7 +55,8 @@ RecordRead ReadRecord(const CStockKey& key, Field f) {
         return out;
       }
     } else if (f == FIELD_TICK_TIME || f == FIELD_LAST_PRICE || f == FIELD_TICK_VOLUME) {
-      return out;
+      // The header's trade fields do not count here; a carried tick's do.
+      r = NO_VALUE;
     }
     if (f == 861 && r == NO_VALUE) {
       out.skipStockInfo = true;

@@ -150,27 +150,38 @@ TEST_F(FieldTest, SpreadSymbolNoValueMarksAndZeroLastPrice) {
 }
 
 TEST_F(FieldTest, StatusOfSymbolTypes6And9DecidesVolumeOrTrade) {
+  // Status '4' or '5': no total volume at all. Any other status: the
+  // header's trade fields do not count, a carried trade tick still does.
   struct {
     int symbolType;
     char status;
     long want47, want48, want51, want52;
+    bool carried = true;  // a trade tick carried in the quote record
   } cases[] = {
       {9, '4', 300, 200, 9, NO_VALUE},
       {9, '5', 300, 200, 9, NO_VALUE},
-      {9, 'A', NO_VALUE, NO_VALUE, NO_VALUE, 100},
+      {9, 'A', 1, 2, 9, 100},
+      {9, 'A', NO_VALUE, NO_VALUE, NO_VALUE, 100, false},
       {6, '4', 300, 200, 9, NO_VALUE},
-      {6, 0, NO_VALUE, NO_VALUE, NO_VALUE, 100},
+      {6, 0, 1, 2, 9, 100},
+      {6, 0, NO_VALUE, NO_VALUE, NO_VALUE, 100, false},
       {1, 'A', 300, 200, 9, 100},
   };
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.symbolType << " status " << int(c.status));
+    SCOPED_TRACE(testing::Message() << "type " << c.symbolType << " status " << int(c.status) << " carried "
+                                    << c.carried);
     const std::string id = "ST" + std::to_string(n++) + ".TW";
     CStockKey key;
-    BaseAttr attr = WithHeader(MakeAttr(id.c_str(), c.symbolType, {{2, 1, 29, true}}), 9);
+    BaseAttr attr = WithHeader(c.carried ? MakeAttr(id.c_str(), c.symbolType, {{2, 1, 29, true}})
+                                         : MakeAttr(id.c_str(), c.symbolType),
+                               9);
     auto header = HeaderRecord(9, attr.m_nHeaderSize, {{5, c.status}, {47, 300}, {48, 200}, {52, 100}});
     auto tick = TickRecord(1, 29, {{47, 1}, {48, 2}, {51, 9}, {52, 7}});
-    Serve(key, attr, header, {{2, tick}});
+    if (c.carried)
+      Serve(key, attr, header, {{2, tick}});
+    else
+      Serve(key, attr, header);
     EXPECT_EQ(key.GetField(FIELD_TICK_TIME), c.want47);
     EXPECT_EQ(key.GetField(FIELD_LAST_PRICE), c.want48);
     EXPECT_EQ(key.GetField(FIELD_TICK_VOLUME), c.want51);
