@@ -73,11 +73,12 @@ long AttributeDateRoad(const CStockKey& key, Field f, CString& text, int mode) {
   return NO_VALUE;
 }
 
-// Field 212: the expiry date of the attributes, with its number.
+// Field 212: the expiry date of the attributes, with its number (also a
+// date <= 0, which shows "--").
 long AttributeExpiryRoad(const CStockKey& key, Field, CString& text, int mode) {
   const long d = key.m_baseAttr.m_nDate183;
   key.CStockAttr::GetFieldString(Field(183), d, text, mode);
-  return d > 0 ? d : NO_VALUE;
+  return d;
 }
 
 long InfoServiceTextRoad(const CStockKey& key, Field f, CString& text, int mode) {

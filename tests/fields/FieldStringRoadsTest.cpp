@@ -251,4 +251,23 @@ TEST_F(DisplayTest, AttributeDatesBySymbolType) {
   }
 }
 
+// Field 212 answers the attribute's expiry date as it is, also one that
+// shows "--"; field 211 answers NO_VALUE with its "--".
+TEST_F(DisplayTest, ExpiryDateNumbers) {
+  struct {
+    long date;
+    const char* text;
+    long result212;
+  } cases[] = {{20240105, "2024/01/05", 20240105}, {0, "--", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    CStockKey key;
+    BaseAttr attr = Attr(c.date ? "X1.TW" : "X0.TW", 1, 7);
+    attr.m_nDate183 = int32_t(c.date);
+    Serve(key, attr, {});
+    ExpectShown(key, {{212, 0, c.text, c.result212}, {211, 0, c.text, c.date ? c.date : kNo}});
+    market().Reset();
+  }
+}
+
 }  // namespace
