@@ -45,7 +45,9 @@ std::vector<uint8_t> SymbolList(const std::vector<std::string>& ids, int exchId,
   return record;
 }
 
-std::vector<uint8_t> Symbol(const char* id) { return WithId(id, kIdWidth); }
+// A quote record of the engine is 96 bytes: the info service reads a long
+// at 72 and a decimal text at 76 of code 3's record.
+std::vector<uint8_t> Symbol(const char* id) { return WithId(id, 96); }
 
 std::vector<uint8_t> Ticks(const char* id, const std::vector<int>& tickIds) {
   std::vector<uint8_t> record = WithId(id, 24 + 2 * tickIds.size());

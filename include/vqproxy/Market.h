@@ -21,7 +21,7 @@ VQPROXY_API std::vector<uint8_t> Exchange(int exchId);
 // id at 196 (198 bytes). Ids past the tenth are left out; the count is
 // written as given.
 VQPROXY_API std::vector<uint8_t> SymbolList(const std::vector<std::string>& ids, int exchId, int count = -1);
-// Codes 3, 4, 21, 22, 42, 46: the id alone.
+// Codes 3, 4, 21, 22, 42, 46: the id, in a record of 96 zero-filled bytes.
 VQPROXY_API std::vector<uint8_t> Symbol(const char* id);
 // Code 5: i32 n at 20, n i16 tick ids from 24.
 VQPROXY_API std::vector<uint8_t> Ticks(const char* id, const std::vector<int>& tickIds);
