@@ -164,6 +164,7 @@ long ChangeRatioRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   const long change = Get(key, 78);
+  // A missing change shows no sign rather than the "-" of NO_VALUE.
   return SignedRatioText(v, Has(change) ? change : 0, text, mode);
 }
 

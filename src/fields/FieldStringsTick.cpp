@@ -89,6 +89,8 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
         return std::labs(v);
       }
       if (mode == 0) {
+        // A carried ratio without a change (no reference price) shows no
+        // sign rather than the "-" of NO_VALUE.
         const long change = tick(FIELD_CHANGE);
         if (Has(change) && change > 0) {
           text.Format("+%.2f%%", p);

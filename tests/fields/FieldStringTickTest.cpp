@@ -106,6 +106,15 @@ TEST_F(TickDisplayTest, DoubleField644DropsTrailingZeros) {
   }
 }
 
+// Tick type 46 carries its own ratio; without a reference price the change
+// has no value and the ratio shows no sign.
+TEST_F(TickDisplayTest, CarriedRatioWithoutChangeShowsNoSign) {
+  CStockKey key;
+  BaseAttr attr = Attr("R46.TW", 1, 2, {{46, 46, 57, false}});
+  Serve(key, attr, {}, {}, {{46, LayoutRecord(TickLayout(46), 57, {{47, 33000}, {48, 10150}, {79, -150}})}});
+  ExpectTicks(key, {{46, 0, 79, 0, "1.50%", -150}, {46, 0, 79, 1, "1.50%", 150}});
+}
+
 TEST_F(TickDisplayTest, BoardLotsOfSymbolType12Ticks) {
   CStockKey key;
   ServeTicks(key, 12, 10000, 10000);
