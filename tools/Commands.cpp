@@ -108,7 +108,7 @@ bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& e
   return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
 }
 
-// The named symbols (all of `fallback` when none), as indexes.
+// The named symbols as indexes; false naming the first unknown one.
 bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
   out.clear();
   for (const std::string& id : ids) {

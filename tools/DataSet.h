@@ -13,7 +13,6 @@ namespace zustock::tool {
 struct SymbolEntry {
   vq::ReplaySymbol replay;     // attributes, reference price, trading date, events
   std::string source;          // "futures <file> TX 202108" and the like
-  std::string refNote;         // what the reference price is
   bool board = false;          // a row of the default board
   std::string Id() const;
 };
