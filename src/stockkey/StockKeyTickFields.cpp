@@ -102,8 +102,8 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
     const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
     const int type = m_baseAttr.m_anTickType[slot];
     if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE_DOUBLE;
-    if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE_DOUBLE;
-    v = zustock::detail::s_pfnTickReader[type](tick.m_pData + long(index) * desc.m_nTickSize, f);
+    // As in GetTickField: a field placed beyond the record size has no value.
+    v = zustock::detail::ReadTickRecord(type, tick.m_pData + long(index) * desc.m_nTickSize, desc.m_nTickSize, f);
     if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999.0) return NO_VALUE_DOUBLE;
   }
   if (f == FIELD_976 && v != NO_VALUE_DOUBLE) {

@@ -195,4 +195,7 @@ TEST_F(ShortTickRecordTest, FieldsBeyondTheRecordSizeHaveNoValue) {
   EXPECT_EQ(key.GetTickField(1, 1, FIELD_LAST_PRICE), 102);
   EXPECT_EQ(key.GetTickField(1, 0, FIELD_BEST_BID_PRICE), NO_VALUE);  // byte 16 is record 2
   EXPECT_EQ(key.GetTickField(1, 1, FIELD_BEST_BID_PRICE), NO_VALUE);  // beyond the series
+  EXPECT_DOUBLE_EQ(key.GetDoubleTickField(1, 1, FIELD_LAST_PRICE), 102.0);
+  EXPECT_EQ(key.GetDoubleTickField(1, 0, FIELD_BEST_BID_PRICE), NO_VALUE_DOUBLE);
+  EXPECT_EQ(key.GetDoubleTickField(1, 1, FIELD_BEST_BID_PRICE), NO_VALUE_DOUBLE);
 }
