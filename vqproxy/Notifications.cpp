@@ -22,9 +22,9 @@ void Put(std::vector<uint8_t>& record, size_t offset, T value) {
 }
 
 void PutText(std::vector<uint8_t>& record, size_t offset, const char* text) {
-  const size_t n = text ? std::strlen(text) : 0;
-  record.resize(offset + n + 1, 0);
-  if (n) std::memcpy(record.data() + offset, text, n);
+  record.resize(offset);
+  if (text) record.insert(record.end(), text, text + std::strlen(text));
+  record.push_back(0);
 }
 
 }  // namespace
