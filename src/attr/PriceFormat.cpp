@@ -43,17 +43,17 @@ long CStockAttr::CalcPriceDiff(long a, long b) const { return a - b; }
 long CStockAttr::CalcPriceRatio(long a, long b) const {
   if (b == 0) return 0;
   double r = double(a) * 10000.0 / double(b);
-  return long(std::trunc(a >= 0 ? r + 0.5 : r - 0.5));
+  return TruncatedOrNoValue(a >= 0 ? r + 0.5 : r - 0.5);
 }
 
 long CStockAttr::CalcVolumeAverage(long a, long b) const {
   if (b == 0) return 0;
-  return long(std::trunc(double(a) * 100.0 / double(b) + 0.5));
+  return TruncatedOrNoValue(double(a) * 100.0 / double(b) + 0.5);
 }
 
 long CStockAttr::CalcVolumeRatio(long a, long b) const {
   if (b == 0) return 0;
-  return long(std::trunc(double(a) * 100000.0 / double(b)));
+  return TruncatedOrNoValue(double(a) * 100000.0 / double(b));
 }
 
 void CStockAttr::GetPriceString(long price, CString& text, int useMinTick) const {

@@ -5,6 +5,8 @@
 
 class CString;
 
+#include "zustock/Types.h"
+
 namespace zustock::detail {
 
 // 10^n for n = 0..9, 1 for any other n.
@@ -24,5 +26,12 @@ void StripTrailingZeros(CString& text);
 // The same over a NUL-terminated buffer of length characters; returns the
 // new length.
 size_t StripTrailingZeros(char* text, size_t length);
+
+// A computed amount cut toward zero into a long; NO_VALUE when it is not a
+// number or lies beyond a long (converting it would be undefined).
+inline long TruncatedOrNoValue(double v) {
+  if (!(v > -9.2233720368547748e18 && v < 9.2233720368547748e18)) return NO_VALUE;
+  return long(v);
+}
 
 }  // namespace zustock::detail

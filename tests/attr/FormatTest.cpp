@@ -1,5 +1,6 @@
 // Display texts of scaled values: the number helpers, the price, change
 // and ratio texts, and the field rules of GetFieldString.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,6 +89,8 @@ TEST(ArithmeticTest, RatiosAndAverages) {
   } cases[] = {
       {1, 3, 3333, 33, 33333},     {2, 3, 6667, 67, 66666},  {-1, 3, -3333, -32, -33333},
       {-2, 3, -6667, -66, -66666}, {5, 0, 0, 0, 0},          {100, 10000, 100, 1, 1000},
+      // Amounts beyond a long have no value (converting them is undefined).
+      {LONG_MAX, 1, NO_VALUE, NO_VALUE, NO_VALUE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.b));
