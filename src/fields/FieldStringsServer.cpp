@@ -312,8 +312,11 @@ long TurnoverRoad(const CStockKey& key, Field, CString& text, int) {
   return text.GetLength();
 }
 
+// Fields 159 and 160 answer a percent read back from their text; the
+// others a value of the record, cut as it is.
 long DoubleFieldRoad(const CStockKey& key, Field f, CString& text, int) {
-  return TruncateReadBack(key.GetDoubleFieldString(f, text));
+  const double d = key.GetDoubleFieldString(f, text);
+  return f == 159 || f == 160 ? TruncateReadBack(d) : TruncateValue(d);
 }
 
 // Fields 372 and 484: a double of the record in percent of the price.

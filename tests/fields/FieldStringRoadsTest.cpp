@@ -148,7 +148,7 @@ TEST_F(DisplayTest, ServerStockInfoRoads) {
 TEST_F(DisplayTest, DoubleFieldsOfTheRecord) {
   CStockKey key;
   BaseAttr attr = Attr("2330.TW", 1, 4);
-  Serve(key, attr, {{66, 1.5}, {114, 0.12345}, {142, 0.1234}, {147, 0.5}, {148, 0}});
+  Serve(key, attr, {{66, 1.5}, {114, 0.12345}, {142, 0.1234}, {147, 0.5}, {148, 0}, {217, -2.99999995}});
   struct {
     int field;
     const char* text;
@@ -167,7 +167,8 @@ TEST_F(DisplayTest, DoubleFieldsOfTheRecord) {
     EXPECT_DOUBLE_EQ(key.GetDoubleFieldString(Field(c.field), text), c.result);
     EXPECT_STREQ(text, c.text);
   }
-  ExpectShown(key, {{66, 0, "+1.50", 1}, {147, 0, "0.50", 0}});
+  // A value of the record is cut toward zero as it is: -2.99999995 gives -2.
+  ExpectShown(key, {{66, 0, "+1.50", 1}, {147, 0, "0.50", 0}, {217, 0, "-3.00", -2}});
 }
 
 // A percent of 0 shows "--" but keeps its number, d * 100 = 0 (unlike the
