@@ -339,7 +339,10 @@ void CStockAttr::GetFieldString(Field field, long divisor, int decimals, double 
   // Callers pass a positive unit; a zero one is no unit at all.
   if (divisor == 0) return;
   if (GetSymbolType() == 12 && GetSubType() == 602) {
-    text.Format("%d", int(long(std::trunc(value)) / divisor));
+    // A value beyond a long leaves the text as it is, like a zero unit.
+    const long whole = zustock::detail::TruncatedOrNoValue(value);
+    if (whole == NO_VALUE) return;
+    text.Format("%d", int(whole / divisor));
   } else if (value == 0.0) {
     text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
