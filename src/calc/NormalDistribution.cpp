@@ -1,11 +1,14 @@
 // The normal distribution behind every calculator. The A-S polynomial takes
-// t^3, t^4 and t^5 as the correctly rounded powers (what a power function
-// aims at; glibc's pow, at 0.52 ulp, misses by one bit for about one
-// argument in 1200), from exact products: a tenth of the cost of three pow
-// calls. With fused multiply-add each product error is one instruction;
-// without it Dekker's splitting gives the same bits.
+// t^3, t^4 and t^5 from the power function, to the bit, but mostly without
+// calling it: an exact product (double-double) shows how far the power lies
+// from the nearest double, and only near a midpoint, where the power
+// function may round either way, is it asked. With fused multiply-add each
+// product error is one instruction; without it Dekker's splitting gives the
+// same bits.
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "calc/OptionMath.h"
@@ -26,19 +29,42 @@ template <bool kFused>
   }
 }
 
-// P(t) of 26.2.17 for t = 1 / (1 + 0.2316419*|x|); each power is its
-// double-double product rounded once.
+// t^n as the power function gives it, from its double-double value
+// high + error. glibc's pow is within 0.54 of a unit in the last place, so
+// for a true value less than 0.46 units from the nearest double it gives
+// that double; from 0.45 units on (and at a power of two, where the
+// spacing changes, or far down where the unit is not a normal number) the
+// power function itself is asked, about one power in ten.
+[[gnu::always_inline]] inline double AsPowerFunction(double high, double error, double t, int n) {
+  const double rounded = high + error;
+  const double residual = (high - rounded) + error;  // exact: |error| is below a unit of high
+  uint64_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  constexpr uint64_t kExponent = 0x7ff0000000000000, kMantissa = 0x000fffffffffffff, kUnitShift = 52ull << 52;
+  const uint64_t exponent = bits & kExponent;
+  if ((bits & kMantissa) != 0 && exponent > kUnitShift && exponent != kExponent) {
+    const uint64_t unitBits = exponent - kUnitShift;
+    double unit;
+    std::memcpy(&unit, &unitBits, sizeof unit);
+    if (std::fabs(residual) < 0.45 * unit) return rounded;
+  }
+  return std::pow(t, n);
+}
+
+// P(t) of 26.2.17 for t = 1 / (1 + 0.2316419*|x|), in the quote source's
+// order; t^2 is the plain product t*t there.
 template <bool kFused>
 [[gnu::always_inline]] inline double Polynomial(double absX) {
   const double t = 1.0 / (1.0 + 0.2316419 * absX);
   const double square = t * t, squareError = ProductError<kFused>(t, t, square);
   const double cubeHigh = square * t;
-  const double cube = cubeHigh + (ProductError<kFused>(square, t, cubeHigh) + squareError * t);
+  const double cube = AsPowerFunction(cubeHigh, ProductError<kFused>(square, t, cubeHigh) + squareError * t, t, 3);
   const double fourthHigh = square * square;
   const double fourthError = ProductError<kFused>(square, square, fourthHigh) + 2 * square * squareError;
-  const double fourth = fourthHigh + fourthError;
+  const double fourth = AsPowerFunction(fourthHigh, fourthError, t, 4);
   const double fifthHigh = fourthHigh * t;
-  const double fifth = fifthHigh + (ProductError<kFused>(fourthHigh, t, fifthHigh) + fourthError * t);
+  const double fifth =
+      AsPowerFunction(fifthHigh, ProductError<kFused>(fourthHigh, t, fifthHigh) + fourthError * t, t, 5);
   return 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * cube - 1.821255978 * fourth + 1.330274429 * fifth;
 }
 

@@ -55,21 +55,29 @@ TEST(NormDist, TailsAddUpToOne) {
   }
 }
 
-// t^3, t^4 and t^5 are the correctly rounded powers; a power function may
-// round the other way for a few arguments, which moves N(x) by a few units
-// of the last place at most, and for most arguments not at all.
-TEST(NormDist, AgreesWithThePowerFunctionFormula) {
+// t^3, t^4 and t^5 are what the power function gives, to the bit: a
+// correctly rounded power is not enough, since the power function rounds
+// the other way for about one argument in 1200, and one bit of N(x) moves
+// the price and greeks by hundreds of units of their last place. The
+// points in the table are some where the two part.
+TEST(NormDist, AgreesWithThePowerFunctionFormulaToTheBit) {
+  const double parting[] = {-0.575950, -3.843512, 0.809574, 1.748225, 0.400402, -0.355829,
+                            -0.621803, -1.574769, -0.672130, -5.334608, -4.272657, -1.593850};
+  for (double x : parting) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(E::NormDist(x), NormDistWithPow(x));
+    EXPECT_EQ(E::NormDist(-x), NormDistWithPow(-x));
+  }
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> uniform(-9.0, 9.0);
-  int differ = 0;
-  const int n = 200000;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < 1000000; ++i) {
     const double x = uniform(random);
-    const double got = E::NormDist(x), want = NormDistWithPow(x);
-    ASSERT_NEAR(got, want, 4 * std::numeric_limits<double>::epsilon()) << x;
-    differ += got != want;
+    ASSERT_EQ(E::NormDist(x), NormDistWithPow(x)) << std::hexfloat << x;
   }
-  EXPECT_LT(differ, n / 100);
+  for (double x : {0.0, -0.0, 1e-300, 38.0, -38.5, 39.0, 1e10, -1e200, HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(E::NormDist(x), NormDistWithPow(x));
+  }
 }
 
 // Answers are remembered per thread; the order of the questions, and the
