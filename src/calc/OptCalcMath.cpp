@@ -74,6 +74,7 @@ double COptCalcEngine::CalcImplyVolalitityFieldData(CStockKey*, CStockKey*, cons
     const double d1 = (logMoneyness + (sigma * 0.5 * sigma + (r - c)) * T) / sigmaSqrtT;
     if (!IsValid(d1)) return NO_VALUE_DOUBLE;
     const double d2 = d1 - sigmaSqrtT;
+    if (!IsValid(d2)) return NO_VALUE_DOUBLE;
     const double slope = S * NormalDensity(d1) * sqrtT;
     if (slope == 0) return NO_VALUE_DOUBLE;
     double n1, n2;

@@ -141,6 +141,7 @@ WarrantData OptionQuote(Inputs in, double trueSigma, double carry) {
 }
 
 double OptionIv(const WarrantData& w) { return COptCalcEngine::CalcImplyVolalitityFieldData(nullptr, nullptr, w); }
+double LiteralOptionSearch(const WarrantData& w);
 
 TEST(OptionImpliedVolatility, ConvergesWithinOneVolatilityPoint) {
   const struct {
@@ -185,6 +186,15 @@ TEST(OptionImpliedVolatility, ZeroAndNoValue) {
     w.*(b.member) = b.value;
     EXPECT_EQ(OptionIv(w), kNo);
   }
+  // d2 that comes out as the no-value mark is no value, as d1 is: with
+  // S = K, T = 1 and r = 2^61 the start is 2^31, and a carry rate of 2^62
+  // makes d1 exactly 0 and d2 exactly -2^31.
+  WarrantData noD2 = OptionQuote({100, 100, 1.0, 0, 0x1p61, 0, WARRANT_CALL}, 0.2, 0);
+  noD2.m_dDivDiscount = 0x1p62;
+  noD2.m_dPrice = 1e-9;
+  EXPECT_EQ(COptCalcEngine::GetD1(100, 100, 0x1p62, 0x1p61, 0x1p31, 1.0, 0x1p31), 0.0);
+  EXPECT_EQ(OptionIv(noD2), kNo);
+  EXPECT_EQ(LiteralOptionSearch(noD2), kNo);
 }
 
 // The slope of the steps is S*phi(d1)*sqrt(T) without the carry factor, so
