@@ -3,11 +3,10 @@
 // and CWarrantCalcEngine, shared by the calculators of both classes without
 // calls through the exported interface. Results must agree to the last
 // digit with the quote source that uses the same formulas: keep the
-// constants and the order of the operations. Every source that includes
-// this header opens with
-//   #pragma GCC optimize("fp-contract=off")
-// so that sums and products are rounded one by one, as the quote source
-// rounds them, also where the processor could fuse them.
+// constants and the order of the operations. The build compiles every
+// source with -ffp-contract=off, so that sums and products are rounded one
+// by one, as the quote source rounds them, also where the processor could
+// fuse them (keep that flag on whatever includes this header).
 #include <algorithm>
 #include <cmath>
 
@@ -23,8 +22,9 @@ inline bool IsValid(double v) { return v != NO_VALUE_DOUBLE; }
 double NormalDensity(double x);
 
 // Cumulative standard normal by Abramowitz-Stegun 26.2.17 (error below
-// 7.5e-8), summed term by term in the quote source's order;
-// NO_VALUE_DOUBLE for NO_VALUE_DOUBLE.
+// 7.5e-8), summed term by term in the quote source's order with t^3, t^4
+// and t^5 as the power function gives them; NO_VALUE_DOUBLE for
+// NO_VALUE_DOUBLE.
 double NormalCdf(double x);
 
 // NormalCdf of two points at once (d1 and d2), faster than one by one.
