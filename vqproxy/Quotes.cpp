@@ -60,6 +60,12 @@ int VQGetSymbolTick(VQHANDLE h, uint8_t* dest, VQTickRequest* request, const cha
   if (!s) return 0;
   const int size = vq::detail::TickSizeOf(s->attr, request->m_nTickID);
   if (size <= 0) return 0;
+  // The caller sized dest for records of the size it names: records of
+  // another size would not fit, so the read is refused.
+  if (request->m_nTickSize != size) {
+    request->m_nCount = 0;
+    return 0;
+  }
   const int total = SeriesCount(*s, request->m_nTickID);
   const int first = std::max(1, request->m_nFirst);
   const int count = std::clamp(total - (first - 1), 0, std::max(0, request->m_nCount));

@@ -149,6 +149,20 @@ TEST_F(TickSeriesTest, RefusedReadKeepsTheSeries) {
   EXPECT_EQ(key.GetTickCurrentIndex(1), 3);
 }
 
+TEST_F(TickSeriesTest, EngineRefusesARangeOfAnotherRecordSize) {
+  // The host's attributes name 16-byte records where the engine keeps 32:
+  // a read must not write 32-byte records into a buffer sized for 16.
+  Feed(5, 1, 1000);
+  BaseAttr given = attr;
+  given.m_anTickSize[1] = 16;
+  ASSERT_EQ(key.Setup("2330.TW", 1, &given), 1);
+  key.UpdateQuote();  // binds
+  ASSERT_EQ(key.AddTickID(5), 1);
+  EXPECT_EQ(key.UpdateTick(5, 0, 0), 0);
+  EXPECT_EQ(key.GetTickCurrentIndex(5), 0);
+  EXPECT_EQ(Slot(1).m_pData, nullptr);
+}
+
 TEST_F(TickSeriesTest, SeriesNotCarriedIsFetchedByRange) {
   Feed(5, 1, 4);
   ASSERT_EQ(key.Setup("2330.TW"), 1);
