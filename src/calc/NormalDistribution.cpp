@@ -7,8 +7,6 @@
 // same bits.
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "calc/OptionMath.h"
@@ -32,22 +30,16 @@ template <bool kFused>
 // t^n as the power function gives it, from its double-double value
 // high + error. glibc's pow is within 0.54 of a unit in the last place, so
 // for a true value less than 0.46 units from the nearest double it gives
-// that double; from 0.45 units on (and at a power of two, where the
-// spacing changes, or far down where the unit is not a normal number) the
-// power function itself is asked, about one power in ten.
+// that double. The test adds the residual stretched by 1/0.9: it rounds
+// back onto the double only when the residual is within 0.45 of the
+// spacing on its side (also at a power of two, where the spacing changes).
+// Nearer a midpoint the power function itself is asked, about one power
+// in ten; so it is far down (t below about 2^-180, |x| beyond 2^180), where
+// the product errors are no longer exact.
 [[gnu::always_inline]] inline double AsPowerFunction(double high, double error, double t, int n) {
   const double rounded = high + error;
   const double residual = (high - rounded) + error;  // exact: |error| is below a unit of high
-  uint64_t bits;
-  std::memcpy(&bits, &rounded, sizeof bits);
-  constexpr uint64_t kExponent = 0x7ff0000000000000, kMantissa = 0x000fffffffffffff, kUnitShift = 52ull << 52;
-  const uint64_t exponent = bits & kExponent;
-  if ((bits & kMantissa) != 0 && exponent > kUnitShift && exponent != kExponent) {
-    const uint64_t unitBits = exponent - kUnitShift;
-    double unit;
-    std::memcpy(&unit, &unitBits, sizeof unit);
-    if (std::fabs(residual) < 0.45 * unit) return rounded;
-  }
+  if (rounded >= 0x1p-900 && rounded + residual * (1 / 0.9) == rounded) return rounded;
   return std::pow(t, n);
 }
 
