@@ -64,6 +64,10 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
 
   if (attr) {
     std::memcpy(&m_baseAttr, attr, sizeof(BaseAttr));
+    // Descriptors are not filled from given attributes; those a former
+    // symbol left would size this symbol's records wrongly, so the key
+    // starts from the empty descriptors of a new key.
+    std::memset(m_keyGuide.m_aTickDesc, 0, sizeof(m_keyGuide.m_aTickDesc));
   } else {
     if (!fnGetSymbol()) return Release(), 0;
     if (addQuote) {

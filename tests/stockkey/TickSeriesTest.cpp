@@ -163,6 +163,26 @@ TEST_F(TickSeriesTest, EngineRefusesARangeOfAnotherRecordSize) {
   EXPECT_EQ(Slot(1).m_pData, nullptr);
 }
 
+TEST_F(TickSeriesTest, GivenAttributesAfterAnotherSymbolKeepNoOldDescriptors) {
+  // A key set up for one symbol, then again with attributes given for a
+  // symbol of narrower records: the old descriptors must not size the
+  // records read from the new quote.
+  Start(3);
+  BaseAttr narrow = MakeAttr("1101.TW", 1, {{1, 1, 16, true}});
+  narrow.m_anTickExtent[0] = 1;
+  market().AddSymbol(narrow);
+  uint8_t header[64] = {};
+  market().SetQuote("1101.TW", header, 64);
+  std::vector<uint8_t> record(16, 0);
+  market().AppendTicks("1101.TW", 1, record.data(), 1);
+  ASSERT_EQ(key.Setup("1101.TW", 1, &narrow), 1);
+  key.UpdateQuote();  // binds
+  ASSERT_EQ(key.AddTickID(1), 0);
+  key.UpdateQuote();
+  EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickSize, 0);
+  EXPECT_EQ(key.GetTickCurrentIndex(1), 0);
+}
+
 TEST_F(TickSeriesTest, SeriesNotCarriedIsFetchedByRange) {
   Feed(5, 1, 4);
   ASSERT_EQ(key.Setup("2330.TW"), 1);
