@@ -22,6 +22,15 @@ long BoardLot(const CStockKey& key) { return key.m_baseAttr.m_nLotSize > 0 ? key
 // Symbol types whose basis difference needs the companion key.
 bool BasisNeedsCompanion(int symbolType) { return symbolType == 6 || symbolType == 13 || symbolType == 18; }
 
+// Record index of a slot, or null when it is not held. The engine may give
+// back another record size than the buffer was sized for, so the record
+// must also lie inside the buffer.
+const BYTE* HeldRecord(const KeyGuideTick& tick, const KeyGuideTickDesc& desc, int tickId, int index) {
+  if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return nullptr;
+  if ((index + 1LL) * desc.m_nTickSize > tick.m_nCapacity) return nullptr;
+  return tick.m_pData + long(index) * desc.m_nTickSize;
+}
+
 }  // namespace
 
 long CStockKey::GetTickField(int tickId, int index, Field f) const {
@@ -37,9 +46,9 @@ long CStockKey::GetTickField(int tickId, int index, Field f) const {
   const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
   const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
   const int type = m_baseAttr.m_anTickType[slot];
-  if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE;
+  const BYTE* record = HeldRecord(tick, desc, tickId, index);
+  if (!record) return NO_VALUE;
   // A field the layout places beyond the slot's record size has no value.
-  const BYTE* record = tick.m_pData + long(index) * desc.m_nTickSize;
   const long v = TruncateToLong(zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f));
   if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999) return NO_VALUE;
   return v;
@@ -101,9 +110,10 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
     const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
     const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
     const int type = m_baseAttr.m_anTickType[slot];
-    if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return NO_VALUE_DOUBLE;
+    const BYTE* record = HeldRecord(tick, desc, tickId, index);
+    if (!record) return NO_VALUE_DOUBLE;
     // As in GetTickField: a field placed beyond the record size has no value.
-    v = zustock::detail::ReadTickRecord(type, tick.m_pData + long(index) * desc.m_nTickSize, desc.m_nTickSize, f);
+    v = zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f);
     if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999.0) return NO_VALUE_DOUBLE;
   }
   if (f == FIELD_976 && v != NO_VALUE_DOUBLE) {

@@ -198,4 +198,15 @@ TEST_F(ShortTickRecordTest, FieldsBeyondTheRecordSizeHaveNoValue) {
   EXPECT_DOUBLE_EQ(key.GetDoubleTickField(1, 1, FIELD_LAST_PRICE), 102.0);
   EXPECT_EQ(key.GetDoubleTickField(1, 0, FIELD_BEST_BID_PRICE), NO_VALUE_DOUBLE);
   EXPECT_EQ(key.GetDoubleTickField(1, 1, FIELD_BEST_BID_PRICE), NO_VALUE_DOUBLE);
+
+  // The engine may give back a wider record size than the buffer was
+  // sized for: a record that does not lie inside the buffer has no value.
+  KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[0];
+  const int32_t capacity = key.m_keyGuide.m_aTick[0].m_nCapacity;
+  desc.m_nTickSize = 24;
+  desc.m_nCurIndex = capacity / 12;
+  EXPECT_EQ(key.GetTickField(1, 0, FIELD_LAST_PRICE), 101);
+  EXPECT_EQ(key.GetTickField(1, capacity / 24 - 1, FIELD_LAST_PRICE), 0);
+  EXPECT_EQ(key.GetTickField(1, capacity / 24, FIELD_LAST_PRICE), NO_VALUE);
+  EXPECT_EQ(key.GetDoubleTickField(1, capacity / 24, FIELD_LAST_PRICE), NO_VALUE_DOUBLE);
 }
