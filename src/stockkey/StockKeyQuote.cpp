@@ -34,6 +34,17 @@ struct ScratchBuffer {
 
 thread_local ScratchBuffer t_quoteScratch;
 
+// The slot's record inside the quote record, or null when the quote does
+// not carry it. The descriptor's record size may be one the engine gave
+// back; a carried record of another size is not taken.
+uint8_t* CarriedRecord(const CStockKey& key, int slot, int offset) {
+  const KeyGuide& g = key.m_keyGuide;
+  const int size = key.m_baseAttr.m_anTickSize[slot];
+  if (!key.m_baseAttr.m_abTickInQuote[slot] || !g.m_pQuote) return nullptr;
+  if (g.m_aTickDesc[slot].m_nTickSize != size || offset < 0 || 1LL * offset + size > g.m_nQuoteLen) return nullptr;
+  return g.m_pQuote + offset;
+}
+
 }  // namespace
 
 int CStockKey::fnReadQuote(int (&offsets)[25]) {
@@ -73,8 +84,7 @@ int CStockKey::UpdateQuote() {
   KeyGuide& g = m_keyGuide;
   for (int slot = 0; slot < 25; ++slot) {
     if (!g.m_aTick[slot].m_bAdded || !IsSequenceTickID(m_baseAttr.m_anTickID[slot])) continue;
-    uint8_t* carried = m_baseAttr.m_abTickInQuote[slot] ? g.m_pQuote + offsets[slot] : nullptr;
-    UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], carried);
+    UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
   }
   return g.m_nQuoteChanged;
 }
@@ -97,8 +107,7 @@ int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
       if (!IsSequenceTickID(tickId)) continue;
       const int slot = GetTickIndexInBaseAttr(tickId, 0);
       if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;
-      uint8_t* carried = m_baseAttr.m_abTickInQuote[slot] ? g.m_pQuote + offsets[slot] : nullptr;
-      UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], carried);
+      UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
     }
   }
   return g.m_nQuoteChanged;

@@ -78,6 +78,21 @@ TEST_F(TickSeriesTest, CarriedRecordOneAboveNeedsNoEngineRead) {
   EXPECT_EQ(Calls("VQGetSymbolTick"), 1);
 }
 
+TEST_F(TickSeriesTest, CarriedRecordOfAnotherSizeThanTheDescriptorIsFetched) {
+  // The engine gave back a record size other than the attributes' (the
+  // descriptor keeps it): the quote's carried record has the attributes'
+  // size, so it is not copied; the new record is read from the engine.
+  Start(3);
+  key.m_keyGuide.m_aTickDesc[0].m_nTickSize = 2 * kTickSize;
+  Feed(1, 4, 1);
+  const long before = Calls("VQGetSymbolTick");
+  key.UpdateQuote();
+  EXPECT_EQ(Calls("VQGetSymbolTick"), before + 1);
+  EXPECT_EQ(key.GetTickCurrentIndex(1), 4);
+  EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickSize, kTickSize);
+  EXPECT_EQ(PriceAt(0, 3), 104);
+}
+
 TEST_F(TickSeriesTest, GapOfTwoFetchesExactlyTheMissingRangeOnce) {
   Start(3);
   // The engine's first three records change: a read that started before
