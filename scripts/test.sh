@@ -20,7 +20,7 @@ TSAN_OPTIONS=halt_on_error=1 TZ=CST-8 build/tsan/tests/test_info --gtest_filter=
 
 echo "== fuzz targets (clang, libFuzzer + ASan/UBSan), bounded in time"
 CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_FUZZ=ON -DZUSTOCK_TESTS=OFF \
-  -DZUSTOCK_TOOLS=OFF -DZUSTOCK_WERROR=OFF -DZUSTOCK_SANITIZE=address,undefined
+  -DZUSTOCK_WERROR=OFF -DZUSTOCK_SANITIZE=address,undefined
 cmake --build build/fuzz -j"$jobs"
 for target in build/fuzz/fuzz/*_fuzz; do
   echo "-- $(basename "$target")"
