@@ -19,14 +19,14 @@ struct KeySpec {
   int exchID = 1;
 };
 
-inline CStockAttr MakeKey(const KeySpec& spec) {
+inline CStockAttr MakeKey(const KeySpec& shape) {
   BaseAttr a{};
-  std::strncpy(a.m_szID, spec.id, 19);
-  a.m_nSymbolType = int16_t(spec.symbolType);
-  a.m_nSubType = int16_t(spec.subType);
-  a.m_nDecimal = int16_t(spec.decimal);
-  a.m_nSpreadType = int16_t(spec.spreadType);
-  a.m_nExchID = int16_t(spec.exchID);
+  std::strncpy(a.m_szID, shape.id, 19);
+  a.m_nSymbolType = int16_t(shape.symbolType);
+  a.m_nSubType = int16_t(shape.subType);
+  a.m_nDecimal = int16_t(shape.decimal);
+  a.m_nSpreadType = int16_t(shape.spreadType);
+  a.m_nExchID = int16_t(shape.exchID);
   CStockAttr key;
   key = a;
   return key;
