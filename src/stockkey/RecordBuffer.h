@@ -10,9 +10,13 @@
 
 namespace zustock::detail {
 
-// `bytes` uninitialised bytes (at least one is allocated), or null when
-// the memory is not there.
-uint8_t* NewRecordBuffer(size_t bytes);
+// `bytes` uninitialised bytes (at least one is allocated), with room to
+// grow in place to `room` bytes when that is larger; null when the memory
+// is not there.
+uint8_t* NewRecordBuffer(size_t bytes, size_t room = 0);
+// Grows a buffer of NewRecordBuffer in place to `bytes` (the new bytes
+// uninitialised); false when its room is smaller.
+bool ExtendRecordBuffer(uint8_t* buffer, size_t bytes);
 // Frees a buffer of NewRecordBuffer; null is ignored.
 void DeleteRecordBuffer(uint8_t* buffer);
 // A zeroed buffer with the bytes of an array-new array of `bytes` bytes,

@@ -10,6 +10,7 @@
 #include "zustock/StockKey.h"
 
 using zustock::detail::DeleteRecordBuffer;
+using zustock::detail::ExtendRecordBuffer;
 using zustock::detail::NewRecordBuffer;
 using zustock::detail::TickBlockCapacity;
 
@@ -59,6 +60,26 @@ bool FitRequest(VQTickRequest& request, long long capacity, int size) {
   const long long room = capacity / size - (request.m_nFirst - 1);
   if (room <= 0) return false;
   if (request.m_nCount > room) request.m_nCount = int32_t(room);
+  return true;
+}
+
+// Grows a slot's buffer to `capacity` bytes with records [0, cur) kept and
+// every byte after them zero. A series that grows record by record would
+// copy itself once per block of 1000: a buffer that replaces one with
+// records keeps room for half as much again, so most growths only zero
+// the next block in place.
+bool GrowTickBuffer(KeyGuideTick& tick, int cur, int size, long long capacity) {
+  if (capacity <= 0) return false;
+  const long long kept = std::clamp<long long>(1LL * cur * size, 0, std::min<long long>(tick.m_nCapacity, capacity));
+  if (!tick.m_pData || !ExtendRecordBuffer(tick.m_pData, size_t(capacity))) {
+    uint8_t* fresh = NewRecordBuffer(size_t(capacity), size_t(kept > 0 ? capacity + capacity / 2 : capacity));
+    if (!fresh) return false;
+    if (kept > 0) std::memcpy(fresh, tick.m_pData, size_t(kept));
+    DeleteRecordBuffer(tick.m_pData);
+    tick.m_pData = fresh;
+  }
+  std::memset(tick.m_pData + kept, 0, size_t(capacity - kept));
+  tick.m_nCapacity = int32_t(capacity);
   return true;
 }
 
@@ -182,16 +203,8 @@ void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
   if (size <= 0) return;
   if (total < 0) total = 0;
 
-  if (tick.m_nCapacity / size < total) {
-    const long long capacity = TickBlockCapacity(total, size);
-    uint8_t* fresh = capacity > 0 ? NewRecordBuffer(size_t(capacity)) : nullptr;
-    if (!fresh) return;
-    std::memset(fresh, 0, size_t(capacity));
-    CopyRecords(fresh, capacity, tick.m_pData, tick.m_nCapacity, size, 0, desc.m_nCurIndex);
-    DeleteRecordBuffer(tick.m_pData);
-    tick.m_pData = fresh;
-    tick.m_nCapacity = int32_t(capacity);
-  }
+  if (tick.m_nCapacity / size < total && !GrowTickBuffer(tick, desc.m_nCurIndex, size, TickBlockCapacity(total, size)))
+    return;
 
   const int cur = desc.m_nCurIndex;
   if (total != cur) tick.m_bUpdated = 1;

@@ -137,6 +137,24 @@ TEST_F(TickSeriesTest, GrowthFrom999To1001KeepsRecordsInPlace) {
   EXPECT_TRUE(ZeroFrom(0, 1001));
 }
 
+// Record by record through three block boundaries (some growths extend
+// the buffer in place, some move it): the capacity is always the block
+// rounding, held records stay, the tail stays zero.
+TEST_F(TickSeriesTest, CarriedRecordsAcrossBlocksKeepTheBlockCapacity) {
+  Start(999);
+  for (int n = 1000; n <= 3001; ++n) {
+    Feed(1, n, 1);
+    key.UpdateQuote();
+    ASSERT_EQ(key.GetTickCurrentIndex(1), n);
+    ASSERT_EQ(Slot(0).m_nCapacity, (n + 999) / 1000 * 1000 * kTickSize) << n;
+  }
+  EXPECT_EQ(market().CallCount("VQGetSymbolTick"), 1);  // the first 999 only
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(Slot(0).m_pData) % 64, 0u);
+  for (int k : {0, 998, 999, 1999, 2000, 2999, 3000}) EXPECT_EQ(PriceAt(0, k), 101 + k) << k;
+  EXPECT_TRUE(ZeroFrom(0, 3001));
+  EXPECT_EQ(key.GetTickField(1, 3001, FIELD_LAST_PRICE), NO_VALUE);
+}
+
 TEST_F(TickSeriesTest, FirstFetchOfAJumpOfOneThousandRecords) {
   // No buffer yet: the read lands in a new buffer sized by blocks.
   Start(1500);
