@@ -1,6 +1,8 @@
 #include "ReplayEncoder.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace vq::detail {
 namespace {
@@ -9,61 +11,66 @@ using zustock::detail::FieldKind;
 using zustock::detail::FieldKindWidth;
 using zustock::detail::LayoutRow;
 
-using Source = double (*)(const FeedState&);
-
+// Where a field's value lies in FeedState: a member's offset; wide
+// members are 64-bit, the others 32-bit.
 struct FieldSource {
   Field field;
-  Source value;
+  uint16_t offset;
+  bool wide;
   unsigned part;
 };
+
+#define ZU_STATE(member) uint16_t(offsetof(FeedState, member)), sizeof(FeedState::member) == 8
 
 // What a quote header carries of the feed's state, for every layout that
 // has the field.
 constexpr FieldSource kHeaderFields[] = {
-    {FIELD_TRADE_TIME, [](const FeedState& s) { return double(s.quoteTime); }, kPartTime},
-    {FIELD_REF_PRICE, [](const FeedState& s) { return double(s.refPrice); }, kPartReference},
-    {FIELD_OPEN, [](const FeedState& s) { return double(s.open); }, kPartTrade},
-    {FIELD_HIGH, [](const FeedState& s) { return double(s.high); }, kPartTrade},
-    {FIELD_LOW, [](const FeedState& s) { return double(s.low); }, kPartTrade},
-    {FIELD_BID_PRICE1, [](const FeedState& s) { return double(s.bid[0]); }, kPartBook},
-    {FIELD_BID_PRICE2, [](const FeedState& s) { return double(s.bid[1]); }, kPartBook},
-    {FIELD_BID_PRICE3, [](const FeedState& s) { return double(s.bid[2]); }, kPartBook},
-    {FIELD_BID_PRICE4, [](const FeedState& s) { return double(s.bid[3]); }, kPartBook},
-    {FIELD_BID_PRICE5, [](const FeedState& s) { return double(s.bid[4]); }, kPartBook},
-    {FIELD_BID_VOLUME1, [](const FeedState& s) { return double(s.bidVolume[0]); }, kPartBook},
-    {FIELD_BID_VOLUME2, [](const FeedState& s) { return double(s.bidVolume[1]); }, kPartBook},
-    {FIELD_BID_VOLUME3, [](const FeedState& s) { return double(s.bidVolume[2]); }, kPartBook},
-    {FIELD_BID_VOLUME4, [](const FeedState& s) { return double(s.bidVolume[3]); }, kPartBook},
-    {FIELD_BID_VOLUME5, [](const FeedState& s) { return double(s.bidVolume[4]); }, kPartBook},
-    {FIELD_ASK_PRICE1, [](const FeedState& s) { return double(s.ask[0]); }, kPartBook},
-    {FIELD_ASK_PRICE2, [](const FeedState& s) { return double(s.ask[1]); }, kPartBook},
-    {FIELD_ASK_PRICE3, [](const FeedState& s) { return double(s.ask[2]); }, kPartBook},
-    {FIELD_ASK_PRICE4, [](const FeedState& s) { return double(s.ask[3]); }, kPartBook},
-    {FIELD_ASK_PRICE5, [](const FeedState& s) { return double(s.ask[4]); }, kPartBook},
-    {FIELD_ASK_VOLUME1, [](const FeedState& s) { return double(s.askVolume[0]); }, kPartBook},
-    {FIELD_ASK_VOLUME2, [](const FeedState& s) { return double(s.askVolume[1]); }, kPartBook},
-    {FIELD_ASK_VOLUME3, [](const FeedState& s) { return double(s.askVolume[2]); }, kPartBook},
-    {FIELD_ASK_VOLUME4, [](const FeedState& s) { return double(s.askVolume[3]); }, kPartBook},
-    {FIELD_ASK_VOLUME5, [](const FeedState& s) { return double(s.askVolume[4]); }, kPartBook},
-    {FIELD_TICK_TIME, [](const FeedState& s) { return double(s.tickTime); }, kPartTrade},
-    {FIELD_LAST_PRICE, [](const FeedState& s) { return double(s.last); }, kPartTrade},
-    {FIELD_BEST_BID_PRICE, [](const FeedState& s) { return double(s.bid[0]); }, kPartBook},
-    {FIELD_BEST_ASK_PRICE, [](const FeedState& s) { return double(s.ask[0]); }, kPartBook},
-    {FIELD_TICK_VOLUME, [](const FeedState& s) { return double(s.tickVolume); }, kPartTrade},
-    {FIELD_VOLUME, [](const FeedState& s) { return double(s.volume); }, kPartTrade},
-    {FIELD_BEST_BID_VOLUME, [](const FeedState& s) { return double(s.bidVolume[0]); }, kPartBook},
-    {FIELD_BEST_ASK_VOLUME, [](const FeedState& s) { return double(s.askVolume[0]); }, kPartBook},
+    {FIELD_TRADE_TIME, ZU_STATE(quoteTime), kPartTime},
+    {FIELD_REF_PRICE, ZU_STATE(refPrice), kPartReference},
+    {FIELD_OPEN, ZU_STATE(open), kPartTrade},
+    {FIELD_HIGH, ZU_STATE(high), kPartTrade},
+    {FIELD_LOW, ZU_STATE(low), kPartTrade},
+    {FIELD_BID_PRICE1, ZU_STATE(bid[0]), kPartBook},
+    {FIELD_BID_PRICE2, ZU_STATE(bid[1]), kPartBook},
+    {FIELD_BID_PRICE3, ZU_STATE(bid[2]), kPartBook},
+    {FIELD_BID_PRICE4, ZU_STATE(bid[3]), kPartBook},
+    {FIELD_BID_PRICE5, ZU_STATE(bid[4]), kPartBook},
+    {FIELD_BID_VOLUME1, ZU_STATE(bidVolume[0]), kPartBook},
+    {FIELD_BID_VOLUME2, ZU_STATE(bidVolume[1]), kPartBook},
+    {FIELD_BID_VOLUME3, ZU_STATE(bidVolume[2]), kPartBook},
+    {FIELD_BID_VOLUME4, ZU_STATE(bidVolume[3]), kPartBook},
+    {FIELD_BID_VOLUME5, ZU_STATE(bidVolume[4]), kPartBook},
+    {FIELD_ASK_PRICE1, ZU_STATE(ask[0]), kPartBook},
+    {FIELD_ASK_PRICE2, ZU_STATE(ask[1]), kPartBook},
+    {FIELD_ASK_PRICE3, ZU_STATE(ask[2]), kPartBook},
+    {FIELD_ASK_PRICE4, ZU_STATE(ask[3]), kPartBook},
+    {FIELD_ASK_PRICE5, ZU_STATE(ask[4]), kPartBook},
+    {FIELD_ASK_VOLUME1, ZU_STATE(askVolume[0]), kPartBook},
+    {FIELD_ASK_VOLUME2, ZU_STATE(askVolume[1]), kPartBook},
+    {FIELD_ASK_VOLUME3, ZU_STATE(askVolume[2]), kPartBook},
+    {FIELD_ASK_VOLUME4, ZU_STATE(askVolume[3]), kPartBook},
+    {FIELD_ASK_VOLUME5, ZU_STATE(askVolume[4]), kPartBook},
+    {FIELD_TICK_TIME, ZU_STATE(tickTime), kPartTrade},
+    {FIELD_LAST_PRICE, ZU_STATE(last), kPartTrade},
+    {FIELD_BEST_BID_PRICE, ZU_STATE(bid[0]), kPartBook},
+    {FIELD_BEST_ASK_PRICE, ZU_STATE(ask[0]), kPartBook},
+    {FIELD_TICK_VOLUME, ZU_STATE(tickVolume), kPartTrade},
+    {FIELD_VOLUME, ZU_STATE(volume), kPartTrade},
+    {FIELD_BEST_BID_VOLUME, ZU_STATE(bidVolume[0]), kPartBook},
+    {FIELD_BEST_ASK_VOLUME, ZU_STATE(askVolume[0]), kPartBook},
 };
 
 // What a trade tick record carries: the trade and the book it met.
 constexpr FieldSource kTickFields[] = {
-    {FIELD_TICK_TIME, [](const FeedState& s) { return double(s.tickTime); }, kPartTrade},
-    {FIELD_LAST_PRICE, [](const FeedState& s) { return double(s.last); }, kPartTrade},
-    {FIELD_TICK_VOLUME, [](const FeedState& s) { return double(s.tickVolume); }, kPartTrade},
-    {FIELD_VOLUME, [](const FeedState& s) { return double(s.volume); }, kPartTrade},
-    {FIELD_BEST_BID_PRICE, [](const FeedState& s) { return double(s.bid[0]); }, kPartTrade},
-    {FIELD_BEST_ASK_PRICE, [](const FeedState& s) { return double(s.ask[0]); }, kPartTrade},
+    {FIELD_TICK_TIME, ZU_STATE(tickTime), kPartTrade},
+    {FIELD_LAST_PRICE, ZU_STATE(last), kPartTrade},
+    {FIELD_TICK_VOLUME, ZU_STATE(tickVolume), kPartTrade},
+    {FIELD_VOLUME, ZU_STATE(volume), kPartTrade},
+    {FIELD_BEST_BID_PRICE, ZU_STATE(bid[0]), kPartTrade},
+    {FIELD_BEST_ASK_PRICE, ZU_STATE(ask[0]), kPartTrade},
 };
+
+#undef ZU_STATE
 
 int32_t OrZero(int32_t v) { return v == kReplayNoValue ? 0 : v; }
 
@@ -103,7 +110,7 @@ bool RecordEncoder::Resolve(std::span<const LayoutRow> layout, int size, const a
     const LayoutRow* row = zustock::detail::FindLayoutRow(layout, source.field);
     if (!row || row->kind == FieldKind::Text) continue;
     if (row->offset + FieldKindWidth(row->kind) > size) return false;
-    out.push_back({row, source.value, source.part});
+    out.push_back({row, source.offset, source.wide, source.part});
   }
   return true;
 }
@@ -124,10 +131,21 @@ bool RecordEncoder::Init(const BaseAttr& attr) {
   return true;
 }
 
-// Each row as its own one-row layout: the library's writer does the store.
+// The library's writer does the store.
 void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record, unsigned parts) {
-  for (const Cell& c : cells)
-    if (c.part & parts) zustock::detail::WriteField(record, std::span(c.row, 1), c.row->field, c.value(state));
+  const auto* base = reinterpret_cast<const uint8_t*>(&state);
+  for (const Cell& c : cells) {
+    if (!(c.part & parts)) continue;
+    int64_t v;
+    if (c.wide) {
+      std::memcpy(&v, base + c.offset, sizeof v);
+    } else {
+      int32_t narrow;
+      std::memcpy(&narrow, base + c.offset, sizeof narrow);
+      v = narrow;
+    }
+    zustock::detail::WriteLayoutRow(record, *c.row, double(v));
+  }
 }
 
 void RecordEncoder::EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts) const {

@@ -49,10 +49,11 @@ class RecordEncoder {
   void EncodeTick(const FeedState& state, uint8_t* record) const;
 
  private:
-  // A field the layout has, and where its value comes from.
+  // A field the layout has, and where its value lies in FeedState.
   struct Cell {
     const zustock::detail::LayoutRow* row;
-    double (*value)(const FeedState&);
+    uint16_t offset;
+    bool wide;
     unsigned part;
   };
   template <std::size_t N>

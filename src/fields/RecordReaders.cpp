@@ -30,18 +30,17 @@ int TextRoom(std::span<const LayoutRow> layout, Field f) {
   return next < 0 ? -1 : next - text->offset;
 }
 
-bool WriteField(BYTE* record, std::span<const LayoutRow> layout, Field f, double value) {
-  const LayoutRow* row = FindLayoutRow(layout, f);
-  if (record == nullptr || row == nullptr || row->kind == FieldKind::Text) return false;
-  BYTE* p = record + row->offset;
-  if (row->kind == FieldKind::F64) {
+bool WriteLayoutRow(BYTE* record, const LayoutRow& row, double value) {
+  if (record == nullptr || row.kind == FieldKind::Text) return false;
+  BYTE* p = record + row.offset;
+  if (row.kind == FieldKind::F64) {
     std::memcpy(p, &value, sizeof value);
     return true;
   }
   // 2^63 bounds the conversion; beyond it the cast would be undefined.
   if (!std::isfinite(value) || std::fabs(value) >= 9223372036854775808.0) return false;
   const uint64_t bits = uint64_t(int64_t(value));
-  switch (row->kind) {
+  switch (row.kind) {
     case FieldKind::I8: {
       const uint8_t v = uint8_t(bits);
       std::memcpy(p, &v, sizeof v);
@@ -60,6 +59,11 @@ bool WriteField(BYTE* record, std::span<const LayoutRow> layout, Field f, double
     }
     default: return false;
   }
+}
+
+bool WriteField(BYTE* record, std::span<const LayoutRow> layout, Field f, double value) {
+  const LayoutRow* row = FindLayoutRow(layout, f);
+  return row != nullptr && WriteLayoutRow(record, *row, value);
 }
 
 bool WriteText(BYTE* record, std::span<const LayoutRow> layout, Field f, const char* text,

@@ -74,6 +74,9 @@ int TextRoom(std::span<const LayoutRow> layout, Field f);
 // the value is not finite or beyond 64 bits; the record is then unchanged.
 bool WriteField(BYTE* record, std::span<const LayoutRow> layout, Field f, double value);
 
+// Writes value into one row of a record, as WriteField does.
+bool WriteLayoutRow(BYTE* record, const LayoutRow& row, double value);
+
 // Copies text into text field f, cut to its room less the NUL; when f is
 // the layout's last field the room runs to recordSize. False when f is not
 // a text of the layout or the text was cut.
