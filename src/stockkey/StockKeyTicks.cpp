@@ -162,7 +162,9 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
   uint8_t* fresh = nullptr;
   int r = 0;
   if (needed > 0) {
-    fresh = NewRecordBuffer(size_t(needed));
+    // Replacing a buffer with records: room for half as much again, for
+    // the carried records that follow.
+    fresh = NewRecordBuffer(size_t(needed), size_t(cur > 0 ? needed + needed / 2 : needed));
     if (!fresh) return 0;
     std::memset(fresh, 0, size_t(needed));
     if (FitRequest(request, needed, size))
