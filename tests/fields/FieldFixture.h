@@ -69,13 +69,7 @@ class FieldTest : public MarketTest {
              std::initializer_list<std::pair<int, std::vector<BYTE>>> ticks = {}) {
     market().AddSymbol(attr);
     market().SetQuote(attr.m_szID, header.data(), int(header.size()));
-    for (const auto& [tickId, record] : ticks) {
-      int size = 0;
-      for (int i = 0; i < attr.m_nTickCount; ++i)
-        if (attr.m_anTickID[i] == tickId) size = attr.m_anTickSize[i];
-      ASSERT_GT(size, 0);
-      market().AppendTicks(attr.m_szID, tickId, record.data(), int(record.size() / size_t(size)));
-    }
+    for (const auto& [tickId, record] : ticks) FeedRecords(attr, tickId, record);
     ASSERT_EQ(key.Setup(attr.m_szID, 1, nullptr, "test"), 1);
     key.UpdateQuote();
     ASSERT_TRUE(key.IsQuoteValid());

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "vqproxy/Market.h"
 #include "zustock/Records.h"
@@ -60,6 +62,14 @@ class MarketTest : public ::testing::Test {
   }
   vq::Market& market() { return vq::Market::Get(); }
   long Calls(const char* fn) const { return vq::Market::Get().CallCount(fn); }
+  // Appends whole records of the slot of `tickId` in `attr` to the engine's series.
+  void FeedRecords(const BaseAttr& attr, int tickId, const std::vector<uint8_t>& records) {
+    int size = 0;
+    for (int i = 0; i < attr.m_nTickCount; ++i)
+      if (attr.m_anTickID[i] == tickId) size = attr.m_anTickSize[i];
+    ASSERT_GT(size, 0);
+    market().AppendTicks(attr.m_szID, tickId, records.data(), int(records.size() / size_t(size)));
+  }
 
   std::filesystem::path root_;
 };
