@@ -106,8 +106,6 @@ FieldRule RuleOf(int field) {
   return field >= 0 && field < kFieldLimit ? kFieldRules[size_t(field)] : FieldRule::Default;
 }
 
-constexpr long kSpecialPrice = 999999999;
-constexpr UINT kSpecialPriceText = 40700;
 // A trade time of 57599 s is the engine's "no date" mark.
 constexpr long kNoTradeTime = 57599;
 

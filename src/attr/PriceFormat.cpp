@@ -10,13 +10,6 @@
 #include "zustock/StockInfo.h"
 
 namespace zustock::detail {
-namespace {
-
-// A price the host shows with a text of its own (string resource 40700).
-constexpr long kSpecialPrice = 999999999;
-constexpr UINT kSpecialPriceText = 40700;
-
-}  // namespace
 
 size_t FormatPriceText(const CStockAttr& key, long price, int useMinTick, char* buffer) {
   int dec = 0;

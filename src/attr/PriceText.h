@@ -10,6 +10,10 @@ namespace zustock::detail {
 // An exchange whose price texts drop trailing zeros.
 inline constexpr int kStripZerosExchange = 12;
 
+// A price the host shows with a text of its own (its string resource).
+inline constexpr long kSpecialPrice = 999999999;
+inline constexpr unsigned kSpecialPriceText = 40700;
+
 // The price with the decimals of its tick size (of the lowest band when
 // useMinTick != 0); exchange 12 stripped. Returns the length.
 size_t FormatPriceText(const CStockAttr& key, long price, int useMinTick, char* buffer);

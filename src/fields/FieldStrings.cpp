@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "attr/PriceText.h"
 #include "attr/ScaledNumber.h"
 #include "fields/FieldStringsInternal.h"
 #include "zustock/StockKey.h"
@@ -55,8 +56,6 @@ long DefaultRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
 namespace {
 
-constexpr long kSpecialPrice = 999999999;
-constexpr UINT kSpecialPriceText = 40700;
 constexpr UINT kCallAuctionText = 40055;
 
 // ---- roads of plain quote values --------------------------------------------
