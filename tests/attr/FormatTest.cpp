@@ -3,10 +3,13 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "AttrFixture.h"
 #include "attr/ScaledNumber.h"
@@ -82,6 +85,30 @@ TEST(ScaledNumberTest, CutRoundAndStrip) {
   }
 }
 
+
+// The fast conversion gives printf's own text: the cut, the nudge and
+// "%.*f" written out literally, over values near rounding midpoints and
+// across the range of a 32-bit price (up to five decimals, where the
+// nudge is the plain 0.000001).
+TEST(ScaledNumberTest, TextsAreThoseOfPrintf) {
+  using namespace zustock::detail;
+  std::vector<long> values = {0, 1, -1, 5, 15, 25, 1005, -1005, 2147483647, -2147483647};
+  for (long v = 1; v < 2000000000L; v = v * 7 + 3) values.insert(values.end(), {v, -v, v * 10 + 5, -(v * 10 + 5)});
+  for (long v : values)
+    for (int dp = 0; dp <= 6; ++dp)
+      for (int dec = 0; dec <= 5; ++dec) {
+        long cut = v;
+        const long n = long(std::trunc(std::pow(10.0, dp - dec) + 0.0001));
+        if (n > 0) cut -= cut % n;
+        double d = dp == 0 ? double(cut) : double(cut) / double(PowerOfTen(dp));
+        d = d >= 0 ? d + 0.000001 : d - 0.000001;
+        char want[128];
+        std::snprintf(want, sizeof want, "%.*f", dec, d);
+        char got[128];
+        FormatScaledTruncated(v, dp, dec, got);
+        ASSERT_STREQ(got, want) << v << " dp " << dp << " dec " << dec;
+      }
+}
 TEST(ArithmeticTest, RatiosAndAverages) {
   CStockAttr key;
   struct {
