@@ -78,7 +78,7 @@ TEST_F(StockInfoStressTest, ReadersSeeServedDocumentsWhileTablesRenew) {
 
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
   std::atomic<int> readersLeft{kReaders};
-  std::atomic<long> answered{0}, refused{0}, wrong{0};
+  std::atomic<long> answered{0}, refused{0}, wrong{0}, finis{0};
   std::vector<std::string> faults[kReaders];
 
   auto reader = [&](int id) {
@@ -89,12 +89,16 @@ TEST_F(StockInfoStressTest, ReadersSeeServedDocumentsWhileTablesRenew) {
       int symbol = int((seed >> 16) % kSymbols);
       CString id_("S" + std::to_string(symbol));
       CString text("unchanged");
+      const long finisBefore = finis.load();
       int r = zuStockGetFieldString(Field(ask.field), ask.exchange, id_, text);
       int newest = published_[ask.doc].load();
       if (r == 0) {
-        // Only a table dropped between its build and its lookup refuses.
+        // Only a table dropped between its build and its lookup refuses;
+        // exchange 1 is renewed in place, so only zuStockFini drops it
+        // (finis is odd while one runs).
         ++refused;
-        if (ask.doc == kTrade1 || text != "unchanged") {
+        const bool finiMeanwhile = finisBefore % 2 != 0 || finis.load() != finisBefore;
+        if ((ask.doc == kTrade1 && !finiMeanwhile) || text != "unchanged") {
           ++wrong;
           if (faults[id].size() < 5) faults[id].push_back("refused " + std::to_string(ask.field));
         }
@@ -130,7 +134,11 @@ TEST_F(StockInfoStressTest, ReadersSeeServedDocumentsWhileTablesRenew) {
           NotifyExchange(33, 2);
           break;
         default:
-          if (i % 40 == 3) zuStockFini();  // drops both maps at once
+          if (i % 40 == 3) {
+            ++finis;
+            zuStockFini();  // drops both maps at once
+            ++finis;
+          }
           std::this_thread::yield();
           break;
       }
