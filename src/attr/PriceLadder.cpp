@@ -40,7 +40,9 @@ SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* 
   int diff = 0;
   if (key.GetSymbolType() == 0) return r;
   int dp = key.GetDecimalPt();
-  r.decimals = dp;
+  // Display decimals are never negative, also for a key written with a
+  // negative decimal point.
+  r.decimals = dp > 0 ? dp : 0;
   int spreadType = key.GetSpreadType();
   const SpreadInfo* table = CStockAttr::m_pSpreadInfo;
   int count = CStockAttr::m_nSpreadCount;

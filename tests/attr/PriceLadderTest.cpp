@@ -36,6 +36,8 @@ TEST_F(SpreadTableTest, FindSpreadStepsAndDecimals) {
       {{.decimal = 2, .spreadType = 5}, -77777, 100, 0},
       {{.decimal = 2, .spreadType = 999}, 1234, 1, 2},  // no entry: key's decimals
       {{.decimal = 2, .spreadType = 0}, 1234, 1, 2},
+      {{.decimal = -1, .spreadType = 999}, 1234, 1, 0},  // decimals are never negative
+      {{.decimal = -1, .spreadType = 0}, 1234, 1, 0},
       {{.symbolType = 0, .decimal = 2, .spreadType = 1}, 100000, 1, 0},  // no attributes
       {{.decimal = 6, .spreadType = 57}, 1, 25, 6},
       {{.decimal = 4, .spreadType = 54}, 1, 12, 5},     // 125 / 10 = 12; decimals of the entry
