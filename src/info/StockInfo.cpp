@@ -252,6 +252,7 @@ long CStockInfo::OnVQSDataNotify(HWND wnd, UINT msg, LONG param) {
 
 void CStockInfoRenewObject::Run() {
   if (!m_pStockInfo || !m_pStockInfo->fnRenewInfoTable(m_nExch, m_bTradeInfo)) return;
-  HWND wnd = m_pStockInfo->GetNotifyWnd();
-  if (wnd) ZuPostMessage(wnd, kInfoNoticeMessage, m_bTradeInfo ? kInfoNoticeTradeInfo : kInfoNoticeExtendData, LPARAM(m_nExch));
+  // Posted to the notice window as the notice handler does, null included.
+  ZuPostMessage(m_pStockInfo->GetNotifyWnd(), kInfoNoticeMessage,
+                m_bTradeInfo ? kInfoNoticeTradeInfo : kInfoNoticeExtendData, LPARAM(m_nExch));
 }

@@ -427,6 +427,17 @@ TEST_F(StockInfoTest, RenewObjectRunsOneRenewalAndPosts) {
   market().FailCall("VQGetTradeInfo");
   renew.Run();
   EXPECT_TRUE(TakePosted().empty());
+  market().FailCall("VQGetTradeInfo", false);
+
+  // Notices off: posted to the null window, as the notice handler does.
+  auto off = NoticeSwitch(18, "0");
+  EXPECT_EQ(Notify(kWnd, 3, off.data()), 0);
+  CStockInfoRenewObject extend(&CStockInfo::Instance(), 2, 0);
+  market().SetExtendData("2", TableXml(R"(<Item ID="A" V1="e"/>)"));
+  extend.Run();
+  EXPECT_EQ(TakePosted(), (std::vector<PostedMessage>{{nullptr, 1124, 34, 2}}));
+  EXPECT_EQ(Field(129, 2, "A"), "e");
+  EXPECT_EQ(Calls("VQGetExtendData"), 1);
 }
 
 }  // namespace
