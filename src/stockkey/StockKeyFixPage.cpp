@@ -18,7 +18,9 @@ int CStockKey::AllocateDefaultFixPage(int page) {
   if (fp.m_pData) return 0;
   const FixPageAttr& attr = m_baseAttr.m_aFixPageAttr[page];
   const long long size = 1LL * attr.m_nRows * attr.m_nRowSize;
-  if (size <= 0 || size > (1LL << 28)) return 0;
+  // A page without rows still gets its (empty) buffer; a negative or huge
+  // size is a broken descriptor and allocates nothing.
+  if (size < 0 || size > (1LL << 28)) return 0;
   auto* data = new (std::nothrow) uint8_t[size_t(3 * size)];
   if (!data) return 0;
   std::memset(data, 0, size_t(3 * size));

@@ -79,6 +79,26 @@ TEST_F(RegistrationTest, FixedPageWithDefaultBufferReadsThePage) {
   EXPECT_EQ(fp.m_nUpdateCount, 1);
 }
 
+TEST_F(RegistrationTest, DefaultBufferFollowsThePageDescriptor) {
+  struct {
+    const char* id;
+    int rows;
+    int want;  // AddFixPage(0, 1)
+  } cases[] = {{"EMPTY.TW", 0, 0}, {"BROKEN.TW", -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    BaseAttr a = MakeAttr(c.id);
+    a.m_nFixPageCount = 1;
+    a.m_aFixPageAttr[0] = {78, c.rows, 4};
+    market().AddSymbol(a);
+    CStockKey other;
+    ASSERT_EQ(other.Setup(c.id), 1);
+    EXPECT_EQ(other.AddFixPage(0, 1), c.want);
+    EXPECT_EQ(other.m_keyGuide.m_aFixPage[0].m_pData != nullptr, c.want == 0);
+    EXPECT_EQ(other.m_keyGuide.m_aFixPage[0].m_nSize, 0);
+  }
+}
+
 TEST_F(RegistrationTest, HistoryFrequencies) {
   struct {
     int publicFreq;
