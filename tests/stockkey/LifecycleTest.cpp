@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "MarketFixture.h"
@@ -112,6 +113,46 @@ TEST_F(LifecycleTest, ReleaseUndoesRegistrationsInItsFixedOrder) {
       "VQSymbolRemoveHistDailyTickTAData(2330.TW,0,0)",
   };
   EXPECT_EQ(tail, want);
+}
+
+TEST_F(LifecycleTest, EmptyIdStillTakesApplicationIdAndPassiveMode) {
+  CStockKey key;
+  EXPECT_EQ(key.Setup("", 1, nullptr, "app", 0, true), 0);
+  EXPECT_EQ(key.GetAppID(), "app");
+  EXPECT_TRUE(key.IsPassive());
+}
+
+TEST_F(LifecycleTest, FixPageSetupBindsAndReadsAttributesOnly) {
+  BaseAttr attr = MakeAttr("TXF.TF", 5, {{1, 1, 20, true}});
+  std::strcpy(attr.m_szReadID, "TXF08.TF");  // no companion even so
+  market().AddSymbol(attr);
+  {
+    CStockKey writer;  // leaves a value in each store
+    writer.fnLoadStockFile("TXF.TF");
+    writer.fnLoadSymbolFile(5);
+    writer.fnStockDataSetInt("k", 1);
+    writer.fnSymbolTypeSetInt("k", 2);
+    writer.fnUpdateStockFile();
+    writer.fnUpdateSymbolFile();
+  }
+  CStockKey key;
+  ASSERT_EQ(key.Setup("", 1, nullptr, "", 0, true), 0);  // passive from here on
+  EXPECT_EQ(key.SetupFixPage(nullptr, "app"), 0);
+  EXPECT_EQ(key.SetupFixPage("", "app"), 0);
+  ASSERT_EQ(key.SetupFixPage("TXF.TF", "app"), 1);
+  EXPECT_NE(key.m_hSymbol, 0u);
+  EXPECT_EQ(key.GetSymbolType(), 5);
+  EXPECT_EQ(key.GetAppID(), "app");
+  EXPECT_TRUE(key.IsPassive());
+  EXPECT_EQ(key.m_keyGuide.m_bQuoteAdded, 0);
+  EXPECT_EQ(Calls("VQSymbolAddQuote"), 0);
+  EXPECT_EQ(key.GetRelatedStockKey(), nullptr);
+  EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickID, 1);
+  EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickSize, 20);
+  int v = 0;
+  EXPECT_EQ(key.fnStockDataGetInt("k", v), 0);  // the symbol's store is not loaded
+  EXPECT_NE(key.fnSymbolTypeGetInt("k", v), 0);
+  EXPECT_EQ(v, 2);
 }
 
 TEST_F(LifecycleTest, KeyIsCreatableByClassName) {
