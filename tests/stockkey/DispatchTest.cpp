@@ -218,6 +218,16 @@ TEST_F(DispatchTest, Code6FetchesTheNamedRange) {
   EXPECT_EQ(key.m_keyGuide.m_nQuoteChanged, 0);  // cleared first
 }
 
+TEST_F(DispatchTest, Code6NamesTheSeriesSymbolCaseSensitively) {
+  // The key takes the notification (ids match ignoring case), but the range
+  // read is for the symbol spelled exactly as the key's.
+  Feed(5, 3, 1);
+  const long reads = Calls("VQGetSymbolTick");
+  EXPECT_EQ(Notify(6, notify::Tick("2330.tw", 5, 3, 1)), 0);
+  EXPECT_EQ(Calls("VQGetSymbolTick"), reads);
+  EXPECT_EQ(key.GetTickCurrentIndex(5), 2);
+}
+
 TEST_F(DispatchTest, Code6ForAnUnregisteredSeriesLeavesTheMarks) {
   ASSERT_EQ(key.RemoveTickID(5), 1);
   const Snapshot before = Snapshot::Of(key);

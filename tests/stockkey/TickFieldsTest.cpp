@@ -109,6 +109,25 @@ TEST_F(TickFieldsTest, SymbolTypeRules) {
     EXPECT_DOUBLE_EQ(key.GetDoubleTickField(1, 0, FIELD_LAST_PRICE), 99.0);
   }
   {
+    SCOPED_TRACE("type 17: the double read of tick id 54 keeps the last price");
+    market().Reset();
+    key.Release();
+    BaseAttr a = MakeAttr("2330.TW", 17, {{54, 1, kTickSize, false}});
+    a.m_anTickExtent[0] = 1;
+    market().AddSymbol(a);
+    uint8_t header[64] = {};
+    market().SetQuote("2330.TW", header, 64);
+    TickRecord r = MakeTick(1, 100);
+    const int32_t bid = 99;
+    std::memcpy(r.bytes + 16, &bid, 4);
+    market().AppendTicks("2330.TW", 54, r.bytes, 1);
+    ASSERT_EQ(key.Setup("2330.TW"), 1);
+    ASSERT_EQ(key.AddTickID(54), 0);
+    key.UpdateQuote();
+    EXPECT_EQ(key.GetTickField(54, 0, FIELD_LAST_PRICE), 99);
+    EXPECT_DOUBLE_EQ(key.GetDoubleTickField(54, 0, FIELD_LAST_PRICE), 100.0);
+  }
+  {
     SCOPED_TRACE("type 6 sub type 1: -999999999 is no value, and no basis without a companion");
     market().Reset();
     Start(6, 1);
