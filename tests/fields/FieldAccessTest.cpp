@@ -282,6 +282,36 @@ TEST_F(FieldTest, ZeroPricesOfTickIdOneAreNoValue) {
   }
 }
 
+TEST_F(FieldTest, ZeroPricesOfACarriedTickOfASpreadSymbol) {
+  // Symbol type 6, sub type 1: a carried 0 price counts once trade series 1
+  // holds records, whatever the slot's tick id; other symbols go by tick id 1.
+  struct {
+    int subType;
+    bool seriesHeld;
+    long want;
+  } cases[] = {{1, false, NO_VALUE}, {1, true, 0}, {0, true, NO_VALUE}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sub type " << c.subType << " held " << c.seriesHeld);
+    market().Reset();
+    CStockKey key;
+    const std::string id = "ZS" + std::to_string(n++) + ".TW";
+    BaseAttr attr = WithHeader(MakeAttr(id.c_str(), 6, {{1, 1, 29, true}}), 1);
+    attr.m_nSubType = int16_t(c.subType);
+    auto tick = TickRecord(1, 29, {{47, 34200}, {48, 0}, {49, 0}, {50, 0}});
+    Serve(key, attr, HeaderRecord(1, attr.m_nHeaderSize, {}), {{1, tick}});
+    if (c.seriesHeld) {
+      ASSERT_GE(key.AddTickID(1), 0);
+      key.UpdateQuote();
+      ASSERT_EQ(key.GetTickCurrentIndex(1), 1);
+    }
+    EXPECT_EQ(key.GetField(FIELD_LAST_PRICE), c.want);
+    EXPECT_EQ(key.GetField(FIELD_BEST_BID_PRICE), c.want);
+    EXPECT_EQ(key.GetField(FIELD_BEST_ASK_PRICE), c.want);
+    EXPECT_EQ(key.GetField(FIELD_TICK_TIME), 34200);
+  }
+}
+
 TEST_F(FieldTest, Field871ComesOnlyFromTickId59) {
   CStockKey key;
   BaseAttr attr = WithHeader(MakeAttr("T.TW", 1, {{58, 68, 30, true}, {59, 68, 30, true}}), 1);
