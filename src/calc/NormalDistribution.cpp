@@ -187,6 +187,8 @@ void NormalCdfPair(double x1, double x2, double& n1, double& n2) {
   n2 = Signed(*r2, x2);
 }
 
+double PortableNormalTailPolynomial(double absX) { return Polynomial<false>(absX); }
+
 double RememberedExp(double x) {
   Recent& recent = tRecent;
   if (recent.expArgument[0] == x) return recent.expValue[0];

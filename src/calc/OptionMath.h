@@ -30,6 +30,11 @@ double NormalCdf(double x);
 // NormalCdf of two points at once (d1 and d2), faster than one by one.
 void NormalCdfPair(double x1, double x2, double& n1, double& n2);
 
+// The polynomial P(t) of NormalCdf for |x|, built without fused
+// multiply-add whatever the processor has: what processors without it
+// run, open to tests on those that have it.
+double PortableNormalTailPolynomial(double absX);
+
 // exp(x). These four remember their last two answers on each thread: the
 // calculators of one record ask for N(d1), N(d2), phi(d1) and e^(-rT) again
 // and again, one call per field, and a remembered answer is the computed

@@ -80,6 +80,28 @@ TEST(NormDist, AgreesWithThePowerFunctionFormulaToTheBit) {
   }
 }
 
+// The build for processors without fused multiply-add splits the products
+// instead; it must give the same bits, although this processor may never
+// run it inside NormDist. Far out (t below about 2^-180) and near 0 the
+// power function itself is asked.
+TEST(NormDist, PortablePolynomialAgreesWithThePowerFunctionToTheBit) {
+  const auto withPow = [](double absX) {
+    const double t = 1.0 / (1.0 + 0.2316419 * absX);
+    return 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * std::pow(t, 3) - 1.821255978 * std::pow(t, 4) +
+           1.330274429 * std::pow(t, 5);
+  };
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> uniform(0.0, 40.0), exponent(-1074.0, 700.0);
+  for (int i = 0; i < 1000000; ++i) {
+    const double a = i % 4 == 0 ? std::exp2(exponent(random)) : uniform(random);
+    ASSERT_EQ(zustock::detail::PortableNormalTailPolynomial(a), withPow(a)) << std::hexfloat << a;
+  }
+  for (double a : {0.0, 0.575950, 3.843512, 0.809574, 5.334608, 1e-300, 1e10, 1e200, HUGE_VAL}) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(zustock::detail::PortableNormalTailPolynomial(a), withPow(a));
+  }
+}
+
 // Answers are remembered per thread; the order of the questions, and the
 // thread that asks them, must not change a bit. stride is prime to the
 // count, so every point is asked once.
