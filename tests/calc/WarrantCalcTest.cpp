@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "Records.h"
 #include "zustock/OptCalcEngine.h"
@@ -168,6 +170,68 @@ TEST(WarrantGreeks, FormulasAsWritten) {
   EXPECT_EQ(W::CalcTheoryPriceFieldData(w), O::NormDist(d1) * (D * S) - O::NormDist(d2) * (std::exp(-T * r) * K));
   EXPECT_EQ(W::CalcTheoryPriceFieldData(Base(WARRANT_PUT)),
             O::NormDist(-d2) * (std::exp(-T * r) * K) - O::NormDist(-d1) * (D * S));
+}
+
+// N and phi as the formulas write them, with nothing remembered.
+double LiteralN(double x) {
+  const double t = 1.0 / (1.0 + 0.2316419 * std::fabs(x));
+  const double phi = std::exp(-x * x * 0.5) / std::sqrt(6.2831853);
+  const double p = 0.31938153 * t - 0.356563782 * t * t + 1.781477937 * std::pow(t, 3) -
+                   1.821255978 * std::pow(t, 4) + 1.330274429 * std::pow(t, 5);
+  return x <= 0 ? p * phi : 1.0 - p * phi;
+}
+double LiteralPhi(double x) { return std::exp(-x * x * 0.5) / std::sqrt(6.2831853); }
+
+// The calculators remember N, phi and e^(-rT) of the records before; over
+// many records, asked in a different order each time, every answer is the
+// formula's to the bit.
+TEST(WarrantGreeks, RememberedAnswersAreTheFormulasOnEveryRecord) {
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  WarrantData previous = Base();
+  for (int i = 0; i < 20000; ++i) {
+    SCOPED_TRACE(i);
+    // Every fifth record repeats the last one's volatility or strike, so
+    // that some of its answers are remembered ones.
+    const double S = 100, K = i % 5 == 1 ? previous.m_dStrikePrice : 60 + 80 * unit(random);
+    const double T = 0.01 + 2 * unit(random), r = 0.08 * unit(random), q = 0.04 * unit(random);
+    const double sigma = i % 5 == 2 ? previous.m_dVolatility : 0.05 + 0.9 * unit(random);
+    const double type = double(i % 4);
+    const WarrantData w = MakeRecord({S, K, T, sigma, r, q, type});
+    WarrantData option = w;
+    option.m_dDivDiscount = q;
+    const double D = w.m_dDivDiscount, d1 = w.m_dD1, d2 = w.m_dD2, E = std::exp(-T * r);
+    const bool call = type == WARRANT_CALL || type == WARRANT_BULL;
+    const double A = sigma * (LiteralPhi(d1) * (D * S)) / (std::sqrt(T) + std::sqrt(T));
+    const double want[] = {
+        call ? LiteralN(d1) * D : (LiteralN(d1) - 1) * D,
+        LiteralPhi(d1) * D / (std::sqrt(T) * (S * sigma)),
+        call ? LiteralN(d1) * (q * S * D) - A - LiteralN(d2) * (E * (K * r))
+             : LiteralN(-d2) * (E * (K * r)) - (LiteralN(-d1) * (q * S * D) + A),
+        LiteralPhi(d1) * (std::sqrt(T) * (D * S)),
+        call ? LiteralN(d2) * (E * (T * K)) : -(LiteralN(-d2) * (E * (T * K))),
+        type >= 2 ? kNo
+        : type == 0 ? LiteralN(d1) * (D * S) - LiteralN(d2) * (E * K)
+                    : LiteralN(-d2) * (E * K) - LiteralN(-d1) * (D * S),
+        type >= 2 ? kNo
+        : type == 0 ? LiteralN(d1) * (S * std::exp(-q * T)) - std::exp(-r * T) * K * LiteralN(d2)
+                    : std::exp(-r * T) * K * LiteralN(-d2) - LiteralN(-d1) * (S * std::exp(-q * T)),
+    };
+    const auto optionPrice = [&option](const WarrantData&) {
+      return COptCalcEngine::CalcTheoryPriceFieldData(nullptr, nullptr, option);
+    };
+    const std::function<double(const WarrantData&)> calcs[] = {
+        W::CalcDeltaFieldData, W::CalcGammaFieldData, W::CalcThetaFieldData,      W::CalcVegaFieldData,
+        W::CalcRHOFieldData,   W::CalcTheoryPriceFieldData, optionPrice,
+    };
+    constexpr size_t n = std::size(calcs);
+    static_assert(std::size(want) == n);
+    for (size_t k = 0; k < n; ++k) {
+      const size_t j = (k * 3 + size_t(i)) % n;  // 3 is prime to 7: each once
+      ASSERT_EQ(calcs[j](w), want[j]) << "calculator " << j << std::hexfloat << " K " << K << " T " << T;
+    }
+    previous = w;
+  }
 }
 
 WarrantData Financed(double type, double S, double K, double T, double rate) {
