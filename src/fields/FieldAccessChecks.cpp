@@ -83,6 +83,7 @@ int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const {
         v = GetField(Field(194));
         return 1;
       }
+      // Two absent prices are no shared level.
       if (a == b && Has(a)) {
         v = SharedLevelVolume(GetField(Field(194)), GetField(FIELD_BID_VOLUME1));
         return 1;
