@@ -186,7 +186,8 @@ long ServerPercentRoad(const CStockKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   text.Format("%.2f", s.value * 100.0);
-  return TruncateReadBack(s.value * 10000.0);
+  // A value of the record, cut as it is (no text is read back here).
+  return TruncateValue(s.value * 10000.0);
 }
 
 // Field 132: price times shares outstanding, in units of 10^8.
@@ -244,10 +245,10 @@ long ServerDateRoad(const CStockKey& key, Field f, CString& text, int) {
   return n;
 }
 
+// A value that is not above 0 shows "--" but keeps its number.
 long ServerPositiveTextRoad(const CStockKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
-  if (!s.Present() || !(s.value > 0)) return NO_VALUE;
-  text = s.text.IsEmpty() ? CString("--") : s.text;
+  if (s.value > 0) text = s.text.IsEmpty() ? CString("--") : s.text;
   return TruncateValue(s.value);
 }
 
