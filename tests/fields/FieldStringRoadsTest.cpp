@@ -237,6 +237,32 @@ TEST_F(DisplayTest, WarrantAttributeFields) {
   });
 }
 
+// A call warrant (strike 45.50, ratio 0.5, price 2.50) on an underlying
+// at 50.00: the terms that need the underlying's price.
+TEST_F(DisplayTest, WarrantTermsAgainstTheUnderlying) {
+  BaseAttr stock = Attr("B.TW", 1, 1, {{1, 1, 29, true}});
+  market().AddSymbol(stock);
+  std::vector<BYTE> header(size_t(stock.m_nHeaderSize), 0);
+  market().SetQuote("B.TW", header.data(), int(header.size()));
+  FeedRecords(stock, 1, Trade(5000));
+
+  CStockKey key;
+  BaseAttr attr = Attr("0301.TW", 1, 1, {{1, 1, 29, true}});
+  attr.m_nSubType = 2;
+  Serve(key, attr, {{6, 250}}, {}, {{1, Trade(250)}}, {ExtAttrOf(101, "V2='0.5' V3='45.5' V4='C'")});
+  ASSERT_EQ(key.SetupOtherStockKey("B.TW", 1, "test"), 1);
+  key.UpdateQuote();
+  ASSERT_NE(key.GetRelatedStockKey(), nullptr);
+  ExpectShown(*key.GetRelatedStockKey(), {{48, 0, "50.0", 5000}});
+  ExpectShown(key, {
+      {214, 0, "2.2500", 6},         // (50.00 - 45.50) * 0.5
+      {114, 0, "2.2500", 6},
+      {151, 0, "0.2500", kNo},       // 2.50 - 2.25
+      {213, 0, "9.89", kNo},         // (50.00 - 45.50) * 100 / 45.50
+      {373, 0, "1.00", 100},         // (2.50 / 0.5 + 45.50 - 50.00) / 50.00 * 100
+  });
+}
+
 TEST_F(DisplayTest, MultiWarrantShowsNoExerciseTerms) {
   CStockKey key;
   BaseAttr attr = Attr("0302.TW", 1, 1);
