@@ -164,8 +164,10 @@ long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
   if (key.GetSubType() != 2)
     return PendingTimeValueFieldString(key, FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
   if (IsMultiWarrant(key)) return NO_VALUE;
+  // The last price stands when its number is above 0, whatever its text.
   double price = 0, intrinsic = 0;
-  if (!PositivePrice(key, price) || !Number(key, 214, intrinsic)) return NO_VALUE;
+  const long last = Show(key, 48).result;
+  if (!Number(key, Has(last) && last > 0 ? 48 : 6, price) || !Number(key, 214, intrinsic)) return NO_VALUE;
   text.Format("%.4f", price - intrinsic);
   return NO_VALUE;
 }

@@ -237,23 +237,29 @@ TEST_F(DisplayTest, WarrantAttributeFields) {
   });
 }
 
-// A call warrant (strike 45.50, ratio 0.5, price 2.50) on an underlying
-// at 50.00: the terms that need the underlying's price.
-TEST_F(DisplayTest, WarrantTermsAgainstTheUnderlying) {
-  BaseAttr stock = Attr("B.TW", 1, 1, {{1, 1, 29, true}});
-  market().AddSymbol(stock);
-  std::vector<BYTE> header(size_t(stock.m_nHeaderSize), 0);
-  market().SetQuote("B.TW", header.data(), int(header.size()));
-  FeedRecords(stock, 1, Trade(5000));
+// A call warrant (strike 45.50, ratio 0.5, reference 2.50) with the given
+// last price, on an underlying at 50.00.
+class WarrantTest : public DisplayTest {
+ protected:
+  void ServeWarrant(CStockKey& key, double last) {
+    BaseAttr stock = Attr("B.TW", 1, 1, {{1, 1, 29, true}});
+    market().AddSymbol(stock);
+    std::vector<BYTE> header(size_t(stock.m_nHeaderSize), 0);
+    market().SetQuote("B.TW", header.data(), int(header.size()));
+    FeedRecords(stock, 1, Trade(5000));
+    BaseAttr attr = Attr("0301.TW", 1, 1, {{1, 1, 29, true}});
+    attr.m_nSubType = 2;
+    Serve(key, attr, {{6, 250}}, {}, {{1, Trade(last)}}, {ExtAttrOf(101, "V2='0.5' V3='45.5' V4='C'")});
+    ASSERT_EQ(key.SetupOtherStockKey("B.TW", 1, "test"), 1);
+    key.UpdateQuote();
+    ASSERT_NE(key.GetRelatedStockKey(), nullptr);
+    ExpectShown(*key.GetRelatedStockKey(), {{48, 0, "50.0", 5000}});
+  }
+};
 
+TEST_F(WarrantTest, TermsAgainstTheUnderlying) {
   CStockKey key;
-  BaseAttr attr = Attr("0301.TW", 1, 1, {{1, 1, 29, true}});
-  attr.m_nSubType = 2;
-  Serve(key, attr, {{6, 250}}, {}, {{1, Trade(250)}}, {ExtAttrOf(101, "V2='0.5' V3='45.5' V4='C'")});
-  ASSERT_EQ(key.SetupOtherStockKey("B.TW", 1, "test"), 1);
-  key.UpdateQuote();
-  ASSERT_NE(key.GetRelatedStockKey(), nullptr);
-  ExpectShown(*key.GetRelatedStockKey(), {{48, 0, "50.0", 5000}});
+  ServeWarrant(key, 250);
   ExpectShown(key, {
       {214, 0, "2.2500", 6},         // (50.00 - 45.50) * 0.5
       {114, 0, "2.2500", 6},
@@ -261,6 +267,14 @@ TEST_F(DisplayTest, WarrantTermsAgainstTheUnderlying) {
       {213, 0, "9.89", kNo},         // (50.00 - 45.50) * 100 / 45.50
       {373, 0, "1.00", 100},         // (2.50 / 0.5 + 45.50 - 50.00) / 50.00 * 100
   });
+}
+
+// The time value takes the last price's text whenever its number is above
+// 0: the special price reads as 0 and the reference price is not asked.
+TEST_F(WarrantTest, TimeValueOfASpecialLastPrice) {
+  CStockKey key;
+  ServeWarrant(key, 999999999);
+  ExpectShown(key, {{48, 0, "MKT", 999999999}, {151, 0, "-2.2500", kNo}});
 }
 
 TEST_F(DisplayTest, MultiWarrantShowsNoExerciseTerms) {
