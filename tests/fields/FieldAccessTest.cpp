@@ -62,11 +62,8 @@ TEST_F(FieldTest, HeaderFieldsByHeaderType) {
     SCOPED_TRACE(testing::Message() << "type " << c.headerType << " field " << c.field);
     const std::string id = "H" + std::to_string(n++) + ".TW";
     BaseAttr attr = WithHeader(MakeAttr(id.c_str()), c.headerType);
-    std::vector<BYTE> header(size_t(attr.m_nHeaderSize), 0);
-    for (const auto& [f, v] : c.header)
-      ASSERT_TRUE(zustock::detail::WriteField(header.data(), zustock::detail::HeaderLayout(c.headerType), Field(f), v));
     CStockKey key;
-    Serve(key, attr, header);
+    Serve(key, attr, HeaderRecord(c.headerType, attr.m_nHeaderSize, c.header));
     EXPECT_EQ(key.GetField(Field(c.field)), c.want);
   }
 }
@@ -227,11 +224,8 @@ TEST_F(FieldTest, ExchangeRulesForStatusAndTradeTime) {
     const std::string id = "E" + std::to_string(n++) + ".TW";
     BaseAttr attr = WithHeader(MakeAttr(id.c_str()), c.headerType);
     attr.m_nExchID = int16_t(c.exchange);
-    std::vector<BYTE> header(size_t(attr.m_nHeaderSize), 0);
-    for (const auto& [f, v] : c.header)
-      ASSERT_TRUE(zustock::detail::WriteField(header.data(), zustock::detail::HeaderLayout(c.headerType), Field(f), v));
     CStockKey key;
-    Serve(key, attr, header);
+    Serve(key, attr, HeaderRecord(c.headerType, attr.m_nHeaderSize, c.header));
     EXPECT_EQ(key.GetField(Field(c.field)), c.want);
   }
 }

@@ -15,11 +15,11 @@
 
 namespace zutest {
 
-using FieldValues = std::initializer_list<std::pair<int, double>>;
+using FieldValues = std::vector<std::pair<int, double>>;
 
 // A record of `size` zero bytes with the given fields written by the
 // layout of header type (or tick type) `type`.
-inline std::vector<BYTE> HeaderRecord(int type, int size, FieldValues fields) {
+inline std::vector<BYTE> HeaderRecord(int type, int size, const FieldValues& fields) {
   std::vector<BYTE> bytes(size_t(size), 0);
   for (const auto& [field, value] : fields)
     EXPECT_TRUE(zustock::detail::WriteField(bytes.data(), zustock::detail::HeaderLayout(type), Field(field), value))
@@ -27,7 +27,7 @@ inline std::vector<BYTE> HeaderRecord(int type, int size, FieldValues fields) {
   return bytes;
 }
 
-inline std::vector<BYTE> TickRecord(int type, int size, FieldValues fields) {
+inline std::vector<BYTE> TickRecord(int type, int size, const FieldValues& fields) {
   std::vector<BYTE> bytes(size_t(size), 0);
   for (const auto& [field, value] : fields)
     EXPECT_TRUE(zustock::detail::WriteField(bytes.data(), zustock::detail::TickLayout(type), Field(field), value))
