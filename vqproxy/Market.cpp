@@ -62,6 +62,8 @@ void Market::Reset() {
     State().handleStates.clear();
     State().symbols.clear();
     State().registrationLog.clear();
+    State().quoteLists.clear();
+    State().nextQuoteList = 1;
     State().sink = nullptr;
   }
   detail::ResetCalls();
@@ -140,6 +142,21 @@ void Market::SetFixPage(const char* id, int page, const void* data, int len) {
 std::vector<std::string> Market::RegistrationLog() const {
   std::lock_guard lock(State().mutex);
   return State().registrationLog;
+}
+
+int Market::RegistrationCount(const char* id, const std::string& what) const {
+  std::lock_guard lock(State().mutex);
+  auto s = State().symbols.find(id ? id : "");
+  if (s == State().symbols.end()) return 0;
+  auto it = s->second.registrations.find(what);
+  return it == s->second.registrations.end() ? 0 : it->second;
+}
+
+std::map<unsigned long, Market::QuoteList> Market::QuoteLists() const {
+  std::lock_guard lock(State().mutex);
+  std::map<unsigned long, QuoteList> out;
+  for (const auto& [handle, list] : State().quoteLists) out[handle] = {list.ids, list.flag};
+  return out;
 }
 
 void Market::SetNotifySink(NotifySink sink) {

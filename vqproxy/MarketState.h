@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,15 @@ struct SymbolState {
   std::vector<uint8_t> header;               // quote header as fed
   std::map<int, std::vector<uint8_t>> ticks; // tick id -> records, back to back
   std::vector<uint8_t> pages[2];             // fixed pages as fed
-  std::set<std::string> registrations;       // "quote", "tick:5", "hist:2", …
+  // "quote", "tick:5", "hist:2", … -> adds not yet taken back. Several
+  // keys of one symbol each hold their own registration.
+  std::map<std::string, int> registrations;
+};
+
+// A list of symbols registered as one with VQAddQuote.
+struct QuoteListState {
+  std::string ids;
+  int flag = 0;
 };
 
 struct MarketState {
@@ -34,6 +41,8 @@ struct MarketState {
   std::vector<SymbolState*> handleStates;
   std::map<std::string, SymbolState> symbols;
   std::vector<std::string> registrationLog;
+  std::map<unsigned long, QuoteListState> quoteLists;
+  unsigned long nextQuoteList = 1;
   Market::NotifySink sink;
 
   // The symbol of a handle, or null for 0 or an unknown handle.
@@ -44,6 +53,11 @@ struct MarketState {
 };
 
 MarketState& State();
+
+// Writes the symbol's quote record in the layout `qa` describes (buffer of
+// QuoteLength(qa) bytes) and, when info is given, the information record.
+void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info);
+int QuoteLength(const QuoteAttr& qa);
 
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
 int TickSizeOf(const BaseAttr& attr, int tickId);

@@ -21,33 +21,47 @@ int SeriesCount(const SymbolState& s, int tickId) {
 
 }  // namespace
 
-extern "C" {
+namespace vq::detail {
 
 // The quote record is the header followed by the newest record of each
 // carried slot, in the layout the caller's QuoteAttr describes.
+void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info) {
+  const int headerSize = std::max<int>(0, qa.m_nHeaderSize);
+  std::memset(buffer, 0, size_t(headerSize));
+  if (!s.header.empty()) std::memcpy(buffer, s.header.data(), std::min<size_t>(s.header.size(), size_t(headerSize)));
+  size_t run = size_t(headerSize);
+  for (int k = 0; k < qa.m_nCount && k < 25; ++k) {
+    const int tickId = qa.m_anTickID[k];
+    const int size = std::max<int>(0, qa.m_anTickSize[k]);
+    std::memset(buffer + run, 0, size_t(size));
+    const int n = SeriesCount(s, tickId);
+    if (n > 0 && size == TickSizeOf(s.attr, tickId))
+      std::memcpy(buffer + run, s.ticks[tickId].data() + size_t(n - 1) * size_t(size), size_t(size));
+    run += size_t(size);
+  }
+  if (info) {
+    *info = QuoteInfo{};
+    info->m_nTickCount = s.attr.m_nTickCount;
+    for (int i = 0; i < 25 && i < s.attr.m_nTickCount; ++i) info->m_anTickTotal[i] = SeriesCount(s, s.attr.m_anTickID[i]);
+  }
+}
+
+int QuoteLength(const QuoteAttr& qa) {
+  long run = std::max<int>(0, qa.m_nHeaderSize);
+  for (int k = 0; k < qa.m_nCount && k < 25; ++k) run += std::max<int>(0, qa.m_anTickSize[k]);
+  return int(run);
+}
+
+}  // namespace vq::detail
+
+extern "C" {
+
 int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info, const char*) {
   if (!Enter("VQGetSymbolQuote") || !buffer || !qa) return 0;
   std::lock_guard lock(State().mutex);
   SymbolState* s = State().FindHandle(h);
   if (!s) return 0;
-  const int headerSize = std::max<int>(0, qa->m_nHeaderSize);
-  std::memset(buffer, 0, size_t(headerSize));
-  if (!s->header.empty()) std::memcpy(buffer, s->header.data(), std::min<size_t>(s->header.size(), size_t(headerSize)));
-  size_t run = size_t(headerSize);
-  for (int k = 0; k < qa->m_nCount && k < 25; ++k) {
-    const int tickId = qa->m_anTickID[k];
-    const int size = std::max<int>(0, qa->m_anTickSize[k]);
-    std::memset(buffer + run, 0, size_t(size));
-    const int n = SeriesCount(*s, tickId);
-    if (n > 0 && size == vq::detail::TickSizeOf(s->attr, tickId))
-      std::memcpy(buffer + run, s->ticks[tickId].data() + size_t(n - 1) * size_t(size), size_t(size));
-    run += size_t(size);
-  }
-  if (info) {
-    *info = QuoteInfo{};
-    info->m_nTickCount = s->attr.m_nTickCount;
-    for (int i = 0; i < 25 && i < s->attr.m_nTickCount; ++i) info->m_anTickTotal[i] = SeriesCount(*s, s->attr.m_anTickID[i]);
-  }
+  vq::detail::FillQuote(*s, buffer, *qa, info);
   return 1;
 }
 

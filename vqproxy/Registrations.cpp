@@ -18,10 +18,12 @@ int Register(const char* function, VQHANDLE h, const std::string& what, const st
   auto* s = State().FindHandle(h);
   if (!s) return 0;
   State().Log(function, h, args);
-  if (add)
-    s->registrations.insert(what);
-  else
-    s->registrations.erase(what);
+  if (what.empty()) return 1;
+  if (add) {
+    ++s->registrations[what];
+  } else if (auto it = s->registrations.find(what); it != s->registrations.end() && --it->second <= 0) {
+    s->registrations.erase(it);
+  }
   return 1;
 }
 

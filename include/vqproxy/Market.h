@@ -4,6 +4,7 @@
 // sees the engine's C API (<zustock/VQProxy.h>).
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,17 @@ class VQPROXY_API Market {
   long CallCount(const char* vqFunction) const;
   // Every registration call since Reset, as "VQSymbolAddTick(2330.TW,1)".
   std::vector<std::string> RegistrationLog() const;
+  // Registrations of `what` ("quote", "tick:5", "page:0", "hist:2", …) that
+  // the symbol holds: every add counts one, every remove takes one back.
+  int RegistrationCount(const char* id, const std::string& what) const;
+
+  // The quote lists the engine holds (VQAddQuote until VQRemoveQuote), by
+  // list handle: the id list text and the flag as last given.
+  struct QuoteList {
+    std::string ids;
+    int flag = 0;
+  };
+  std::map<unsigned long, QuoteList> QuoteLists() const;
 
   // Notifications: Post hands a copy of the record to the sink, as a
   // host's window loop would receive it.

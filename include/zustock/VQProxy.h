@@ -53,6 +53,19 @@ VQPROXY_API int VQSymbolAddQuote(VQHANDLE h, int flag);
 VQPROXY_API int VQSymbolRemoveQuote(VQHANDLE h, int flag);
 VQPROXY_API int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info, const char* appID);
 
+// Quote lists: symbols registered with the engine as one list, so that it
+// fetches and updates their quotes together. `ids` is separated by commas.
+// VQAddQuote answers the list's handle (0 = refused).
+VQPROXY_API unsigned long VQAddQuote(const char* ids, int flag, int n);
+VQPROXY_API int VQUpdateQuote(unsigned long list, const char* ids, int flag, int n);
+VQPROXY_API int VQRemoveQuote(unsigned long list, int a, int b);
+// Fills `count` entries laid back to back in `buffer` of `size` bytes: each
+// is a 19-byte symbol id (NUL-ended when shorter, blanks for no symbol), the
+// caller's 108-byte QuoteAttr, then the quote record of the length that
+// QuoteAttr gives, written by the engine.
+VQPROXY_API int VQGetQuote(uint8_t* buffer, int size, int count, const char* appID);
+VQPROXY_API int VQUpdateData(const char* ids, long n, const char* text);
+
 // Tick series.
 VQPROXY_API int VQSymbolAddTick(VQHANDLE h, int tickId, int flag);
 VQPROXY_API int VQSymbolRemoveTick(VQHANDLE h, int tickId, int flag);

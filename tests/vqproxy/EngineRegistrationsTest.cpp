@@ -1,0 +1,105 @@
+// The reference engine's registrations per symbol and its quote lists.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "MarketFixture.h"
+#include "zustock/StockKey.h"
+
+namespace {
+
+using zutest::MakeAttr;
+
+class EngineRegistrationsTest : public zutest::MarketTest {};
+
+// Releasing one of two keys of a symbol takes back only its own
+// registrations; the other key's quote and tick series stay registered.
+TEST_F(EngineRegistrationsTest, TwoKeysOfOneSymbolHoldTheirOwnRegistrations) {
+  market().AddSymbol(MakeAttr("2330.TW", 1, {{1, 1, 32, true}}));
+  auto first = std::make_unique<CStockKey>();
+  auto second = std::make_unique<CStockKey>();
+  ASSERT_EQ(first->Setup("2330.TW", 1), 1);
+  ASSERT_EQ(second->Setup("2330.TW", 1), 1);
+  ASSERT_GE(first->AddTickID(1), 0);
+  ASSERT_GE(second->AddTickID(1), 0);
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "quote"), 2);
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "tick:1"), 2);
+
+  first.reset();
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "quote"), 1);
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "tick:1"), 1);
+  second->Release();
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "quote"), 0);
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "tick:1"), 0);
+  // A remove with nothing left to take back does not go below zero.
+  EXPECT_EQ(VQSymbolRemoveQuote(VQGetSymbol("2330.TW"), 1), 1);
+  EXPECT_EQ(market().RegistrationCount("2330.TW", "quote"), 0);
+}
+
+TEST_F(EngineRegistrationsTest, QuoteListsAreHeldUntilRemoved) {
+  const unsigned long a = VQAddQuote("2330.TW,0050.TW", 1, 1);
+  const unsigned long b = VQAddQuote("9958.TW", 0, 1);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(VQAddQuote("", 1, 1), 0u);
+  EXPECT_EQ(VQAddQuote(nullptr, 1, 1), 0u);
+
+  EXPECT_EQ(VQUpdateQuote(a, "2330.TW", 0, 1), 1);
+  EXPECT_EQ(VQUpdateQuote(a + b + 1, "2330.TW", 0, 1), 0);
+  auto lists = market().QuoteLists();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[a].ids, "2330.TW");
+  EXPECT_EQ(lists[a].flag, 0);
+  EXPECT_EQ(lists[b].ids, "9958.TW");
+
+  EXPECT_EQ(VQRemoveQuote(a, 1, 1), 1);
+  EXPECT_EQ(VQRemoveQuote(a, 1, 1), 0);
+  EXPECT_EQ(market().QuoteLists().count(a), 0u);
+
+  market().FailCall("VQAddQuote");
+  EXPECT_EQ(VQAddQuote("2330.TW", 1, 1), 0u);
+  EXPECT_EQ(market().CallCount("VQAddQuote"), 5);
+}
+
+// One batched read fills every entry by the layout its QuoteAttr gives;
+// an entry of blanks (no symbol) and an unknown id keep their zeros.
+TEST_F(EngineRegistrationsTest, BatchedQuoteReadFillsEachEntry) {
+  BaseAttr attr = MakeAttr("2330.TW", 1, {{1, 1, 32, true}});
+  attr.m_nHeaderSize = 8;
+  market().AddSymbol(attr);
+  const uint8_t header[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  market().SetQuote("2330.TW", header, 8);
+  std::vector<uint8_t> tick(32, 0xAB);
+  market().AppendTicks("2330.TW", 1, tick.data(), 1);
+
+  QuoteAttr qa{};
+  qa.m_nCount = 1;
+  qa.m_nHeaderSize = 8;
+  qa.m_anTickID[0] = 1;
+  qa.m_anTickSize[0] = 32;
+  const size_t entry = 127 + 40;
+  std::vector<uint8_t> buffer(3 * entry, 0xEE);
+  const char* ids[3] = {"2330.TW", nullptr, "NONE.TW"};
+  for (int k = 0; k < 3; ++k) {
+    uint8_t* e = buffer.data() + k * entry;
+    std::memset(e, ids[k] ? 0 : ' ', 19);
+    if (ids[k]) std::memcpy(e, ids[k], std::strlen(ids[k]));
+    std::memcpy(e + 19, &qa, sizeof qa);
+    std::memset(e + 127, 0, 40);
+  }
+  ASSERT_EQ(VQGetQuote(buffer.data(), int(buffer.size()), 3, "app"), 1);
+  EXPECT_EQ(std::memcmp(buffer.data() + 127, header, 8), 0);
+  EXPECT_EQ(buffer[127 + 8], 0xAB);
+  EXPECT_EQ(buffer[127 + 39], 0xAB);
+  for (int k = 1; k < 3; ++k)
+    for (size_t i = 0; i < 40; ++i) ASSERT_EQ(buffer[k * entry + 127 + i], 0) << k << " " << i;
+
+  // Entries that do not fit the buffer are refused.
+  EXPECT_EQ(VQGetQuote(buffer.data(), int(buffer.size()) - 1, 3, "app"), 0);
+  EXPECT_EQ(VQUpdateData("2330.TW", 1, ""), 1);
+  EXPECT_EQ(market().RegistrationLog().back(), "VQUpdateData(2330.TW,1,)");
+}
+
+}  // namespace
