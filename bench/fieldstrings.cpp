@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "vqproxy/Market.h"
 #include "zustock/StockInfo.h"
 #include "zustock/StockKey.h"

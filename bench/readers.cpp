@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 
 namespace {
 using namespace zustock::detail;

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Tests: install what is missing, then build with warnings as errors and
-# run: the concurrency tests under ThreadSanitizer, every test in a normal
+# Tests: install what is missing, check the layering of the includes, then
+# build with warnings as errors and run: the concurrency tests under ThreadSanitizer, every test in a normal
 # build, and every test again under AddressSanitizer + UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
+
+echo "== layering: every include as scripts/layering.txt allows"
+scripts/check-layering.sh
 
 configure() {  # configure <build dir> <cmake options...>
   local dir=$1

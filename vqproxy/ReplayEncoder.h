@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "vqproxy/Replay.h"
 
 namespace vq::detail {

@@ -1,5 +1,6 @@
 #pragma once
 // Umbrella header: every exported class, record type and free function.
+#include "zustock/Codes.h"
 #include "zustock/DBData.h"
 #include "zustock/Export.h"
 #include "zustock/Field.h"

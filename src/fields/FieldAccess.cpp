@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fields/FieldAccessInternal.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {

@@ -5,7 +5,7 @@
 
 #include "fields/FieldAccessInternal.h"
 #include "fields/FieldStringsInternal.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {

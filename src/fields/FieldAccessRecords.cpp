@@ -7,7 +7,7 @@
 
 #include "engine/DataCheck.h"
 #include "fields/FieldAccessInternal.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {

@@ -8,7 +8,7 @@
 
 #include "attr/ScaledNumber.h"
 #include "fields/FieldStringsInternal.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 #include "zustock/platform/Host.h"
 

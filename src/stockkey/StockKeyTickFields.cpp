@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "fields/FieldAccessInternal.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "support/MarketFixture.h"
 #include "zustock/StockInfo.h"
 #include "zustock/StockKey.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "LiveData.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 
 using namespace zutest;
 using zustock::detail::HeaderLayout;

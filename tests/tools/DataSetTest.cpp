@@ -5,7 +5,7 @@
 
 #include "DataSet.h"
 #include "ToolFixture.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "vqproxy/Market.h"
 #include "zustock/zuStock.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ToolFixture.h"
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "vqproxy/Market.h"
 #include "vqproxy/Replay.h"
 #include "zustock/zuStock.h"

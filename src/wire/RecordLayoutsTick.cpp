@@ -1,7 +1,7 @@
 // Tick records, by tick type. Each entry is "offset kind field" or a run
 // "a-b kind m-n" (fields m..n from byte a to byte b); offsets are bytes from
 // the start of the tick record. Ids in braces share one stored value.
-#include "fields/RecordLayouts.h"
+#include "wire/RecordLayouts.h"
 
 namespace zustock::detail {
 namespace {

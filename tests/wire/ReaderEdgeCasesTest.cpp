@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstring>
 
-#include "fields/RecordReaders.h"
-#include "readers/RecordBytes.h"
+#include "wire/RecordReaders.h"
+#include "wire/RecordBytes.h"
 
 namespace {
 using namespace readers_test;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 
 namespace zustock::detail {
 

@@ -2,7 +2,7 @@
 // or a run "a-b kind m-n" (fields m..n from byte a to byte b); offsets are
 // bytes from the record's start. A type reads its base's fields first: the
 // prologue P (every type but 27) and, for most types, the base layout B.
-#include "fields/RecordLayouts.h"
+#include "wire/RecordLayouts.h"
 
 namespace zustock::detail {
 namespace {

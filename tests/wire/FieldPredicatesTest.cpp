@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "fields/RecordReaders.h"
-#include "readers/RecordBytes.h"
+#include "wire/RecordReaders.h"
+#include "wire/RecordBytes.h"
 
 namespace {
 using namespace readers_test;

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "fields/RecordReaders.h"
-#include "readers/RecordBytes.h"
+#include "wire/RecordReaders.h"
+#include "wire/RecordBytes.h"
 
 namespace {
 using namespace readers_test;

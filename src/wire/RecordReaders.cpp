@@ -1,12 +1,12 @@
 // Row-level reading and writing by a layout, for callers that walk a
 // layout (the encoder of replayed records, the text-room queries). The four
 // reader tables themselves live beside the layouts they read.
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "fields/RecordLayouts.h"
+#include "wire/RecordLayouts.h"
 
 namespace zustock::detail {
 

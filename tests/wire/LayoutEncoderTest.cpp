@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "fields/RecordReaders.h"
-#include "readers/RecordBytes.h"
+#include "wire/RecordReaders.h"
+#include "wire/RecordBytes.h"
 
 namespace {
 using namespace readers_test;
