@@ -12,12 +12,19 @@ namespace zustock::detail {
 // 10^n for n = 0..9, 1 for any other n.
 long PowerOfTen(int n);
 
-// v cut toward zero to dec decimals, then printed with exactly dec
-// decimals ("%.*f"); with dec >= dp nothing is cut. Returns the length
-// written into buffer (NUL-terminated, at least 128 bytes).
+// v cut toward zero to dec decimals, then written with exactly dec
+// decimals, the text of "%.*f"; with dec >= dp nothing is cut. A value
+// that the cut makes 0 shows no sign. A dp outside 0..9 divides by 1
+// (PowerOfTen), the cut still counting its digits. A negative dec gives
+// printf's default six decimals of the value nudged 0.000001 away from
+// zero. Returns the length written into buffer (NUL-terminated, at least
+// 128 bytes).
 size_t FormatScaledTruncated(long v, int dp, int dec, char* buffer);
 void FormatScaledTruncated(long v, int dp, int dec, CString& text);
-// The same without the cut: the conversion rounds to dec decimals.
+// The same without the cut: the dropped digits round half away from
+// zero, and a value below zero keeps its sign when it rounds to 0
+// ("-0.00").
+size_t FormatScaledRounded(long v, int dp, int dec, char* buffer);
 void FormatScaledRounded(long v, int dp, int dec, CString& text);
 
 // With a '.' and more than two characters after it: drops a final "00",

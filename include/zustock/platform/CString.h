@@ -35,6 +35,15 @@ class ZUSTOCK_API CString {
   CString& operator=(const char* psz) { m_str.assign(psz ? psz : ""); return *this; }
   CString& operator=(char ch) { m_str.assign(1, ch); return *this; }
   CString& operator=(const std::string& s) { m_str = s; return *this; }
+  // The first nLength chars of pch (pch must hold them); a null pch or a
+  // length <= 0 is the empty text.
+  void SetString(const char* pch, int nLength) {
+    if (pch && nLength > 0) {
+      m_str.assign(pch, size_t(nLength));
+    } else {
+      m_str.clear();
+    }
+  }
 
   CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
   CString& operator+=(const char* psz) { if (psz) m_str += psz; return *this; }
