@@ -1,30 +1,8 @@
 #include "Csv.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 
 namespace zustock::tool {
-
-bool ReadFileText(const std::string& path, std::string& text, std::string& error) {
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (!file) {
-    error = "cannot read " + path;
-    return false;
-  }
-  text.clear();
-  char buffer[1 << 16];
-  int n = 0;
-  while ((n = gzread(file, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  int code = Z_OK;
-  const char* message = n < 0 ? gzerror(file, &code) : nullptr;
-  gzclose(file);
-  if (n < 0) {
-    error = path + ": damaged compressed data (" + (message ? message : "read error") + ")";
-    return false;
-  }
-  return true;
-}
 
 bool CsvText::Split(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

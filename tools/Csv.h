@@ -1,16 +1,15 @@
 #pragma once
-// Reading the exchange files: whole-file reads (plain or gzip, through
-// zlib), comma-separated lines, and the number forms the files use. Every
-// failure is one line naming the file, the line and the problem.
+// Reading the exchange files: comma-separated lines and the number forms
+// the files use (whole-file reads are in DataFile.h). Every failure is one
+// line naming the file, the line and the problem.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zustock::tool {
+#include "DataFile.h"
 
-// Reads the whole file; zlib passes plain files through unchanged.
-bool ReadFileText(const std::string& path, std::string& text, std::string& error);
+namespace zustock::tool {
 
 // Walks a CSV text line by line. The first line names the columns.
 class CsvText {

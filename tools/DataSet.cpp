@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -15,6 +14,9 @@
 
 namespace zustock::tool {
 namespace {
+
+// symbols.ini names a few hundred symbols at most.
+constexpr size_t kMaxSymbolsFileBytes = size_t(1) << 20;
 
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r");
@@ -128,11 +130,11 @@ bool Apply(Section& s, const std::string& key, const std::string& value) {
 }
 
 bool ReadSections(const std::string& path, std::vector<Section>& sections, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
+  // The symbols file is read like the data files: never waited on, never
+  // read without end.
+  std::string bytes;
+  if (!ReadFileBytes(path, kMaxSymbolsFileBytes, bytes, error)) return false;
+  std::istringstream in(bytes);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -72,13 +72,18 @@ bool CreateFolders(const std::string& folder) {
 ReadResult ReadWholeFile(const std::string& path, std::string& out, size_t limit) {
   out.clear();
   try {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened non-blocking: a FIFO in the file's place would otherwise hold
+    // the open until some writer came. Its kind is checked on the open
+    // descriptor, so nothing can be swapped in between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > limit) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || static_cast<size_t>(st.st_size) > limit) {
       ::close(fd);
       return ReadResult::kFailed;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     out.reserve(static_cast<size_t>(st.st_size));
     char buffer[8192];
     for (;;) {

@@ -19,8 +19,9 @@ bool CreateFolders(const std::string& folder);
 enum class ReadResult { kRead, kMissing, kFailed };
 
 // Reads the whole file into `out`. kMissing when the file does not exist,
-// kFailed for any other error or for a file larger than `limit` bytes
-// (`out` is then empty). Never throws.
+// kFailed for any other error, for anything but a regular file (a FIFO or
+// device is refused without waiting on it) or for a file larger than
+// `limit` bytes (`out` is then empty). Never throws.
 ReadResult ReadWholeFile(const std::string& path, std::string& out, size_t limit);
 
 // Replaces folder/name with `data` so that a crash at any moment leaves

@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "HangGuard.h"
 #include "MarketFixture.h"
 #include "zustock/StockKey.h"
 
@@ -73,6 +76,30 @@ TEST_F(StockFilesTest, IdsThatCouldLeaveTheFolderTouchNothing) {
     if (e.is_regular_file() && e.path().parent_path().filename() != "Log") ++files;
   EXPECT_EQ(files, 0u);
   EXPECT_FALSE(fs::exists(root_.parent_path() / "evil"));
+}
+
+// A FIFO or device at a store's path is neither waited on nor read, and
+// no write-back replaces it.
+TEST_F(StockFilesTest, SpecialFileAtTheStorePathIsLeftAlone) {
+  market().AddSymbol(MakeAttr("2330.TW", 3));
+  const fs::path path = Store("23/2330.TW");
+  for (const char* what : {"FIFO", "link to /dev/zero"}) {
+    SCOPED_TRACE(what);
+    fs::remove_all(path);
+    fs::create_directories(path.parent_path());
+    if (std::string(what) == "FIFO") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink("/dev/zero", path);
+    }
+    CStockKey key;
+    int setup = 0;
+    EXPECT_TRUE(zutest::ReturnsWithoutBlocking([&] { setup = key.Setup("2330.TW"); })) << "Setup waited on the store";
+    EXPECT_EQ(setup, 1);
+    key.fnStockDataSetInt("Zoom", 4);
+    EXPECT_EQ(key.fnUpdateStockFile(), 0);
+    EXPECT_FALSE(fs::is_regular_file(path));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "DataFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zustock::tool {
+namespace {
+
+std::string SizeText(size_t bytes) {
+  return bytes % (size_t(1) << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool IsGzip(std::string_view bytes) {
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f && static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
+
+// zlib's stream with its end guaranteed.
+class Inflater {
+ public:
+  Inflater() { ok_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK; }  // 16: gzip wrapper only
+  ~Inflater() {
+    if (ok_) inflateEnd(&stream_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  bool ok() const { return ok_; }
+  z_stream& stream() { return stream_; }
+
+ private:
+  z_stream stream_{};
+  bool ok_ = false;
+};
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+  bytes.clear();
+  // Non-blocking, so that a FIFO's open returns at once; its kind is then
+  // known from the descriptor, without a window between check and open.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) {
+    error = "cannot read " + path;
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return false;
+  }
+  if (st.st_size < 0 || uint64_t(st.st_size) > limit) {
+    error = path + ": larger than " + SizeText(limit);
+    return false;
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  bytes.reserve(size_t(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      bytes.clear();
+      error = "cannot read " + path + " (" + std::strerror(errno) + ")";
+      return false;
+    }
+    if (n == 0) return true;
+    // The file may grow while it is read; the bound holds all the same.
+    if (bytes.size() + size_t(n) > limit) {
+      bytes.clear();
+      error = path + ": larger than " + SizeText(limit);
+      return false;
+    }
+    bytes.append(buffer, size_t(n));
+  }
+}
+
+bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, std::string& text,
+                    std::string& error) {
+  text.clear();
+  if (!IsGzip(bytes)) {
+    if (bytes.size() > limit) {
+      error = name + ": more than " + SizeText(limit) + " of text";
+      return false;
+    }
+    text.assign(bytes);
+    return true;
+  }
+  auto fail = [&](const std::string& what) {
+    text.clear();
+    error = name + ": " + what;
+    return false;
+  };
+  Inflater inflater;
+  if (!inflater.ok()) return fail("cannot decompress (out of memory)");
+  z_stream& z = inflater.stream();
+  // Data files stay far below 4 GiB (kMaxDataFileBytes), so one uInt holds the input.
+  if (bytes.size() > UINT32_MAX) return fail("too large to decompress");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = uInt(bytes.size());
+  char buffer[1 << 16];
+  for (;;) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    const int result = inflate(&z, Z_NO_FLUSH);
+    const size_t produced = sizeof buffer - z.avail_out;
+    if (text.size() + produced > limit) return fail("more than " + SizeText(limit) + " of text");
+    text.append(buffer, produced);
+    if (result == Z_STREAM_END) {
+      if (z.avail_in == 0) return true;
+      // gzip allows members one after another; anything else after the
+      // end is not part of the file's data.
+      if (!IsGzip(std::string_view(reinterpret_cast<const char*>(z.next_in), z.avail_in)))
+        return fail("data after the end of the compressed data");
+      if (inflateReset(&z) != Z_OK) return fail("cannot decompress");
+      continue;
+    }
+    if (result == Z_OK || result == Z_BUF_ERROR) {
+      // Output room left over with all input taken: the stream wants more
+      // than the file holds.
+      if (z.avail_in == 0 && z.avail_out != 0) return fail("compressed data cut short");
+      if (result == Z_BUF_ERROR && z.avail_out != 0) return fail("damaged compressed data");
+      continue;
+    }
+    if (result == Z_MEM_ERROR) return fail("cannot decompress (out of memory)");
+    return fail(std::string("damaged compressed data (") + (z.msg ? z.msg : "bad data") + ")");
+  }
+}
+
+bool ReadFileText(const std::string& path, std::string& text, std::string& error) {
+  std::string bytes;
+  text.clear();
+  if (!ReadFileBytes(path, kMaxDataFileBytes, bytes, error)) return false;
+  return DecodeFileText(bytes, path, kMaxDataFileBytes, text, error);
+}
+
+}  // namespace zustock::tool
