@@ -22,6 +22,7 @@ struct SymbolState {
   std::vector<uint8_t> header;               // quote header as fed
   std::map<int, std::vector<uint8_t>> ticks; // tick id -> records, back to back
   std::vector<uint8_t> pages[2];             // fixed pages as fed
+  std::map<int, std::string> dbData;         // DBType -> block document
   // "quote", "tick:5", "hist:2", … -> adds not yet taken back. Several
   // keys of one symbol each hold their own registration.
   std::map<std::string, int> registrations;

@@ -1,7 +1,9 @@
 // Quote records and tick series of the reference engine.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "Calls.h"
 #include "MarketState.h"
@@ -17,6 +19,19 @@ int SeriesCount(const SymbolState& s, int tickId) {
   auto it = s.ticks.find(tickId);
   if (size <= 0 || it == s.ticks.end()) return 0;
   return int(it->second.size() / size_t(size));
+}
+
+// The number at the start of text as atoi reads it, held within ±10^12 so
+// that no sum of two overflows.
+long long LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long v = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+    v = std::min(v * 10 + (text[i] - '0'), 1000000000000LL);
+  return negative ? -v : v;
 }
 
 }  // namespace
@@ -131,24 +146,29 @@ extern "C" int VQGetSymbolFixPage(VQHANDLE h, int page, int, const char* rows, u
     std::memcpy(dest, bytes.data(), std::min<size_t>(bytes.size(), size_t(size)));
     return 1;
   }
-  // Rows are "start,count;start,count…": pack the named rows in order.
+  // Rows are "start;count,start;count…" (a missing or zero count is 1):
+  // pack the named rows in order. Rows outside the page are left out; the
+  // rest of dest stays zero.
   const int rowSize = s->attr.m_aFixPageAttr[page].m_nRowSize;
   if (rowSize <= 0) return 0;
+  const size_t rowCount = bytes.size() / size_t(rowSize);
   size_t out = 0;
-  const char* p = rows;
-  while (*p) {
-    char* end = nullptr;
-    const long start = std::strtol(p, &end, 10);
-    if (end == p || *end != ',') break;
-    const long count = std::strtol(end + 1, &end, 10);
-    for (long r = start; r < start + count; ++r) {
-      const size_t from = size_t(r) * size_t(rowSize);
-      if (r < 0 || from + size_t(rowSize) > bytes.size() || out + size_t(rowSize) > size_t(size)) break;
-      std::memcpy(dest + out, bytes.data() + from, size_t(rowSize));
+  std::string_view text(rows);
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (item.empty()) continue;
+    const size_t semicolon = item.find(';');
+    const long long start = LeadingNumber(item.substr(0, semicolon));
+    long long count = semicolon == std::string_view::npos ? 0 : LeadingNumber(item.substr(semicolon + 1));
+    if (count == 0) count = 1;
+    const long long end = std::min<long long>(start + count, (long long)rowCount);
+    for (long long r = std::max(start, 0LL); r < end; ++r) {
+      if (out + size_t(rowSize) > size_t(size)) return 1;
+      std::memcpy(dest + out, bytes.data() + size_t(r) * size_t(rowSize), size_t(rowSize));
       out += size_t(rowSize);
     }
-    p = end;
-    while (*p == ';' || *p == ',' || *p == ' ') ++p;
   }
   return 1;
 }

@@ -62,6 +62,8 @@ class VQPROXY_API Market {
   void SetTicks(const char* id, int tickId, const void* records, int count);
   // The whole contents of fixed page 0 or 1 (rows × row size bytes).
   void SetFixPage(const char* id, int page, const void* data, int len);
+  // The document of database block dbType (an empty text forgets it).
+  void SetDBData(const char* id, int dbType, const std::string& xml);
 
   // Reference tables.
   void SetExchInfo(const std::vector<ExchInfo>& rows);

@@ -130,6 +130,31 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int IsFixPageUpdated(int page) const;
   void UpdateDBData(DBType t, CString param);
 
+  // ---- fixed pages: reads ------------------------------------------------------
+  // *out = row `start` of the page the host reads, and the bytes of `count`
+  // rows; 0 (out untouched) for rows outside the page or no buffer. The
+  // pointer stays valid until the page data is released; refreshes change
+  // the bytes it points to in place.
+  int ReadFixPageField(int page, int start, int count, unsigned char** out) const;
+  // 1 and the page's 12-byte descriptor; 0 for a page the symbol lacks.
+  int GetFixPageAttr(int page, FixPageAttr* out) const;
+  // The symbol's page count; a count outside 0..2 is reset to 0 first.
+  int GetFixPageAttrCount();
+
+  // ---- database blocks: reads (each registers the type it asks for) ------------
+  // 1 and out = the block element's text; 0 (out untouched) without one.
+  int GetDBBlockData(DBType t, CString& out, CString param);
+  // The document's date YYYYMMDD; 0 when unavailable.
+  long GetDBDataDate(DBType t, CString param);
+  int GetDBItemCount(DBType t, CString param);
+  // Row `row`'s own date, 0 when unavailable or the row has no values.
+  long GetDBItemDateAt(DBType t, int row, CString param);
+  // The row's values, valid until the type is reloaded or released; null
+  // when unavailable.
+  CStringArray* GetDBItemStringArrayAt(DBType t, int row, CString param);
+  // Frees the rows of type t and forgets its date (the block text stays).
+  void ReleaseDBData(DBType t, CString param);
+
   // ---- tick series -----------------------------------------------------------
   // Records held of the series (registers it as a side effect); a key of
   // symbol type 9 asks its companion for a series it has no slot for.
@@ -295,7 +320,9 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   void ReleaseTickData(int slot);
   void ReleaseFixPageData(int page);
   void ReleaseQuoteData();
-  void ReleaseDBData(DBType t, CString param);
+  // The block of type t (registering it first when add != 0); null unless
+  // the key is bound and 1 <= t <= 50.
+  ZUDBData* GetDBDataPtr(DBType t, int add, CString param);
   void ClearMinTickCache();
   void DeleteHistDaily();
   int FillExtAttrCache() const;

@@ -83,6 +83,10 @@ VQPROXY_API int VQGetSymbolFixPage(VQHANDLE h, int page, int pageID, const char*
 // Database blocks.
 VQPROXY_API int VQSymbolAddDBData(VQHANDLE h, int type, const char* param);
 VQPROXY_API int VQSymbolRemoveDBData(VQHANDLE h, int type);
+// The block document of `type` as fed: *text gets a NUL-terminated copy
+// the caller frees with the array delete, *length its length without the
+// NUL. 0 (both cleared) for an unknown handle or a type with no document.
+VQPROXY_API int VQGetSymbolDBData(VQHANDLE h, int type, char** text, int* length, const char* appID);
 
 // History and TA registrations.
 VQPROXY_API int VQSymbolAddHistData(VQHANDLE h, FreqType ft);

@@ -9,6 +9,7 @@
 #include "zustock/KeyGuide.h"
 #include "zustock/MinTick.h"
 #include "zustock/OptCalcEngine.h"
+#include "zustock/ParamParser.h"
 #include "zustock/Records.h"
 #include "zustock/ReferenceRecords.h"
 #include "zustock/SpreadInfo.h"

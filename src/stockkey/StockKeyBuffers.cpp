@@ -25,11 +25,6 @@ void CStockKey::ReleaseQuoteData() {
   m_keyGuide.m_nQuoteLen = 0;
 }
 
-void CStockKey::ReleaseDBData(DBType t, CString) {
-  if (t < 1 || t > 50) return;
-  m_aDBData[t - 1].RemoveAll();
-}
-
 void CStockKey::ClearMinTickCache() {
   for (auto& [ft, buffer] : m_mapMinTickL2) delete[] buffer.m_pData;
   m_mapMinTickL2.clear();

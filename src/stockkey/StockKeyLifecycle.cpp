@@ -158,7 +158,9 @@ void CStockKey::Release() {
 
   for (int t = 1; t <= 50; ++t) {
     if (m_abDBAdded[t - 1] && m_hSymbol) RemoveDBDataType(DBType(t));
-    ReleaseDBData(DBType(t), CString());
+    // The key may be set up again for another symbol: none of this one's
+    // blocks, text included, may stay.
+    m_aDBData[t - 1].RemoveAll();
   }
 
   zustock::detail::RemoveAllTAData(*this);

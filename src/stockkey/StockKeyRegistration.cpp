@@ -101,8 +101,14 @@ int CStockKey::AddFixPage(int page, int allocDefault) {
   if (fp.m_bAdded) return page;
   if (!VQSymbolAddFixPage(m_hSymbol, page, 1)) return -1;
   fp.m_bAdded = 1;
-  if (allocDefault && !AllocateDefaultFixPage(page)) return -1;
-  return page;
+  if (!allocDefault) return page;
+  // A page registered again after RemoveFixPage still has its buffer; it
+  // missed the changes made while unregistered, so it is read again whole.
+  if (fp.m_pData) {
+    UpdateFullFixPage(page);
+    return page;
+  }
+  return AllocateDefaultFixPage(page) ? page : -1;
 }
 
 int CStockKey::RemoveFixPage(int page) {
