@@ -8,33 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "zustock/Codes.h"
 #include "zustock/VQProxy.h"
 
 namespace vq {
 
-// Notification records as the engine posts them. Every record but those of
-// codes 1 and 2 begins with the symbol id, NUL-terminated, in 20 bytes;
-// offsets below are bytes from the start of the record.
+// Notification records as the engine posts them, written by the layout
+// tables the library reads them by (src/wire/NotifyRecords.cpp). Every
+// record but those of codes 1 and 2 begins with the symbol id.
 namespace notify {
-// Code 1: i16 exchange id.
+// NOTIFY_EXCHANGE: the exchange id.
 VQPROXY_API std::vector<uint8_t> Exchange(int exchId);
-// Code 2: i32 count at 0, count ids of 19 characters from 4, i16 exchange
-// id at 196 (198 bytes). Ids past the tenth are left out; the count is
-// written as given.
+// NOTIFY_SYMBOL_LIST: the count, the ids (19 characters each) and the
+// exchange id. Ids past the tenth are left out; the count is written as
+// given (the number of ids when negative).
 VQPROXY_API std::vector<uint8_t> SymbolList(const std::vector<std::string>& ids, int exchId, int count = -1);
-// Codes 3, 4, 21, 22, 42, 46: the id, in a record of 96 zero-filled bytes.
+// The engine's symbol record (NOTIFY_QUOTE, NOTIFY_QUOTE_ONLY and the
+// codes of relevance only): the id, the rest zero-filled.
 VQPROXY_API std::vector<uint8_t> Symbol(const char* id);
-// Code 5: i32 n at 20, n i16 tick ids from 24.
+// NOTIFY_QUOTE_TICKS: the number of tick ids, then the ids.
 VQPROXY_API std::vector<uint8_t> Ticks(const char* id, const std::vector<int>& tickIds);
-// Code 6: i16 tick id at 20, i32 at 24, i32 at 28.
+// NOTIFY_TICK: the tick id, then the range to fetch (start, count).
 VQPROXY_API std::vector<uint8_t> Tick(const char* id, int tickId, long a, long b);
-// Code 8: i16 DBType at 20.
+// NOTIFY_DB_DATA: the DBType.
 VQPROXY_API std::vector<uint8_t> DBData(const char* id, int dbType);
-// Code 9: i16 TADataType at 20, i16 FreqType at 22, parameter text from 32.
+// NOTIFY_TA_DATA: the TADataType, the FreqType and the parameter text.
 VQPROXY_API std::vector<uint8_t> TAData(const char* id, int taType, int freqType, const char* param);
-// Code 10: i16 FreqType at 20.
+// NOTIFY_HIST_DATA: the FreqType.
 VQPROXY_API std::vector<uint8_t> HistData(const char* id, int freqType);
-// Code 24: i16 page at 20, the page's change text from 22.
+// NOTIFY_FIX_PAGE: the page and its change text.
 VQPROXY_API std::vector<uint8_t> FixPage(const char* id, int page, const char* rows);
 }  // namespace notify
 
@@ -98,19 +100,19 @@ class VQPROXY_API Market {
   void Post(unsigned code, const void* record, size_t len);
   void Post(unsigned code, const std::vector<uint8_t>& record) { Post(code, record.data(), record.size()); }
   // Typed posts of the records a key reacts to (layouts: vq::notify).
-  void PostExchange(int exchId) { Post(1, notify::Exchange(exchId)); }
-  void PostSymbolList(const std::vector<std::string>& ids, int exchId) { Post(2, notify::SymbolList(ids, exchId)); }
+  void PostExchange(int exchId) { Post(NOTIFY_EXCHANGE, notify::Exchange(exchId)); }
+  void PostSymbolList(const std::vector<std::string>& ids, int exchId) { Post(NOTIFY_SYMBOL_LIST, notify::SymbolList(ids, exchId)); }
   void PostSymbol(unsigned code, const char* id) { Post(code, notify::Symbol(id)); }
-  void PostQuote(const char* id) { Post(3, notify::Symbol(id)); }
-  void PostQuoteOnly(const char* id) { Post(4, notify::Symbol(id)); }
-  void PostTicks(const char* id, const std::vector<int>& tickIds) { Post(5, notify::Ticks(id, tickIds)); }
-  void PostTick(const char* id, int tickId, long a, long b) { Post(6, notify::Tick(id, tickId, a, b)); }
-  void PostDBData(const char* id, int dbType) { Post(8, notify::DBData(id, dbType)); }
+  void PostQuote(const char* id) { Post(NOTIFY_QUOTE, notify::Symbol(id)); }
+  void PostQuoteOnly(const char* id) { Post(NOTIFY_QUOTE_ONLY, notify::Symbol(id)); }
+  void PostTicks(const char* id, const std::vector<int>& tickIds) { Post(NOTIFY_QUOTE_TICKS, notify::Ticks(id, tickIds)); }
+  void PostTick(const char* id, int tickId, long a, long b) { Post(NOTIFY_TICK, notify::Tick(id, tickId, a, b)); }
+  void PostDBData(const char* id, int dbType) { Post(NOTIFY_DB_DATA, notify::DBData(id, dbType)); }
   void PostTAData(const char* id, int taType, int freqType, const char* param) {
-    Post(9, notify::TAData(id, taType, freqType, param));
+    Post(NOTIFY_TA_DATA, notify::TAData(id, taType, freqType, param));
   }
-  void PostHistData(const char* id, int freqType) { Post(10, notify::HistData(id, freqType)); }
-  void PostFixPage(const char* id, int page, const char* rows) { Post(24, notify::FixPage(id, page, rows)); }
+  void PostHistData(const char* id, int freqType) { Post(NOTIFY_HIST_DATA, notify::HistData(id, freqType)); }
+  void PostFixPage(const char* id, int page, const char* rows) { Post(NOTIFY_FIX_PAGE, notify::FixPage(id, page, rows)); }
 
  private:
   Market() = default;

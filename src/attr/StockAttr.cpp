@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#include <string>
+
+#include "wire/NotifyRecords.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 #include "zustock/VQProxy.h"
 
@@ -38,15 +42,8 @@ void StripExchange(CString& id, int stripExchange) {
   }
 }
 
-// Notification codes whose record opens with the symbol id as text.
-constexpr UINT kCodesWithIdText[] = {3, 4, 5, 6, 8, 9, 10, 21, 22, 24, 42, 46};
-
-// Symbol-list record of code 2.
-constexpr size_t kListCountOffset = 0;
-constexpr size_t kListIdsOffset = 4;
-constexpr size_t kListIdWidth = 19;
-constexpr size_t kListExchOffset = 196;
-constexpr int32_t kListMaxCount = 10;
+// A symbol list names at most this many ids.
+constexpr long kListMaxCount = 10;
 
 }  // namespace
 }  // namespace zustock::detail
@@ -71,29 +68,22 @@ CStockAttr& CStockAttr::operator=(const CStockAttr& other) {
 
 int CStockAttr::OnVQSDataNotify(UINT code, LONG lParam) {
   if (lParam == 0) return 0;
-  const auto* record = reinterpret_cast<const unsigned char*>(lParam);
-  if (code == 1) {
-    int16_t exch;
-    std::memcpy(&exch, record, sizeof exch);
-    return exch == m_baseAttr.m_nExchID ? 1 : 0;
-  }
-  if (code == 2) {
-    int32_t count;
-    int16_t exch;
-    std::memcpy(&count, record + kListCountOffset, sizeof count);
-    std::memcpy(&exch, record + kListExchOffset, sizeof exch);
-    if (exch != m_baseAttr.m_nExchID || count < 1 || count > kListMaxCount) return 0;
-    for (int32_t i = 0; i < count; ++i) {
-      CString id = FieldText(reinterpret_cast<const char*>(record + kListIdsOffset + size_t(i) * kListIdWidth),
-                             kListIdWidth);
+  const NotifyView record(code, reinterpret_cast<const void*>(lParam));
+  if (code == NOTIFY_EXCHANGE) return record.Int(NotifyMember::ExchId) == m_baseAttr.m_nExchID ? 1 : 0;
+  if (code == NOTIFY_SYMBOL_LIST) {
+    const long count = record.Int(NotifyMember::ListCount);
+    if (record.Int(NotifyMember::ExchId) != m_baseAttr.m_nExchID || count < 1 || count > kListMaxCount) return 0;
+    for (int i = 0; i < int(count); ++i) {
+      const std::string_view text = record.Text(NotifyMember::ListIds, i);
+      CString id(text.data(), int(text.size()));
+      id.TrimRight();
       if (IsMyID(id)) return 1;
     }
     return 0;
   }
-  for (UINT c : kCodesWithIdText) {
-    if (c == code) return IsMyID(reinterpret_cast<const char*>(record));
-  }
-  return 0;
+  // Every other record the library reads opens with the symbol id.
+  if (!record.Has(NotifyMember::SymbolId)) return 0;
+  return IsMyID(std::string(record.Text(NotifyMember::SymbolId)).c_str());
 }
 
 int CStockAttr::GetTickID(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_anTickID[i] : 0; }

@@ -9,7 +9,11 @@
 #include "engine/ZuLogMgr.h"
 #include "info/InfoFieldColumns.h"
 #include "info/InfoRows.h"
+#include "wire/NotifyRecords.h"
+#include "zustock/Codes.h"
 #include "zustock/VQProxy.h"
+
+using zustock::detail::NotifyMember;
 
 namespace {
 
@@ -18,18 +22,9 @@ constexpr const char* kClass = "CStockInfo";
 // Exchange 1's documents shorter than this, once trimmed, are abnormal.
 constexpr int kMinExchange1Length = 500;
 
-// The engine's message-3 record, as the info service reads it: the i32 at
-// byte 72 names what changed (18: the host's notice window), and a
-// NUL-terminated decimal text of at most 20 bytes at byte 76 switches the
-// notices on (non-zero) or off (zero).
-constexpr int kNoticeKindOffset = 72;
+// What an engine record of code 3 names at NoticeKind when it switches the
+// notices to the host's window on or off.
 constexpr int32_t kNoticeKindNotifyWindow = 18;
-constexpr int kNoticeSwitchOffset = 76;
-constexpr int kNoticeSwitchSize = 20;
-
-constexpr UINT kMsgQuote = 3;
-constexpr UINT kMsgTradeInfo = 31;
-constexpr UINT kMsgExtendData = 33;
 
 // Level 64, the level of every call site.
 void Log(const char* function, std::string_view text) {
@@ -219,26 +214,23 @@ int CStockInfo::GetFieldString(Field field, int exchange, const CString& symbol,
 }
 
 long CStockInfo::OnVQSDataNotify(HWND wnd, UINT msg, LONG param) {
-  const auto* record = reinterpret_cast<const unsigned char*>(param);
-  if (!record) return 0;
-  if (msg == kMsgQuote) {
-    int32_t kind = 0;
-    std::memcpy(&kind, record + kNoticeKindOffset, sizeof kind);
-    if (kind != kNoticeKindNotifyWindow) return 0;
-    char text[kNoticeSwitchSize + 1] = {};
-    std::memcpy(text, record + kNoticeSwitchOffset, kNoticeSwitchSize);
-    SetNotifyWnd(zustock::detail::DecimalValue(text) != 0 ? wnd : nullptr);
+  const zustock::detail::NotifyView record(msg, reinterpret_cast<const void*>(param));
+  if (!param) return 0;
+  if (msg == NOTIFY_QUOTE) {
+    if (record.Int(NotifyMember::NoticeKind) != kNoticeKindNotifyWindow) return 0;
+    const std::string text(record.Text(NotifyMember::NoticeSwitch));
+    SetNotifyWnd(zustock::detail::DecimalValue(text.c_str()) != 0 ? wnd : nullptr);
     return 0;
   }
-  if (msg != kMsgTradeInfo && msg != kMsgExtendData) return 0;
+  if (msg != NOTIFY_TRADE_INFO && msg != NOTIFY_EXTEND_DATA) return 0;
   // Notices switched off leave the window null, which a null `wnd` matches.
   HWND notifyWnd = GetNotifyWnd();
   if (notifyWnd != wnd) return 0;
-  WORD exchange = 0;
-  std::memcpy(&exchange, record, sizeof exchange);
-  if (msg == kMsgTradeInfo) {
-    if (exchange == 1) {
-      if (!fnRenewInfoTable(1, 1)) return 0;
+  // The id is read as the engine's unsigned word.
+  const WORD exchange = WORD(record.Int(NotifyMember::ExchId));
+  if (msg == NOTIFY_TRADE_INFO) {
+    if (exchange == EXCHANGE_STOCKS) {
+      if (!fnRenewInfoTable(EXCHANGE_STOCKS, 1)) return 0;
     } else {
       DropTable(exchange, 1);
     }

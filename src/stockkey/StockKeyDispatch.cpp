@@ -1,33 +1,14 @@
 // Notification dispatch: which update a notification starts on this key
-// and its companion. Records are trusted: they are read at their fixed
-// offsets without a length check.
-#include <cstring>
+// and its companion. Records are read through their layouts in wire/: a
+// text ends at its NUL or its room.
+#include <string>
 
+#include "wire/NotifyRecords.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
-namespace {
-
-// Every record but those of codes 1 and 2 begins with the symbol id,
-// NUL-terminated, in 20 bytes; the code's own members follow.
-constexpr size_t kIdWidth = 20;
-
-int16_t ReadI16(const uint8_t* record, size_t offset) {
-  int16_t v;
-  std::memcpy(&v, record + offset, sizeof v);
-  return v;
-}
-
-int32_t ReadI32(const uint8_t* record, size_t offset) {
-  int32_t v;
-  std::memcpy(&v, record + offset, sizeof v);
-  return v;
-}
-
-CString RecordId(const uint8_t* record) {
-  return CString(reinterpret_cast<const char*>(record), int(strnlen(reinterpret_cast<const char*>(record), kIdWidth)));
-}
-
-}  // namespace
+using zustock::detail::NotifyMember;
+using zustock::detail::NotifyView;
 
 int CStockKey::OnOtherKeyVQSDataNotify(UINT code, LONG lParam) {
   return m_pOtherKey ? m_pOtherKey->OnVQSDataNotify(code, lParam) : 0;
@@ -38,7 +19,7 @@ int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
   int other = 0;
   if (m_pOtherKey) {
     other = m_pOtherKey->OnVQSDataNotify(code, lParam);
-    if (other && code == 6) {
+    if (other && code == NOTIFY_TICK) {
       m_keyGuide.m_nQuoteChanged = 0;
       for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
     }
@@ -48,22 +29,21 @@ int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
   // contract's notifications itself.
   if (m_bCloseMonthKey && other) mine = 1;
 
-  const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+  const NotifyView record(code, reinterpret_cast<const void*>(lParam));
   int result = mine;
-  if (code == 13 || code == 14) {
+  if (code == NOTIFY_EVERY_KEY_13 || code == NOTIFY_EVERY_KEY_14) {
     result = 1;
-  } else if (mine && record) {
+  } else if (mine && lParam) {
     switch (code) {
-      case 3:
+      case NOTIFY_QUOTE:
         result = UpdateQuote();
         break;
-      case 4:
-      case 5:
+      case NOTIFY_QUOTE_ONLY:
+      case NOTIFY_QUOTE_TICKS:
         result = UpdateQuoteByParam(code, lParam);
         break;
-      case 6: {
-        // id; i16 tick id at 20; i32 at 24; i32 at 28.
-        const int tickId = ReadI16(record, 20);
+      case NOTIFY_TICK: {
+        const int tickId = int(record.Int(NotifyMember::TickId));
         if (!IsTickIDAdded(tickId)) {
           result = 0;
         } else if (!IsSequenceTickID(tickId)) {
@@ -71,33 +51,34 @@ int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
         } else {
           ClearTickGd();
           GetTickCurrentIndex(tickId);
-          result = UpdateTick(RecordId(record), tickId, ReadI32(record, 24), ReadI32(record, 28));
+          const std::string_view id = record.Text(NotifyMember::SymbolId);
+          result = UpdateTick(CString(id.data(), int(id.size())), tickId, int(record.Int(NotifyMember::TickStart)),
+                              int(record.Int(NotifyMember::TickCount)));
         }
         break;
       }
-      case 8: {
-        // id; i16 DBType at 20. The update registers a type not yet
-        // registered, so the answer is taken before it.
-        const DBType type = DBType(ReadI16(record, 20));
+      case NOTIFY_DB_DATA: {
+        // The update registers a type not yet registered, so the answer
+        // is taken before it.
+        const DBType type = DBType(record.Int(NotifyMember::DBType));
         result = IsDBDataTypeAdded(type) ? 1 : 0;
         UpdateDBData(type, CString());
         break;
       }
-      case 9:
-        // id; i16 TADataType at 20; i16 FreqType at 22; parameter text from 32.
-        result = IsTADataTypeAdded(TADataType(ReadI16(record, 20)), FreqType(ReadI16(record, 22)),
-                                   reinterpret_cast<const char*>(record + 32))
+      case NOTIFY_TA_DATA:
+        result = IsTADataTypeAdded(TADataType(record.Int(NotifyMember::TADataType)),
+                                   FreqType(record.Int(NotifyMember::FreqType)),
+                                   std::string(record.Text(NotifyMember::TAParam)).c_str())
                      ? 1
                      : 0;
         break;
-      case 10:
-        // id; i16 FreqType at 20.
-        result = IsHistDataTypeAdded(FreqType(ReadI16(record, 20))) ? 1 : 0;
+      case NOTIFY_HIST_DATA:
+        result = IsHistDataTypeAdded(FreqType(record.Int(NotifyMember::FreqType))) ? 1 : 0;
         break;
-      case 24: {
-        // id; i16 page at 20; the page's change text from 22.
-        const int page = ReadI16(record, 20);
-        const int r = UpdateFixPage(page, CString(reinterpret_cast<const char*>(record + 22)));
+      case NOTIFY_FIX_PAGE: {
+        const int page = int(record.Int(NotifyMember::Page));
+        const std::string_view rows = record.Text(NotifyMember::PageRows);
+        const int r = UpdateFixPage(page, CString(rows.data(), int(rows.size())));
         result = r == page ? IsFixPageUpdated(page) : 0;
         break;
       }

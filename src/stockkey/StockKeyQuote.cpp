@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "stockkey/RecordBuffer.h"
+#include "wire/NotifyRecords.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
 using zustock::detail::DeleteRecordBuffer;
+using zustock::detail::NotifyMember;
+using zustock::detail::NotifyView;
 using zustock::detail::NewRecordBuffer;
 
 namespace {
@@ -96,14 +100,12 @@ int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
   if (!fnReadQuote(offsets)) return 0;
 
   KeyGuide& g = m_keyGuide;
-  if (code == 5 && lParam) {
-    // id[20]; i32 n at 20; n 16-bit tick ids from 24.
-    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
-    int32_t n;
-    std::memcpy(&n, record + 20, sizeof n);
-    for (int32_t k = 0; k < n; ++k) {
-      int16_t tickId;
-      std::memcpy(&tickId, record + 24 + 2 * size_t(k), sizeof tickId);
+  if (code == NOTIFY_QUOTE_TICKS && lParam) {
+    const NotifyView record(code, reinterpret_cast<const void*>(lParam));
+    // The count is the engine's; the ids stop at the longest record.
+    const long n = std::min(record.Int(NotifyMember::TickIdCount), long(record.Count(NotifyMember::TickIds)));
+    for (int k = 0; k < n; ++k) {
+      const int tickId = int(record.Int(NotifyMember::TickIds, k));
       if (!IsSequenceTickID(tickId)) continue;
       const int slot = GetTickIndexInBaseAttr(tickId, 0);
       if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;

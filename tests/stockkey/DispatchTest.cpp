@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LiveData.h"
+#include "wire/NotifyRecords.h"
 
 using namespace zutest;
 namespace notify = vq::notify;
@@ -264,6 +265,19 @@ TEST_F(DispatchTest, Code24RefreshesTheFixedPage) {
   EXPECT_EQ(key.m_keyGuide.m_aFixPage[0].m_pData[0], 8);
   EXPECT_EQ(Notify(24, notify::FixPage("2330.TW", 1, "")), 0);  // no page 1
   EXPECT_EQ(Notify(24, notify::FixPage("2330.TW", -1, "")), 0);
+}
+
+TEST_F(DispatchTest, RecordTextsEndAtTheirRoom) {
+  // A page record of the longest size whose change text has no NUL, and a
+  // tick record whose id fills its 20 bytes: the reads stop inside the
+  // records (AddressSanitizer sees any byte past them).
+  std::vector<uint8_t> page = notify::FixPage("2330.TW", 0, "");
+  page.resize(zustock::detail::kLongestNotifyRecord, '1');
+  const int r = Notify(24, page);
+  EXPECT_TRUE(r == 0 || r == 1);
+  std::vector<uint8_t> tick = notify::Tick("2330.TW", 5, 1, 1);
+  std::memset(tick.data(), 'A', 20);
+  EXPECT_EQ(Notify(6, tick), 0);  // another symbol
 }
 
 class CompanionDispatchTest : public MarketTest {
