@@ -16,6 +16,7 @@
 #include "zustock/StockAttr.h"
 #include "zustock/StockInfo.h"
 #include "zustock/StockKey.h"
+#include "zustock/StockkeyPoolMgr.h"
 #include "zustock/Types.h"
 #include "zustock/UndefData.h"
 #include "zustock/VQProxy.h"

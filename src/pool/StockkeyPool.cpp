@@ -1,0 +1,374 @@
+// The key pool: one shared key per symbol, use counts, keep marks, renewal
+// and the batched set-up of many keys with one engine read.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "zustock/StockkeyPoolMgr.h"
+
+namespace {
+
+// One entry of the batched quote read: the id in 19 bytes, the QuoteAttr
+// the engine fills the record by, then the record.
+constexpr size_t kEntryIdWidth = 19;
+constexpr size_t kEntryAttrAt = kEntryIdWidth;
+constexpr size_t kEntryRecordAt = kEntryAttrAt + sizeof(QuoteAttr);  // 127
+static_assert(kEntryRecordAt == 127);
+
+std::string_view ViewOf(const CString& s) { return std::string_view(s.GetString(), size_t(s.GetLength())); }
+
+}  // namespace
+
+CStockkeyPoolMgr::CStockkeyPoolMgr(int maxUnusedSize)
+    : m_pUnusedPool(new CUnusedStockKeyPool(maxUnusedSize)), m_pcsPool(new CCriticalSection) {}
+
+CStockkeyPoolMgr::CStockkeyPoolMgr(const CStockkeyPoolMgr& other) : m_pcsPool(other.m_pcsPool) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  m_strAppID = other.m_strAppID;
+  m_mapPool = other.m_mapPool;
+  m_pUnusedPool = other.m_pUnusedPool;
+  m_mapQuoteList = other.m_mapQuoteList;
+  m_mapQuoteListUses = other.m_mapQuoteListUses;
+  RebuildIndex();
+}
+
+CStockkeyPoolMgr& CStockkeyPoolMgr::operator=(const CStockkeyPoolMgr& other) {
+  if (this == &other) return *this;
+  CStockkeyPoolMgr copy(other);
+  swap(copy);
+  return *this;
+}
+
+void CStockkeyPoolMgr::swap(CStockkeyPoolMgr& other) {
+  if (this == &other) return;
+  // Both locks, in address order, so two swaps of the same pair cannot
+  // wait on each other.
+  CSyncObject* first = std::min<CSyncObject*>(m_pcsPool.get(), other.m_pcsPool.get());
+  CSyncObject* second = std::max<CSyncObject*>(m_pcsPool.get(), other.m_pcsPool.get());
+  CSingleLock lockFirst(first, TRUE);
+  CSingleLock lockSecond(second, TRUE);
+  std::swap(m_strAppID, other.m_strAppID);
+  m_mapPool.swap(other.m_mapPool);
+  m_pUnusedPool.swap(other.m_pUnusedPool);
+  m_mapQuoteList.swap(other.m_mapQuoteList);
+  m_mapQuoteListUses.swap(other.m_mapQuoteListUses);
+  m_mapPoolIndex.swap(other.m_mapPoolIndex);
+  // The lock goes with the entries it guards.
+  m_pcsPool.swap(other.m_pcsPool);
+}
+
+CStockkeyPoolMgr::~CStockkeyPoolMgr() {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  m_mapPoolIndex.clear();
+  m_mapPool.clear();
+}
+
+bool CStockkeyPoolMgr::Init(const CString& appID) {
+  if (appID.IsEmpty()) return false;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  m_strAppID = appID;
+  return true;
+}
+
+// ---- the index -------------------------------------------------------------
+
+CStockKeyProxy* CStockkeyPoolMgr::FindEntry(std::string_view id) const {
+  auto it = m_mapPoolIndex.find(id);
+  return it == m_mapPoolIndex.end() ? nullptr : it->second;
+}
+
+void CStockkeyPoolMgr::InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry) {
+  m_mapPool[id] = entry;
+  m_mapPoolIndex[std::string(ViewOf(id))] = entry.get();
+}
+
+void CStockkeyPoolMgr::EraseEntry(PoolMap::iterator it) {
+  m_mapPoolIndex.erase(std::string(ViewOf(it->first)));
+  m_mapPool.erase(it);
+}
+
+void CStockkeyPoolMgr::RebuildIndex() {
+  m_mapPoolIndex.clear();
+  for (auto& [id, entry] : m_mapPool) m_mapPoolIndex[std::string(ViewOf(id))] = entry.get();
+}
+
+boost::weak_ptr<CStockKeyProxy> CStockkeyPoolMgr::EntryOf(const CString& id) const {
+  auto it = m_mapPool.find(id);
+  return it == m_mapPool.end() ? boost::weak_ptr<CStockKeyProxy>() : boost::weak_ptr<CStockKeyProxy>(it->second);
+}
+
+bool CStockkeyPoolMgr::ReleaseUse(const CString& id, const boost::weak_ptr<CStockKeyProxy>& entry) {
+  auto it = m_mapPool.find(id);
+  if (it == m_mapPool.end() || it->second != entry.lock()) return true;  // that entry is gone already
+  return DelPoolStockKey(id);
+}
+
+// ---- keys ------------------------------------------------------------------
+
+boost::shared_ptr<CStockKey> CStockkeyPoolMgr::GetNewStockKey(const CString& id, bool addQuote, bool withSpotKey) {
+  CString appID;
+  {
+    CSingleLock lock(m_pcsPool.get(), TRUE);
+    appID = m_strAppID;
+  }
+  if (appID.IsEmpty() || id.IsEmpty()) return {};
+  boost::shared_ptr<CStockKey> key;
+  try {
+    key.reset(new CStockKey);
+  } catch (...) {  // allocation failure
+    return {};
+  }
+  if (!key->Setup(id, addQuote ? 1 : 0, nullptr, appID, withSpotKey ? 1 : 0, false)) key.reset();
+  return key;
+}
+
+std::vector<CString> CStockkeyPoolMgr::GetTokens(const CString& text, char c) {
+  std::vector<CString> tokens;
+  if (text.IsEmpty()) return tokens;
+  const std::string_view all = ViewOf(text);
+  size_t from = 0;
+  while (true) {
+    const size_t at = all.find(c, from);
+    tokens.emplace_back(all.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  return tokens;
+}
+
+bool CStockkeyPoolMgr::AddPoolStockKey(const CString& id, bool keep, bool addQuote, bool withSpotKey, bool threadUse) {
+  if (id.IsEmpty()) return false;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  if (CStockKeyProxy* entry = FindEntry(ViewOf(id))) {
+    if (keep) entry->m_bKeep = true;
+    entry->m_nUseCount += 1;
+    entry->m_pStockKey->UpdateQuote();
+    return true;
+  }
+  boost::shared_ptr<CStockKey> key = GetNewStockKey(id, addQuote, withSpotKey);
+  if (!key) return false;
+  key->UpdateQuote();
+  boost::shared_ptr<CStockKeyProxy> entry(new (std::nothrow) CStockKeyProxy);
+  if (!entry) return false;
+  entry->m_pStockKey = key;
+  entry->m_bKeep = keep;
+  entry->m_bThreadUse = threadUse;
+  InsertEntry(id, entry);
+  return true;
+}
+
+bool CStockkeyPoolMgr::AddPoolStockKeys(const CString& ids, bool keep) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  // One registration of the whole list lets the engine fetch the quotes in
+  // one go while the keys are set up; each key holds its own afterwards.
+  const unsigned long batch = VQAddQuote(ids, 1, 1);
+  bool all = true;
+  for (const CString& token : GetTokens(ids, ','))
+    if (!AddPoolStockKey(token, keep, true, true, false)) all = false;
+  if (batch != 0) VQRemoveQuote(batch, 1, 1);
+  return all;
+}
+
+void CStockkeyPoolMgr::CheckStockkey(const CString& ids, bool addQuote) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  for (const CString& token : GetTokens(ids, ','))
+    if (!GetPoolStockKey(token)) AddPoolStockKey(token, false, addQuote, true, false);
+}
+
+bool CStockkeyPoolMgr::UpdatePoolStockKeys(const CString& ids, bool keep) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  BaseAttr* records = nullptr;
+  int count = 0;
+  if (!VQGetBaseAttrs(ids, &records, &count, 1) || !records || count <= 0) {
+    delete[] records;
+    return false;
+  }
+  // The keys made here: pooled only once the batch has filled them, so a
+  // failed batch leaves no entry without a quote that later calls would
+  // skip as already pooled.
+  struct Made {
+    CString id;
+    boost::shared_ptr<CStockKey> key;
+    QuoteAttr qa;
+    int len;
+  };
+  std::vector<Made> made;
+  size_t bufferSize = 0;
+  for (int i = 0; i < count; ++i) {
+    const CString id(records[i].m_szID, int(strnlen(records[i].m_szID, sizeof records[i].m_szID)));
+    if (id.IsEmpty() || FindEntry(ViewOf(id))) continue;
+    if (std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.id == id; })) continue;
+    boost::shared_ptr<CStockKey> key = GetNewStockKey(id, false, true);
+    if (!key) continue;
+    Made m{id, key, {}, 0};
+    m.len = std::max(0, key->GetQuoteAttrAndLength(&m.qa, nullptr));
+    bufferSize += kEntryRecordAt + size_t(m.len);
+    made.push_back(std::move(m));
+  }
+  delete[] records;
+  if (made.empty()) return false;
+  for (const Made& m : made)
+    if (m.id.Find('.') < 0) return false;
+
+  std::vector<uint8_t> buffer;
+  try {
+    buffer.assign(bufferSize, 0);
+  } catch (...) {  // allocation failure
+    return false;
+  }
+  size_t at = 0;
+  for (const Made& m : made) {
+    std::memcpy(buffer.data() + at, m.id.GetString(), std::min<size_t>(size_t(m.id.GetLength()), kEntryIdWidth));
+    std::memcpy(buffer.data() + at + kEntryAttrAt, &m.qa, sizeof m.qa);
+    at += kEntryRecordAt + size_t(m.len);
+  }
+  if (!VQGetQuote(buffer.data(), int(bufferSize), int(made.size()), m_strAppID)) return false;
+
+  at = 0;
+  for (Made& m : made) {
+    const uint8_t* record = buffer.data() + at + kEntryRecordAt;
+    QuoteAttr qa;
+    std::memcpy(&qa, buffer.data() + at + kEntryAttrAt, sizeof qa);
+    at += kEntryRecordAt + size_t(m.len);
+    if (m.len > 0) {
+      const KeyGuide& g = m.key->GetQuoteMember();
+      const bool handOver = g.m_nQuoteLen == 0 || g.m_nQuoteLen < m.len;
+      BYTE* copy = new (std::nothrow) BYTE[size_t(m.len)];
+      if (copy) {
+        std::memcpy(copy, record, size_t(m.len));
+        m.key->SetQuoteData(copy, &qa, m.len, !handOver);
+        if (!handOver) delete[] copy;
+      }
+    }
+    boost::shared_ptr<CStockKeyProxy> entry(new (std::nothrow) CStockKeyProxy);
+    if (!entry) continue;
+    entry->m_pStockKey = m.key;
+    entry->m_bKeep = keep;
+    InsertEntry(m.id, entry);
+  }
+  return true;
+}
+
+CStockKey* CStockkeyPoolMgr::GetPoolStockKey(const CString& id) const {
+  if (id.IsEmpty()) return nullptr;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  return entry ? entry->m_pStockKey.get() : nullptr;
+}
+
+boost::shared_ptr<CStockKey> CStockkeyPoolMgr::GetSharePtrPoolStockKey(const CString& id) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  return entry ? entry->m_pStockKey : boost::shared_ptr<CStockKey>();
+}
+
+CStockKey* CStockkeyPoolMgr::Search(const CString& name) const {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  for (const auto& [id, entry] : m_mapPool) {
+    CString keyName;
+    entry->m_pStockKey->GetName(keyName);
+    if (keyName.Compare(name) == 0) return entry->m_pStockKey.get();
+  }
+  return nullptr;
+}
+
+bool CStockkeyPoolMgr::DelPoolStockKey(const CString& id) {
+  if (id.IsEmpty()) return false;
+  boost::shared_ptr<CStockKeyProxy> dropped;  // destroyed after the lock is left
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  auto it = m_mapPool.find(id);
+  if (it == m_mapPool.end()) return true;
+  it->second->m_nUseCount -= 1;
+  if (it->second->m_nUseCount < 1 && !it->second->m_bKeep) {
+    dropped = it->second;
+    EraseEntry(it);
+  }
+  lock.Unlock();
+  return true;
+}
+
+bool CStockkeyPoolMgr::DelPoolStockKey(CStockKey* key) {
+  if (!key) return false;
+  CString id;
+  key->GetID(id, 0);
+  return DelPoolStockKey(id);
+}
+
+bool CStockkeyPoolMgr::RenewPoolStockKey(const CString& id) {
+  {
+    CSingleLock lock(m_pcsPool.get(), TRUE);
+    if (!FindEntry(ViewOf(id))) return false;
+  }
+  // The new key is set up outside the lock: until it replaces the old one
+  // only this thread sees it, and the old key stays usable meanwhile.
+  boost::shared_ptr<CStockKey> key = GetNewStockKey(id, true, true);
+  if (!key) return false;
+  key->UpdateQuote();
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  if (!entry) return false;  // dropped meanwhile; the new key goes unused
+  entry->m_pStockKey.swap(key);
+  lock.Unlock();
+  key.reset();  // the old key: destroyed here unless a worker still holds it
+  return true;
+}
+
+bool CStockkeyPoolMgr::SetKeep(const CString& id, bool keep) {
+  if (id.IsEmpty()) return false;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  if (!entry) return false;
+  entry->m_bKeep = keep;
+  return true;
+}
+
+void CStockkeyPoolMgr::SetMaxUnusedPoolSize(int size) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  m_pUnusedPool->m_nMaxSize = size;
+  auto& keys = m_pUnusedPool->m_vecStockKey;
+  const size_t limit = size_t(std::max(size, 0));
+  if (keys.size() > limit) keys.resize(limit);
+}
+
+int CStockkeyPoolMgr::GetMaxUnusedPoolSize() const {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  return m_pUnusedPool->m_nMaxSize;
+}
+
+void CStockkeyPoolMgr::ReclaimPoolStockKey() {
+  std::vector<boost::shared_ptr<CStockKeyProxy>> dropped;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  for (auto it = m_mapPool.begin(); it != m_mapPool.end();) {
+    auto next = std::next(it);
+    if (it->second->m_nUseCount < 1) {
+      dropped.push_back(it->second);
+      EraseEntry(it);
+    }
+    it = next;
+  }
+  lock.Unlock();
+}
+
+void CStockkeyPoolMgr::ClearPoolStockKey() {
+  PoolMap dropped;
+  std::vector<boost::shared_ptr<CStockKey>> unused;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  dropped.swap(m_mapPool);
+  m_mapPoolIndex.clear();
+  unused.swap(m_pUnusedPool->m_vecStockKey);
+  // The uses that workers and lists took went with the entries.
+  m_mapThreadUse.clear();
+  for (auto& [list, uses] : m_mapQuoteListUses) uses.clear();
+  lock.Unlock();
+}
+
+long CStockkeyPoolMgr::UseCount(CStockKey* key) const {
+  if (!key) return 0;
+  CString id;
+  key->GetID(id, 0);
+  if (id.IsEmpty()) return 0;
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  return entry ? entry->m_nUseCount : 0;
+}

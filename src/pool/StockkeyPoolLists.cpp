@@ -1,0 +1,164 @@
+// Quote lists, thread-use keys and the notification fan-out of the pool.
+// Every use a list or a worker takes is remembered with the entry it was
+// taken from, so only that use is given back: never one of another owner
+// (a list text that merely contains the id, an id never taken, an entry
+// dropped and made again meanwhile).
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "zustock/StockkeyPoolMgr.h"
+
+namespace {
+
+// Code 1: i16 exchange id. Code 2: i32 count at 0, ids of 19 bytes from 4.
+constexpr unsigned kNotifyExchange = 1;
+constexpr unsigned kNotifySymbolList = 2;
+constexpr size_t kListIdsAt = 4;
+constexpr size_t kListIdWidth = 19;
+constexpr int32_t kListMaxCount = 10;
+// Every other record begins with the symbol id, NUL-ended, in 20 bytes.
+constexpr size_t kRecordIdWidth = 20;
+
+}  // namespace
+
+// ---- quote lists -------------------------------------------------------------
+
+unsigned long CStockkeyPoolMgr::AddQuoteListWithData(const CString& ids, bool flag, bool addQuote, bool withSpotKey) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  const unsigned long list = VQAddQuote(ids, flag ? 1 : 0, 1);
+  if (list == 0) return 0;  // refused: no list to hold uses for
+  std::vector<HeldUse>& held = m_mapQuoteListUses[list];
+  for (const HeldUse& use : held) ReleaseUse(use.m_strID, use.m_pEntry);  // a handle the engine gave again
+  held.clear();
+  for (const CString& token : GetTokens(ids, ','))
+    if (AddPoolStockKey(token, false, addQuote, withSpotKey, false)) held.push_back({token, EntryOf(token)});
+  m_mapQuoteList[list] = ids;
+  return list;
+}
+
+bool CStockkeyPoolMgr::UpdateQuoteListWithData(unsigned long list, const CString& ids, bool flag, bool addQuote) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  if (m_mapQuoteList.find(list) == m_mapQuoteList.end()) return false;
+  if (!VQUpdateQuote(list, ids, flag ? 1 : 0, 1)) return false;
+  m_mapQuoteList[list] = ids;
+
+  // Uses whose entry has gone (cleared, reclaimed) are no longer held; the
+  // ids they stood for are taken again below when still listed.
+  std::vector<HeldUse>& held = m_mapQuoteListUses[list];
+  held.erase(std::remove_if(held.begin(), held.end(),
+                            [&](const HeldUse& use) {
+                              auto it = m_mapPool.find(use.m_strID);
+                              return it == m_mapPool.end() || it->second != use.m_pEntry.lock();
+                            }),
+             held.end());
+
+  // The list holds one use per id of its text, counted as whole tokens.
+  std::map<CString, int> wanted;
+  const std::vector<CString> tokens = GetTokens(ids, ',');
+  for (const CString& token : tokens) ++wanted[token];
+  std::map<CString, int> have;
+  for (const HeldUse& use : held) ++have[use.m_strID];
+  for (const CString& token : tokens) {
+    if (have[token] >= wanted[token]) continue;
+    if (AddPoolStockKey(token, false, addQuote, true, false)) held.push_back({token, EntryOf(token)});
+    ++have[token];  // a failed add is not tried again for the same id
+  }
+  for (auto it = held.end(); it != held.begin();) {
+    --it;
+    int& n = have[it->m_strID];
+    if (n <= wanted[it->m_strID]) continue;
+    --n;
+    const HeldUse use = *it;
+    it = held.erase(it);
+    ReleaseUse(use.m_strID, use.m_pEntry);
+  }
+  return true;
+}
+
+bool CStockkeyPoolMgr::RemoveQuoteListWithData(unsigned long list) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  if (m_mapQuoteList.find(list) == m_mapQuoteList.end()) return false;
+  bool all = true;
+  std::vector<HeldUse> held;
+  held.swap(m_mapQuoteListUses[list]);
+  for (const HeldUse& use : held)
+    if (!ReleaseUse(use.m_strID, use.m_pEntry)) all = false;
+  m_mapQuoteList.erase(list);
+  m_mapQuoteListUses.erase(list);
+  VQRemoveQuote(list, 1, 1);
+  return all;
+}
+
+// ---- thread-use keys -----------------------------------------------------------
+
+boost::shared_ptr<CStockKey> CStockkeyPoolMgr::AddThreadUseStockkey(const CString& id) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  if (CStockKeyProxy* entry = FindEntry(std::string_view(id.GetString(), size_t(id.GetLength())))) {
+    entry->m_nUseCount += 1;
+  } else if (!AddPoolStockKey(id, false, true, true, true)) {
+    return {};
+  }
+  m_mapThreadUse[id].m_vecTaken.push_back(EntryOf(id));
+  return GetSharePtrPoolStockKey(id);
+}
+
+bool CStockkeyPoolMgr::RemoveThreadUseStockkey(const CString& id) {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  auto it = m_mapThreadUse.find(id);
+  if (it != m_mapThreadUse.end() && it->second.m_nReturned < int(it->second.m_vecTaken.size()))
+    ++it->second.m_nReturned;
+  return true;
+}
+
+void CStockkeyPoolMgr::ClearUnuseThradUseStockkey() {
+  CSingleLock lock(m_pcsPool.get(), TRUE);
+  for (auto it = m_mapThreadUse.begin(); it != m_mapThreadUse.end();) {
+    ThreadUse& use = it->second;
+    for (; use.m_nReturned > 0; --use.m_nReturned) {
+      const boost::weak_ptr<CStockKeyProxy> entry = use.m_vecTaken.back();
+      use.m_vecTaken.pop_back();
+      if (use.m_vecTaken.empty())
+        if (boost::shared_ptr<CStockKeyProxy> pooled = entry.lock()) pooled->m_bThreadUse = false;
+      ReleaseUse(it->first, entry);
+    }
+    it = use.m_vecTaken.empty() ? m_mapThreadUse.erase(it) : std::next(it);
+  }
+}
+
+// ---- notifications ---------------------------------------------------------------
+
+long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
+  const auto* record = reinterpret_cast<const uint8_t*>(param);
+  if (!record) return 0;
+  std::vector<CString> renew;
+  if (msg == kNotifyExchange) {
+    int16_t exch;
+    std::memcpy(&exch, record, sizeof exch);
+    CSingleLock lock(m_pcsPool.get(), TRUE);
+    for (const auto& [id, entry] : m_mapPool)
+      if (entry->m_pStockKey->GetExchID() == exch) renew.push_back(id);
+  } else if (msg == kNotifySymbolList) {
+    int32_t count;
+    std::memcpy(&count, record, sizeof count);
+    if (count < 1 || count > kListMaxCount) return 0;
+    CSingleLock lock(m_pcsPool.get(), TRUE);
+    for (int32_t i = 0; i < count; ++i) {
+      CString id(reinterpret_cast<const char*>(record + kListIdsAt + size_t(i) * kListIdWidth), int(kListIdWidth));
+      id = CString(id.GetString());  // up to the first NUL
+      id.TrimRight(' ');
+      if (FindEntry(std::string_view(id.GetString(), size_t(id.GetLength())))) renew.push_back(id);
+    }
+  } else {
+    const char* text = reinterpret_cast<const char*>(record);
+    CSingleLock lock(m_pcsPool.get(), TRUE);
+    CStockKeyProxy* entry = FindEntry(std::string_view(text, strnlen(text, kRecordIdWidth)));
+    return entry ? entry->m_pStockKey->OnVQSDataNotify(msg, LONG(param)) : 0;
+  }
+  // One key at a time, each under the lock only while it is swapped in:
+  // the other keys of the exchange stay usable meanwhile.
+  for (const CString& id : renew) RenewPoolStockKey(id);
+  return 1;
+}
+
+void CStockkeyPoolMgr::UpdateStocksData(long count, const CString& ids) { VQUpdateData(ids, count, ""); }

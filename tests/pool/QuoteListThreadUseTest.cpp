@@ -1,0 +1,162 @@
+// Quote lists, thread-use keys and the notification fan-out of the pool.
+#include <gtest/gtest.h>
+
+#include "PoolFixture.h"
+
+namespace {
+
+using zutest::PoolTest;
+
+LONG AsLParam(const std::vector<uint8_t>& record) { return LONG(reinterpret_cast<uintptr_t>(record.data())); }
+
+// A list holds one use per id of its text, compared as whole ids: an id
+// inside another ("23" in "2330.TW", "30.TW" in "2330.TW") is no member.
+TEST_F(PoolTest, ListUpdateTakesAndGivesBackWholeIds) {
+  struct {
+    const char* from;
+    const char* to;
+    const char* other;  // held by another owner meanwhile, or empty
+    std::vector<std::pair<const char*, long>> uses;  // after the update
+  } cases[] = {
+      {"2330.TW", "23.TW", "", {{"23.TW", 1}, {"2330.TW", 0}}},
+      {"2330.TW", "23", "", {{"23", 1}, {"2330.TW", 0}}},
+      {"30.TW", "2330.TW", "", {{"2330.TW", 1}, {"30.TW", 0}}},
+      {"2330.TW", "2330.TW,30.TW", "30.TW", {{"2330.TW", 1}, {"30.TW", 2}}},
+      {"2330.TW,2330.TW", "2330.TW", "", {{"2330.TW", 1}}},
+      {"2330.TW", "0050.TW,2330.TW,0050.TW", "", {{"2330.TW", 1}, {"0050.TW", 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    if (*c.other) {
+      ASSERT_TRUE(pool.AddPoolStockKey(c.other, false, true, false, false));
+    }
+    const unsigned long list = pool.AddQuoteListWithData(c.from, true, true, false);
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(pool.UpdateQuoteListWithData(list, c.to, false, true));
+    EXPECT_EQ(market().QuoteLists()[list].ids, c.to);
+    for (const auto& [id, n] : c.uses) EXPECT_EQ(Uses(id), n) << id;
+    // Removing the list gives back exactly its uses: only the other
+    // owner's key is left.
+    EXPECT_TRUE(pool.RemoveQuoteListWithData(list));
+    for (const char* id : {"2330.TW", "23.TW", "23", "30.TW", "0050.TW"})
+      EXPECT_EQ(Uses(id), std::string(id) == c.other ? 1 : 0) << id;
+    EXPECT_TRUE(market().QuoteLists().empty());
+    pool.ClearPoolStockKey();
+  }
+}
+
+TEST_F(PoolTest, ListRefusalsChangeNothing) {
+  EXPECT_FALSE(pool.RemoveQuoteListWithData(42));
+  EXPECT_FALSE(pool.UpdateQuoteListWithData(42, "2330.TW", true, true));
+  EXPECT_EQ(Calls("VQRemoveQuote"), 0);
+  EXPECT_EQ(Calls("VQUpdateQuote"), 0);
+
+  // An engine that refuses the list: no handle 0 list, no uses taken.
+  market().FailCall("VQAddQuote");
+  EXPECT_EQ(pool.AddQuoteListWithData("2330.TW,0050.TW", true, true, true), 0u);
+  EXPECT_EQ(Uses("2330.TW"), 0);
+  EXPECT_FALSE(pool.RemoveQuoteListWithData(0));
+  market().FailCall("VQAddQuote", false);
+
+  const unsigned long list = pool.AddQuoteListWithData("2330.TW,0050.TW", true, true, true);
+  market().FailCall("VQUpdateQuote");
+  EXPECT_FALSE(pool.UpdateQuoteListWithData(list, "9958.TW", true, true));
+  EXPECT_EQ(Uses("2330.TW"), 1);
+  EXPECT_EQ(Uses("9958.TW"), 0);
+  EXPECT_TRUE(pool.RemoveQuoteListWithData(list));
+  EXPECT_EQ(Uses("2330.TW"), 0);
+  EXPECT_EQ(Uses("0050.TW"), 0);
+}
+
+// A list's use of an entry that was cleared is not given back to the
+// entry made later for the same id by another owner.
+TEST_F(PoolTest, ListDoesNotGiveBackAUseOfALaterEntry) {
+  const unsigned long list = pool.AddQuoteListWithData("2330.TW", true, true, true);
+  pool.ClearPoolStockKey();
+  ASSERT_TRUE(pool.AddPoolStockKey("2330.TW", false, true, false, false));
+  EXPECT_TRUE(pool.RemoveQuoteListWithData(list));
+  EXPECT_EQ(Uses("2330.TW"), 1);
+}
+
+TEST_F(PoolTest, ThreadUseTakesAndReturns) {
+  boost::shared_ptr<CStockKey> a = pool.AddThreadUseStockkey("2330.TW");
+  boost::shared_ptr<CStockKey> b = pool.AddThreadUseStockkey("2330.TW");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(Uses("2330.TW"), 2);
+  EXPECT_TRUE(pool.RemoveThreadUseStockkey("2330.TW"));
+  pool.ClearUnuseThradUseStockkey();
+  EXPECT_EQ(Uses("2330.TW"), 1);
+  EXPECT_FALSE(pool.AddThreadUseStockkey("NONE.TW"));
+
+  // An id never taken: returning it gives back nobody's use.
+  ASSERT_TRUE(pool.AddPoolStockKey("0050.TW", false, true, false, false));
+  EXPECT_TRUE(pool.RemoveThreadUseStockkey("0050.TW"));
+  pool.ClearUnuseThradUseStockkey();
+  EXPECT_EQ(Uses("0050.TW"), 1);
+
+  // Every take is given back once: two takes, two returns, one clean-up.
+  pool.AddThreadUseStockkey("9958.TW");
+  pool.AddThreadUseStockkey("9958.TW");
+  pool.RemoveThreadUseStockkey("9958.TW");
+  pool.RemoveThreadUseStockkey("9958.TW");
+  pool.RemoveThreadUseStockkey("9958.TW");  // one more than taken
+  pool.ClearUnuseThradUseStockkey();
+  EXPECT_EQ(pool.GetPoolStockKey("9958.TW"), nullptr);
+
+  // The last take of 2330.TW; a key not yet returned stays.
+  pool.ClearUnuseThradUseStockkey();
+  EXPECT_EQ(Uses("2330.TW"), 1);
+  pool.RemoveThreadUseStockkey("2330.TW");
+  pool.ClearUnuseThradUseStockkey();
+  EXPECT_EQ(pool.GetPoolStockKey("2330.TW"), nullptr);
+  EXPECT_EQ(Quotes("2330.TW"), 1);  // still held by the worker's pointer
+  a.reset();
+  b.reset();
+  EXPECT_EQ(Quotes("2330.TW"), 0);
+}
+
+TEST_F(PoolTest, NotificationsRenewAndFanOut) {
+  pool.AddPoolStockKeys("2330.TW,0050.TW,TX202108.TF,MTX202108.TF", false);
+  std::map<std::string, CStockKey*> before;
+  for (const char* id : {"2330.TW", "0050.TW", "TX202108.TF", "MTX202108.TF"}) before[id] = pool.GetPoolStockKey(id);
+  auto renewed = [&](const char* id) { return pool.GetPoolStockKey(id) != before[id]; };
+
+  EXPECT_EQ(pool.DoVQSDataNotify(1, AsLParam(vq::notify::Exchange(2))), 1);
+  EXPECT_TRUE(renewed("TX202108.TF"));
+  EXPECT_TRUE(renewed("MTX202108.TF"));
+  EXPECT_FALSE(renewed("2330.TW"));
+  EXPECT_FALSE(renewed("0050.TW"));
+  before["TX202108.TF"] = pool.GetPoolStockKey("TX202108.TF");
+  before["MTX202108.TF"] = pool.GetPoolStockKey("MTX202108.TF");
+
+  EXPECT_EQ(pool.DoVQSDataNotify(2, AsLParam(vq::notify::SymbolList({"0050.TW", "NONE.TW"}, 1))), 1);
+  EXPECT_TRUE(renewed("0050.TW"));
+  EXPECT_FALSE(renewed("2330.TW"));
+  EXPECT_EQ(pool.GetPoolStockKey("NONE.TW"), nullptr);
+  before["0050.TW"] = pool.GetPoolStockKey("0050.TW");
+
+  struct {
+    unsigned code;
+    std::vector<uint8_t> record;
+  } refused[] = {
+      {2, vq::notify::SymbolList({"2330.TW"}, 1, 11)},
+      {2, vq::notify::SymbolList({"2330.TW"}, 1, 0)},
+      {3, vq::notify::Symbol("NONE.TW")},
+  };
+  for (const auto& c : refused) EXPECT_EQ(pool.DoVQSDataNotify(c.code, AsLParam(c.record)), 0) << c.code;
+  EXPECT_EQ(pool.DoVQSDataNotify(1, 0), 0);
+  EXPECT_EQ(pool.DoVQSDataNotify(2, 0), 0);
+  for (const auto& [id, key] : before) EXPECT_FALSE(renewed(id.c_str())) << id;
+
+  // A record that names a pooled key goes to that key.
+  SetVersion("2330.TW", 9);
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("2330.TW"))), 1);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("2330.TW")), 9);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("0050.TW")), 1);
+
+  pool.UpdateStocksData(2, "2330.TW,0050.TW");
+  EXPECT_EQ(market().RegistrationLog().back(), "VQUpdateData(2330.TW,0050.TW,2,)");
+}
+
+}  // namespace
