@@ -7,13 +7,13 @@
 #include <cstring>
 #include <map>
 
+#include "zustock/Codes.h"
 #include "zustock/StockkeyPoolMgr.h"
 
 namespace {
 
-// Code 1: i16 exchange id. Code 2: i32 count at 0, ids of 19 bytes from 4.
-constexpr unsigned kNotifyExchange = 1;
-constexpr unsigned kNotifySymbolList = 2;
+// NOTIFY_EXCHANGE: i16 exchange id. NOTIFY_SYMBOL_LIST: i32 count at 0,
+// ids of 19 bytes from 4.
 constexpr size_t kListIdsAt = 4;
 constexpr size_t kListIdWidth = 19;
 constexpr int32_t kListMaxCount = 10;
@@ -132,13 +132,13 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
   const auto* record = reinterpret_cast<const uint8_t*>(param);
   if (!record) return 0;
   std::vector<CString> renew;
-  if (msg == kNotifyExchange) {
+  if (msg == NOTIFY_EXCHANGE) {
     int16_t exch;
     std::memcpy(&exch, record, sizeof exch);
     CSingleLock lock(m_pcsPool.get(), TRUE);
     for (const auto& [id, entry] : m_mapPool)
       if (entry->m_pStockKey->GetExchID() == exch) renew.push_back(id);
-  } else if (msg == kNotifySymbolList) {
+  } else if (msg == NOTIFY_SYMBOL_LIST) {
     int32_t count;
     std::memcpy(&count, record, sizeof count);
     if (count < 1 || count > kListMaxCount) return 0;
