@@ -4,7 +4,10 @@
 // record-based calculators. All operations are static, stateless and safe
 // on any thread; none throws. A result of NO_VALUE_DOUBLE means a required
 // input had no value or a guard failed.
+#include <vector>
+
 #include "zustock/Export.h"
+#include "zustock/Field.h"
 #include "zustock/Types.h"
 #include "zustock/WarrantData.h"
 
@@ -48,4 +51,38 @@ class ZUSTOCK_API COptCalcEngine {
   static double CalcImplyVolalitityFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
   // As CWarrantCalcEngine::CalcImplyFinExpFieldData.
   static double CalcImplyFinExpFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
+
+  // ---- options from live keys ----------------------------------------------
+  // params as for CWarrantCalcEngine: [0] volatility, [1] underlying price,
+  // [2] years. Types 0 call, 1 put (2, 3 the financed types). Texts are
+  // "--" and results NO_VALUE_DOUBLE for anything that cannot be made.
+
+  // Symbol types 6, 7, 9, 10, 13, 14, 18, 19 (the subtype is not read).
+  static bool IsOptSymbol(const int& symbolType, const int& subType);
+  // Fills data for an option: the option's own price (no exercise ratio),
+  // the dividend per share as a yield q = dividend / S (no value without a
+  // dividend). False only when a key is null.
+  static bool CalcOptData(const CStockKey* pOption, const CStockKey* pUnderlying, int type, double strike,
+                          double dividend, double riskless, const std::vector<double>& params, WarrantData& data);
+  // One field of the record (137-140, 142-144, 265-267, 320). Fields 266
+  // and 267 set the record's m_dPrice to its bid or ask.
+  static double CalcOptFieldData(Field field, WarrantData& data, CString& text);
+  // One field from the keys (the record's fields, 266-270, 320, 321).
+  static double CalcOptFieldData(Field field, const CStockKey* pOption, const CStockKey* pUnderlying, int type,
+                                 double strike, double dividend, double riskless, const std::vector<double>& params,
+                                 CString& text);
+  // One greek (137-140, 144) straight from the keys with carry rate q:
+  // 1 when the field is one of them and the inputs were taken (out may
+  // still be NO_VALUE_DOUBLE), 0 when rejected. An underlying price that is
+  // not above 0 is rejected, and out never holds NaN or an infinity.
+  static int CalcOptGreek(CStockKey* pUnderlying, CStockKey* pOption, double& out, Field field, int type,
+                          double strike, double q, double r, const std::vector<double>& params);
+  // Days to expiry from the option's field 254: 1 with days set, else 0.
+  static int GetRemDay(CStockKey* pOption, int& days);
+  // Info table 14, column 1 of the first row, in percent: as a decimal;
+  // 0.0 without it.
+  static double GetRisklessRData();
+  // Info table 15: column 4 of the first row whose columns 1-3 are code,
+  // "%d" of a and "%d" of b (case-sensitive); 0.0 without one.
+  static double GetOptionDPS(const char* code, int a, int b);
 };

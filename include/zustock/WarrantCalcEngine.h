@@ -8,9 +8,14 @@
 // them with COptCalcEngine::GetD1 and GetD2), and m_dDivDiscount is the
 // discount factor e^(-qT). Types 0 (call) and 2 (bull) take the call side
 // of the greeks, every other type value the put side.
+#include <vector>
+
 #include "zustock/Export.h"
+#include "zustock/Field.h"
 #include "zustock/Types.h"
 #include "zustock/WarrantData.h"
+
+class CStockKey;
 
 class ZUSTOCK_API CWarrantCalcEngine {
  public:
@@ -47,4 +52,43 @@ class ZUSTOCK_API CWarrantCalcEngine {
   // (U - ask) / ask, U = exercise ratio times the theoretical value rounded
   // to 4 decimals; needs a positive ask and a positive theoretical value.
   static double CalcGainProfitRateFieldData(const WarrantData& data);
+
+  // ---- warrants from live keys ---------------------------------------------
+  // The caller's params override inputs by position: [0] volatility,
+  // [1] underlying price, [2] years to expiry. Types are WARRANT_CALL …
+  // WARRANT_BEAR. Texts are "--" and results NO_VALUE_DOUBLE for anything
+  // that cannot be made; nothing throws.
+
+  // Symbol type 1 with subtype 2.
+  static bool IsWarrantSymbol(const int& symbolType, const int& subType);
+  // Fills data from the two keys and the caller's numbers; false (data
+  // untouched) only when a key is null. The fifth argument is not read.
+  static bool CalcWarrantData(const CStockKey* pWarrant, const CStockKey* pUnderlying, int type, double strike,
+                              double unused, double riskless, const std::vector<double>& params, WarrantData& data);
+  // One field of the record with its text (137-144, 265-267, 320). Fields
+  // 266 and 267 set the record's m_dPrice from its bid or ask.
+  static double CalcWarrantFieldData(Field field, WarrantData& data, CString& text);
+  // One field from the keys: the record's fields, and 266-271, 320, 321,
+  // 423. Results of 268 (with a price in params) and 423 are scaled by
+  // 10^(the underlying's decimal point).
+  static double CalcWarrantFieldData(Field field, const CStockKey* pWarrant, const CStockKey* pUnderlying, int type,
+                                     double strike, double unused, double riskless,
+                                     const std::vector<double>& params, CString& text);
+  // Days to expiry from the key's field 254 (392 for symbol type 16 with
+  // subtype 204): 1 with days set when the field has a value, else 0.
+  static int GetRemDay(const CStockKey* pKey, int& days);
+  // Days from m_strDate (y/m/d) to m_nExpireDate, both counted, as local
+  // midnights; needs m_nDateFlag > 0. 0 (days untouched) for a date the
+  // local-time conversion rejects.
+  static int GetRemDay(const WarrantData& data, int& days);
+  // Info table 29 by the underlying's market: the rate of column 1 in
+  // percent, as a decimal; 0.0 when there is none. The warrant is not read.
+  static double GetRisklessRData(const CStockKey* pWarrant, CStockKey* pUnderlying);
+  // Info table 29 by the underlying's market: column 2; 1.0 when there is none.
+  static double GetExchangeRate(const CStockKey* pWarrant, const CStockKey* pUnderlying);
+  // Info table 30 by the key's id: column 3 (141 and others) or 4-7 (261-264)
+  // read raw; text = that column when the value is > 0. NO_VALUE_DOUBLE
+  // without a row.
+  static double GetVolatilityFieldDataByInfoData(int field, const CStockKey* pKey, const CStockKey* unused,
+                                                 CString& text);
 };

@@ -1,0 +1,55 @@
+#include "calc/EngineInputs.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+
+bool ShownNumber(const CStockKey& key, Field f, double& value) {
+  CString text;
+  if (key.GetFieldString(f, text, 0) == NO_VALUE || text == "--") return false;
+  value = std::atof(text);
+  return true;
+}
+
+double KeyPrice(const CStockKey& key) {
+  double price;
+  if (ShownNumber(key, FIELD_LAST_PRICE, price) || ShownNumber(key, FIELD_REF_PRICE, price)) return price;
+  return NO_VALUE_DOUBLE;
+}
+
+bool HasNumber(double v) { return v != NO_VALUE_DOUBLE && std::isfinite(v); }
+
+double Shown(double v, const char* format, CString& text) {
+  if (!HasNumber(v)) {
+    text = "--";
+    return NO_VALUE_DOUBLE;
+  }
+  text.Format(format, v);
+  return v;
+}
+
+const CStringArray* InfoRow(const ZUInfoData& table, int row, int columns) {
+  if (row < 0 || row >= table.m_arrRecords.GetSize()) return nullptr;
+  const auto* cells = static_cast<const CStringArray*>(table.m_arrRecords.GetAt(row));
+  if (cells == nullptr || cells->GetSize() < columns) return nullptr;
+  return cells;
+}
+
+int InfoRowCount(const ZUInfoData& table) { return table.m_arrRecords.GetSize(); }
+
+CString MarketSuffix(const CString& id) {
+  const int dot = id.ReverseFind('.');
+  return dot < 0 ? CString() : id.Mid(dot + 1);
+}
+
+bool IsComputedDerivativeField(Field f) {
+  return (f >= FIELD_DELTA && f <= FIELD_VEGA) || (f >= FIELD_IMPLIED_VOLATILITY && f <= FIELD_RHO) ||
+         (f >= FIELD_EFFECTIVE_LEVERAGE && f <= FIELD_VOL_MINUS_IV);
+}
+
+bool IsUncomputedSymbol(const CStockKey& key) { return key.GetSymbolType() == 16 && key.GetSubType() == 204; }
+
+}  // namespace zustock::detail
