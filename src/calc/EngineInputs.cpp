@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
@@ -50,6 +51,6 @@ bool IsComputedDerivativeField(Field f) {
          (f >= FIELD_EFFECTIVE_LEVERAGE && f <= FIELD_VOL_MINUS_IV);
 }
 
-bool IsUncomputedSymbol(const CStockKey& key) { return key.GetSymbolType() == 16 && key.GetSubType() == 204; }
+bool IsUncomputedSymbol(const CStockKey& key) { return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT; }
 
 }  // namespace zustock::detail

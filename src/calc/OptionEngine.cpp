@@ -7,6 +7,7 @@
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
 #include "calc/OptionMath.h"
+#include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
 #include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
@@ -30,7 +31,10 @@ double ImpliedPercent(const WarrantData& w, CString& text) {
 
 bool COptCalcEngine::IsOptSymbol(const int& symbolType, const int&) {
   switch (symbolType) {
-    case 6: case 7: case 9: case 10: case 13: case 14: case 18: case 19: return true;
+    case SYMBOL_TYPE_EXCHANGE_FUTURES: case SYMBOL_TYPE_OPTION_7: case SYMBOL_TYPE_EXCHANGE_OPTION:
+    case SYMBOL_TYPE_OPTION_10: case SYMBOL_TYPE_FUTURES_13: case SYMBOL_TYPE_OPTION_14:
+    case SYMBOL_TYPE_FUTURES_18: case SYMBOL_TYPE_OPTION_19:
+      return true;
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
 #include "calc/OptionMath.h"
+#include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
 #include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
@@ -53,7 +54,7 @@ double PowerOfTenOf(int decimals) { return std::pow(10.0, decimals); }
 }  // namespace
 
 bool CWarrantCalcEngine::IsWarrantSymbol(const int& symbolType, const int& subType) {
-  return symbolType == 1 && subType == 2;
+  return symbolType == SYMBOL_TYPE_SECURITY && subType == SUBTYPE_WARRANT;
 }
 
 bool CWarrantCalcEngine::CalcWarrantData(const CStockKey* pWarrant, const CStockKey* pUnderlying, int type,
@@ -205,8 +206,7 @@ double CWarrantCalcEngine::CalcWarrantFieldData(Field field, const CStockKey* pW
 
 int CWarrantCalcEngine::GetRemDay(const CStockKey* pKey, int& days) {
   if (pKey == nullptr) return 0;
-  const Field field = pKey->GetSymbolType() == 16 && pKey->GetSubType() == 204 ? FIELD_REMAIN_DAYS_ALT
-                                                                              : FIELD_REMAIN_DAYS;
+  const Field field = IsUncomputedSymbol(*pKey) ? FIELD_REMAIN_DAYS_ALT : FIELD_REMAIN_DAYS;
   CString text;
   const long v = pKey->GetFieldString(field, text, 0);
   if (v == NO_VALUE) return 0;
