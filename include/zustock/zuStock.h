@@ -13,6 +13,7 @@
 #include "zustock/Records.h"
 #include "zustock/ReferenceRecords.h"
 #include "zustock/SpreadInfo.h"
+#include "zustock/StaticKey.h"
 #include "zustock/StockAttr.h"
 #include "zustock/StockInfo.h"
 #include "zustock/StockKey.h"
