@@ -26,6 +26,15 @@ struct SymbolState {
   // "quote", "tick:5", "hist:2", … -> adds not yet taken back. Several
   // keys of one symbol each hold their own registration.
   std::map<std::string, int> registrations;
+  std::map<int, std::vector<VQHistBar>> histBars;  // FreqType -> bars
+  std::vector<VQHistTick> histTicks;               // FreqType 1
+  std::map<int, long> ackDates;                    // FreqType -> date
+  struct TASeries {
+    int recordSize = 0;
+    std::vector<uint8_t> records;
+  };
+  std::map<std::string, TASeries> taData;          // "type,FreqType,param"
+  std::map<std::pair<int, long>, std::vector<uint8_t>> dailyBlobs, dailyTABlobs;  // (FreqType, date)
 };
 
 // A list of symbols registered as one with VQAddQuote.

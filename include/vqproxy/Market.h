@@ -40,6 +40,31 @@ VQPROXY_API std::vector<uint8_t> HistData(const char* id, int freqType);
 VQPROXY_API std::vector<uint8_t> FixPage(const char* id, int page, const char* rows);
 }  // namespace notify
 
+// Past-day blobs as the engine hands them out (VQGetSymbolHistDailyTickData
+// and VQGetSymbolHistDailyTickTAData), little-endian and packed, with the
+// one byte that follows the records.
+namespace blob {
+// One bar of a day blob; prices unscaled. `date` is written only with
+// withDates (layout 1: 48-byte records; else 44 bytes without the date).
+struct DayBar {
+  uint32_t date = 0;
+  int32_t time = 0;  // HHMMSS
+  double open = 0, high = 0, low = 0, close = 0, volume = 0;
+};
+// Header of 78 bytes: size 78 at 0, the reference price at 38, two values
+// at 46 and 54, record count at 70, record size at 74, layout byte at 76.
+VQPROXY_API std::vector<uint8_t> Day(double refPrice, double header46, double header54,
+                                     const std::vector<DayBar>& bars, bool withDates = true);
+// One value of a TA blob (layout 1: 12-byte records; else 8 without date).
+struct TAValue {
+  uint32_t date = 0;
+  uint32_t time = 0;  // HHMMSS
+  uint32_t value = 0;
+};
+// Header of 42 bytes: size 42 at 0, count at 34, record size at 38, layout byte at 40.
+VQPROXY_API std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates = true);
+}  // namespace blob
+
 class VQPROXY_API Market {
  public:
   using NotifySink = std::function<void(unsigned code, const void* record)>;
@@ -66,6 +91,23 @@ class VQPROXY_API Market {
   void SetFixPage(const char* id, int page, const void* data, int len);
   // The document of database block dbType (an empty text forgets it).
   void SetDBData(const char* id, int dbType, const std::string& xml);
+
+  // History, served while the frequency is registered. Bars of one
+  // frequency (not 1) and the trade ticks (frequency 1), in trading order.
+  void SetHistBars(const char* id, int freqType, const std::vector<VQHistBar>& bars);
+  // Replaces the newest bar when it has the same date and time, else appends.
+  void UpdateHistBar(const char* id, int freqType, const VQHistBar& bar);
+  void SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks);
+  void AppendHistTicks(const char* id, const VQHistTick* ticks, int count);
+  void SetHistAckDate(const char* id, int freqType, long date);
+  // A TA series of count records of recordSize bytes, each beginning with
+  // its i32 date, in date order.
+  void SetTAData(const char* id, int taType, int freqType, const char* param, const void* records, int recordSize,
+                 int count);
+  // The blobs of one past day (vq::blob builds them), served while the
+  // day's bar (or TA) data is registered for that frequency and date.
+  void SetHistDailyBlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
+  void SetHistDailyTABlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
 
   // Reference tables.
   void SetExchInfo(const std::vector<ExchInfo>& rows);

@@ -8,11 +8,13 @@
 #include "zustock/DBData.h"
 #include "zustock/Export.h"
 #include "zustock/Frequency.h"
+#include "zustock/HistData.h"
 #include "zustock/InfoData.h"
 #include "zustock/KeyGuide.h"
 #include "zustock/MinTick.h"
 #include "zustock/ReferenceRecords.h"
 #include "zustock/StockAttr.h"
+#include "zustock/TAData.h"
 #include "zustock/Types.h"
 #include "zustock/UndefData.h"
 #include "zustock/VQProxy.h"
@@ -21,6 +23,8 @@
 
 struct HistDailyData;
 struct HistDailyTAData;
+// Reaches the key's private history operations in tests.
+struct CStockKeyTestAccess;
 
 class ZUSTOCK_API CStockKey : public CStockAttr {
   DECLARE_DYNCREATE(CStockKey)
@@ -267,6 +271,70 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   static FrequencyType beta_From(FreqType ft);
   static int TransformToMin(FrequencyType f);
 
+  // ---- trading-time sections -------------------------------------------------
+  // Default section index (0-3) HHMMhhmm: the live quote's when it has one
+  // above 0, else the attributes'; 0 for another index.
+  long GetTradeTime(int index) const;
+  // Section index as traded on that trading date, derived from the date's
+  // bars of f and cached; NO_VALUE past the date's sections; the default
+  // when the date has no usable bars; 0 for a negative index.
+  long GetTradeTime(FrequencyType f, long date, int index) const;
+  // Local dates YYYYMMDD of the quote time (field 3) and of the first and
+  // last segment (fields 124, 125); NO_VALUE when not valid.
+  unsigned long GetTradingDate() const;
+  unsigned long GetStartDate() const;
+  unsigned long GetEndDate() const;
+  // Calendar date YYYYMMDD of a time of day (seconds) of the trading day.
+  long GetSegDate(long seconds) const;
+  // One or two segments: start and end seconds and dates (arrays of 2).
+  void GetSegDataParam(long* starts, long* ends, long* dates, int& count) const;
+
+  // ---- history -----------------------------------------------------------------
+  // Every array handed out through `out` or returned is the caller's
+  // (delete[]). Failures give 0 or null and leave *out untouched.
+  int GetNewServerHistData(FreqType ft, int first, int end, ZUHistData** out);
+  int GetNewServerHistData(FreqType ft, long date, long time, int count, long index, ZUHistData** out, bool before,
+                           bool include);
+  int GetNewHistData(FrequencyType f, int first, int end, ZUHistData** out);
+  int GetNewHistData(FrequencyType f, long date, long time, int count, long index, ZUHistData** out, bool before,
+                     bool include);
+  int GetNewHistData(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3, long e4,
+                     ZUHistData** out);
+  int GetNewTickData(int first, int end, ZUHistTick** out);
+  int GetNewTickData(long date, long time, int count, long index, ZUHistTick** out, bool before, bool include);
+  ZUHistData* GetNewKData(FrequencyType f, int first, int end, int& count);
+  ZUHistData* GetNewKData(FrequencyType f, long date, long time, long index, int requested, bool before, bool include,
+                          int& count);
+  // Ticks to one-price bars; always consumes `ticks` (set to null).
+  int ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n);
+  long GetPeriodDataSize(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3,
+                         long e4) const;
+  long GetHistDataCount(FrequencyType f) const;
+  int GetHistDataDate(FrequencyType f, long a, long b, int c, long d, HistInfo* info, int before) const;
+  long GetHistAckDate(FrequencyType f) const;
+  long GetDBLotSize(FrequencyType f) const;
+  int GetNewTAData(TADataType t, FrequencyType f, const char* param, long date, int count, TAData** out, int* kind,
+                   int before);
+  bool IsServerSupport(FrequencyType f) const;
+  int IsAdjustDataAvailable();
+
+ protected:
+  ZUHistData* GetNewServerKData(FreqType ft, int first, int end, int& count);
+  ZUHistData* GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
+                                bool include, int& count);
+  // All bars of one trading date (ticks come back as one-price bars).
+  ZUHistData* GetDesignateDateHistKData(FreqType ft, long date, int& count);
+  int GetDesignateDateHistKDataSize(FreqType ft, long date) const;
+
+ private:
+  friend struct CStockKeyTestAccess;
+  std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;
+  int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
+  long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;
+  long TransferCrossDateSec(FrequencyType f, long date, long, long time) const;
+
+ public:
+
   // ---- per-symbol stores ---------------------------------------------------
   int fnLoadStockFile(CString id);
   int fnLoadSymbolFile(int symbolType);
@@ -357,6 +425,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;
+  // The number of bars each cached entry was derived from.
+  mutable std::map<std::pair<FrequencyType, long>, int> m_mapTradeTimeBars;
 
   // The past day that is registered, and its owned day and TA objects.
   HistDailyData* m_pHistDailyData;

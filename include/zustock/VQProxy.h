@@ -6,6 +6,7 @@
 
 #include "zustock/Export.h"
 #include "zustock/Frequency.h"
+#include "zustock/HistData.h"
 #include "zustock/Records.h"
 #include "zustock/ReferenceRecords.h"
 #include "zustock/SpreadInfo.h"
@@ -97,6 +98,50 @@ VQPROXY_API int VQSymbolAddHistDailyTickData(VQHANDLE h, FreqType ft, long date)
 VQPROXY_API int VQSymbolRemoveHistDailyTickData(VQHANDLE h, FreqType ft, long date);
 VQPROXY_API int VQSymbolAddHistDailyTickTAData(VQHANDLE h, FreqType ft, long date);
 VQPROXY_API int VQSymbolRemoveHistDailyTickTAData(VQHANDLE h, FreqType ft, long date);
+
+// History. Fetches write whole records (VQHistTick for frequency 1,
+// VQHistBar for the others) into `buffer` of `bytes` bytes and return the
+// number written, 0 for none; they answer only while the frequency is
+// registered. A record's position is its calendar date (the trading date
+// when 0), time and index; records are kept in trading order.
+// Records first..end-1 (0-based).
+VQPROXY_API int VQGetSymbolHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, int first, int end,
+                                    const char* appID);
+// Up to `count` records ending at the anchor (Before2) or beginning at it
+// (After2); the anchor is the record at that position, or the nearest one
+// before it (Before2) or after it (After2); `include` = 0 leaves an exact
+// anchor out.
+VQPROXY_API int VQGetSymbolHistDataBefore2(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time,
+                                           int count, const char* appID, long index, int include);
+VQPROXY_API int VQGetSymbolHistDataAfter2(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time,
+                                          int count, const char* appID, long index, int include);
+// Records whose trading date is `date`, and their number.
+VQPROXY_API int VQGetSymbolDesignateDateHistDataSize(VQHANDLE h, FreqType ft, long date, const char* appID);
+VQPROXY_API int VQGetSymbolDesignateDateHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date,
+                                                 const char* appID);
+// Index of the record at (date, a, time, index), the time being the third
+// long; -1 when there is none. The second long is not used.
+VQPROXY_API int VQGetDataIndexByDate(VQHANDLE h, FreqType ft, long date, long a, long time, long index,
+                                     const char* appID);
+VQPROXY_API long VQGetSymbolHistDataCount(VQHANDLE h, FreqType ft, const char* appID);
+VQPROXY_API int VQGetSymbolHDBeforeData(VQHANDLE h, FreqType ft, long a, long b, int c, long d, HistInfo* info,
+                                        int flag);
+VQPROXY_API int VQGetSymbolHDAfterData(VQHANDLE h, FreqType ft, long a, long b, int c, long d, HistInfo* info,
+                                       int flag);
+VQPROXY_API long VQGetSymbolHistAckDate(VQHANDLE h, FreqType ft);
+
+// Technical-analysis series: up to `count` records of the registered
+// series, those up to `date` (Before, the newest ones) or from it (After);
+// records as fed, of the series' record size.
+VQPROXY_API int VQGetSymbolTADataBefore(VQHANDLE h, int taType, FreqType ft, uint8_t* buffer, int bytes, long date,
+                                        int count, const char* appID, const char* param);
+VQPROXY_API int VQGetSymbolTADataAfter(VQHANDLE h, int taType, FreqType ft, uint8_t* buffer, int bytes, long date,
+                                       int count, const char* appID, const char* param);
+
+// Past days: the day's bar blob and TA blob of a registered (frequency,
+// date), handed over as a new array of `length` bytes.
+VQPROXY_API int VQGetSymbolHistDailyTickData(VQHANDLE h, FreqType ft, long date, uint8_t** blob, int* length);
+VQPROXY_API int VQGetSymbolHistDailyTickTAData(VQHANDLE h, FreqType ft, long date, uint8_t** blob, int* length);
 
 // Buffers.
 VQPROXY_API int VQSymbolClearBuffer(VQHANDLE h, long n, const char* text);

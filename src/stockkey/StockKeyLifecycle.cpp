@@ -152,6 +152,11 @@ void CStockKey::Release() {
   // notifications as its own.
   m_bCloseMonthKey = 0;
 
+  // Traded sections belong to the symbol: a key set up for another one
+  // must not find them.
+  m_mapTradeTime.clear();
+  m_mapTradeTimeBars.clear();
+
   m_nExtAttrCount = -1;
   delete[] m_pExtAttr;
   m_pExtAttr = nullptr;

@@ -1,0 +1,325 @@
+// History requests: bars and trade ticks fetched from the engine and
+// converted in the buffer it filled, the pass-throughs around them and
+// the TA series.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "history/HistoryInternal.h"
+#include "zustock/StockKey.h"
+#include "zustock/TAData.h"
+
+namespace zustock::detail {
+
+int32_t ScalePrice(double price, double scale) {
+  const double v = price * scale;
+  const double r = v >= 0 ? v + 0.5 : v - 0.5;
+  // An engine price beyond the 32-bit range has no scaled form.
+  if (!(r > double(INT32_MIN) - 1.0 && r < double(INT32_MAX) + 1.0)) return int32_t(NO_VALUE);
+  return int32_t(r);
+}
+
+double ScaleOf(int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  return scale;
+}
+
+void CleanBar(ZUHistData& b) {
+  if (b.m_nOpen > 0 && b.m_nOpen > b.m_nHigh) b.m_nHigh = b.m_nOpen;
+  if (b.m_nClose > 0 && b.m_nClose > b.m_nHigh) b.m_nHigh = b.m_nClose;
+  int32_t low = b.m_nLow;
+  bool has = low > 0;
+  for (int32_t v : {b.m_nOpen, b.m_nClose})
+    if (v > 0 && (!has || v < low)) low = v, has = true;
+  b.m_nLow = low;
+}
+
+void ConvertInPlace(uint8_t* buffer, int count, bool ticks, int decimals, bool clean) {
+  const double scale = ScaleOf(decimals);
+  // Output records are smaller than input records: record i is read whole
+  // before it is written, and its output ends before record i + 1 begins.
+  for (int i = 0; i < count; ++i) {
+    if (ticks) {
+      VQHistTick in;
+      std::memcpy(&in, buffer + size_t(i) * sizeof in, sizeof in);
+      ZUHistTick out{in.m_nTradeDate, in.m_nDate, in.m_nTime, in.m_dVolume, in.m_nIndex, ScalePrice(in.m_dPrice, scale)};
+      std::memcpy(buffer + size_t(i) * sizeof out, &out, sizeof out);
+    } else {
+      VQHistBar in;
+      std::memcpy(&in, buffer + size_t(i) * sizeof in, sizeof in);
+      ZUHistData out{in.m_nTradeDate, in.m_nDate, in.m_nTime, in.m_dVolume, in.m_nIndex,
+                     ScalePrice(in.m_dClose, scale), ScalePrice(in.m_dOpen, scale), ScalePrice(in.m_dHigh, scale),
+                     ScalePrice(in.m_dLow, scale)};
+      if (clean) CleanBar(out);
+      std::memcpy(buffer + size_t(i) * sizeof out, &out, sizeof out);
+    }
+  }
+}
+
+uint8_t* NewRecords(long count, bool ticks, int& bytes) {
+  const size_t size = ticks ? sizeof(VQHistTick) : sizeof(VQHistBar);
+  // The engine takes the buffer's size as an int: a count whose bytes do
+  // not fit one is refused rather than wrapped into a smaller buffer.
+  if (count <= 0 || size_t(count) > size_t(INT_MAX) / size) return nullptr;
+  bytes = int(size_t(count) * size);
+  return new (std::nothrow) uint8_t[size_t(bytes)];
+}
+
+}  // namespace zustock::detail
+
+namespace {
+
+using zustock::detail::ConvertInPlace;
+using zustock::detail::NewRecords;
+
+constexpr FreqType kTickFreq = FreqType(1);
+
+}  // namespace
+
+int CStockKey::GetNewServerHistData(FreqType ft, int first, int end, ZUHistData** out) {
+  if (!out || long(end) - long(first) < 1 || !AddHistDataType(beta_From(ft))) return 0;
+  const bool ticks = ft == kTickFreq;
+  int bytes = 0;
+  uint8_t* buffer = NewRecords(long(end) - long(first), ticks, bytes);
+  if (!buffer) return 0;
+  const int n = VQGetSymbolHistData(m_hSymbol, ft, buffer, bytes, first, end, m_strAppID);
+  if (n == 0) {
+    delete[] buffer;
+    return 0;
+  }
+  if (n > 0) ConvertInPlace(buffer, n, ticks, GetDecimalPt(), true);
+  *out = reinterpret_cast<ZUHistData*>(buffer);
+  return n;
+}
+
+int CStockKey::GetNewServerHistData(FreqType ft, long date, long time, int count, long index, ZUHistData** out,
+                                    bool before, bool include) {
+  if (!out || count <= 0 || !AddHistDataType(beta_From(ft))) return 0;
+  const bool ticks = ft == kTickFreq;
+  int bytes = 0;
+  uint8_t* buffer = NewRecords(count, ticks, bytes);
+  if (!buffer) return 0;
+  const int n = before ? VQGetSymbolHistDataBefore2(m_hSymbol, ft, buffer, bytes, date, time, count, m_strAppID,
+                                                    index, include ? 1 : 0)
+                       : VQGetSymbolHistDataAfter2(m_hSymbol, ft, buffer, bytes, date, time, count, m_strAppID,
+                                                   index, include ? 1 : 0);
+  // Nothing written leaves nothing to hand over.
+  if (n == 0) {
+    delete[] buffer;
+    return 0;
+  }
+  if (n < 0) {
+    *out = reinterpret_cast<ZUHistData*>(buffer);
+    return n;
+  }
+  ConvertInPlace(buffer, n, ticks, GetDecimalPt(), true);
+  if (n == 1 && !include) {
+    // The anchor's own record alone is not what was asked for.
+    int32_t head[3];
+    std::memcpy(head, buffer, sizeof head);
+    int32_t recordIndex;
+    std::memcpy(&recordIndex, buffer + offsetof(ZUHistData, m_nIndex), sizeof recordIndex);
+    const long recordDate = head[1] > 0 ? head[1] : head[0];
+    if (recordDate == date && head[2] == time && recordIndex == index) {
+      delete[] buffer;
+      *out = nullptr;
+      return 0;
+    }
+  }
+  *out = reinterpret_cast<ZUHistData*>(buffer);
+  return n;
+}
+
+int CStockKey::GetNewHistData(FrequencyType f, int first, int end, ZUHistData** out) {
+  return GetNewServerHistData(beta_From(f), first, end, out);
+}
+
+int CStockKey::GetNewHistData(FrequencyType f, long date, long time, int count, long index, ZUHistData** out,
+                              bool before, bool include) {
+  return GetNewServerHistData(beta_From(f), date, time, count, index, out, before, include);
+}
+
+int CStockKey::GetNewHistData(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3, long e4,
+                              ZUHistData** out) {
+  const long size = GetPeriodDataSize(f, b1, b2, b3, b4, e1, e2, e3, e4);
+  if (size <= 0 || size > INT_MAX) return 0;
+  return GetNewHistData(f, e1, e3, int(size), e4, out, true, true);
+}
+
+int CStockKey::GetNewTickData(int first, int end, ZUHistTick** out) {
+  return GetNewServerHistData(kTickFreq, first, end, reinterpret_cast<ZUHistData**>(out));
+}
+
+int CStockKey::GetNewTickData(long date, long time, int count, long index, ZUHistTick** out, bool before,
+                              bool include) {
+  return GetNewServerHistData(kTickFreq, date, time, count, index, reinterpret_cast<ZUHistData**>(out), before,
+                              include);
+}
+
+ZUHistData* CStockKey::GetNewServerKData(FreqType ft, int first, int end, int& count) {
+  count = 0;
+  if (end == first) return nullptr;
+  ZUHistData* data = nullptr;
+  const int n = GetNewServerHistData(ft, first, end, &data);
+  if (ft != kTickFreq) {
+    count = n;
+    return n != 0 ? data : nullptr;
+  }
+  if (n <= 0) return nullptr;
+  ZUHistTick* ticks = reinterpret_cast<ZUHistTick*>(data);
+  ZUHistData* bars = nullptr;
+  if (!ConvertToZUHistData(ticks, bars, n)) return nullptr;
+  count = n;
+  return bars;
+}
+
+ZUHistData* CStockKey::GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
+                                         bool include, int& count) {
+  count = 0;
+  if (requested == 0) return nullptr;
+  ZUHistData* data = nullptr;
+  const int n = GetNewServerHistData(ft, date, time, requested, index, &data, before, include);
+  if (ft != kTickFreq) {
+    count = n;
+    return n != 0 ? data : nullptr;
+  }
+  if (n <= 0) return nullptr;
+  ZUHistTick* ticks = reinterpret_cast<ZUHistTick*>(data);
+  ZUHistData* bars = nullptr;
+  if (!ConvertToZUHistData(ticks, bars, n)) return nullptr;
+  count = n;
+  return bars;
+}
+
+ZUHistData* CStockKey::GetNewKData(FrequencyType f, int first, int end, int& count) {
+  return GetNewServerKData(beta_From(f), first, end, count);
+}
+
+ZUHistData* CStockKey::GetNewKData(FrequencyType f, long date, long time, long index, int requested, bool before,
+                                   bool include, int& count) {
+  return GetNewServerKData(beta_From(f), date, time, index, requested, before, include, count);
+}
+
+int CStockKey::GetDesignateDateHistKDataSize(FreqType ft, long date) const {
+  if (!const_cast<CStockKey*>(this)->AddHistDataType(beta_From(ft))) return 0;
+  return VQGetSymbolDesignateDateHistDataSize(m_hSymbol, ft, date, m_strAppID);
+}
+
+ZUHistData* CStockKey::GetDesignateDateHistKData(FreqType ft, long date, int& count) {
+  count = 0;
+  const int size = GetDesignateDateHistKDataSize(ft, date);
+  if (size <= 0) return nullptr;
+  const bool ticks = ft == kTickFreq;
+  int bytes = 0;
+  uint8_t* buffer = NewRecords(size, ticks, bytes);
+  if (!buffer) return nullptr;
+  std::memset(buffer, 0, size_t(bytes));
+  const int n = VQGetSymbolDesignateDateHistData(m_hSymbol, ft, buffer, bytes, date, m_strAppID);
+  if (n <= 0) {
+    delete[] buffer;
+    return nullptr;
+  }
+  ConvertInPlace(buffer, n, ticks, GetDecimalPt(), false);
+  count = n;
+  if (!ticks) return reinterpret_cast<ZUHistData*>(buffer);
+  ZUHistTick* tickArray = reinterpret_cast<ZUHistTick*>(buffer);
+  ZUHistData* bars = nullptr;
+  if (!ConvertToZUHistData(tickArray, bars, n)) {
+    count = 0;
+    return nullptr;
+  }
+  return bars;
+}
+
+int CStockKey::ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n) {
+  if (!ticks || n < 1) {
+    delete[] ticks;
+    ticks = nullptr;
+    return 0;
+  }
+  ZUHistData* out = new (std::nothrow) ZUHistData[size_t(n)];
+  if (!out) {
+    delete[] ticks;
+    ticks = nullptr;
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    const ZUHistTick& t = ticks[i];
+    const double volume = t.m_dVolume == NO_VALUE_DOUBLE ? 0.0 : t.m_dVolume;
+    out[i] = ZUHistData{t.m_nTradeDate, t.m_nDate, t.m_nTime, volume, t.m_nIndex, t.m_nPrice, t.m_nPrice, t.m_nPrice,
+                        t.m_nPrice};
+  }
+  delete[] ticks;
+  ticks = nullptr;
+  bars = out;
+  return 1;
+}
+
+long CStockKey::GetPeriodDataSize(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3,
+                                  long e4) const {
+  const FreqType ft = beta_From(f);
+  const long i1 = VQGetDataIndexByDate(m_hSymbol, ft, b1, b2, b3, b4, m_strAppID);
+  const long i2 = VQGetDataIndexByDate(m_hSymbol, ft, e1, e2, e3, e4, m_strAppID);
+  if (i1 != -1) return i2 == -1 || i1 > i2 ? 0 : i2 - i1 + 1;
+  return i2 == -1 ? 0 : i2 + 1;
+}
+
+long CStockKey::GetHistDataCount(FrequencyType f) const {
+  if (!const_cast<CStockKey*>(this)->AddHistDataType(f)) return 0;
+  return VQGetSymbolHistDataCount(m_hSymbol, beta_From(f), m_strAppID);
+}
+
+int CStockKey::GetHistDataDate(FrequencyType f, long a, long b, int c, long d, HistInfo* info, int before) const {
+  return before ? VQGetSymbolHDBeforeData(m_hSymbol, beta_From(f), a, b, c, d, info, 0)
+                : VQGetSymbolHDAfterData(m_hSymbol, beta_From(f), a, b, c, d, info, 0);
+}
+
+long CStockKey::GetHistAckDate(FrequencyType f) const {
+  if (!const_cast<CStockKey*>(this)->AddHistDataType(f)) return 0;
+  return VQGetSymbolHistAckDate(m_hSymbol, beta_From(f));
+}
+
+long CStockKey::GetDBLotSize(FrequencyType f) const {
+  if (!m_hSymbol) return 0;
+  return VQGetSymbolLotSize(m_hSymbol, beta_From(f));
+}
+
+int CStockKey::GetNewTAData(TADataType t, FrequencyType f, const char* param, long date, int count, TAData** out,
+                            int* kind, int before) {
+  if (!out || count <= 0) return 0;
+  int k = 0;
+  if (!AddTADataType(t, f, param, &k)) return 0;
+  static constexpr int kRecordSize[] = {0, int(sizeof(TAData_1)), int(sizeof(TAData_2)), int(sizeof(TAData_3)),
+                                        int(sizeof(TAData_4))};
+  if (k < 1 || k > 4) return 0;
+  const size_t size = size_t(kRecordSize[k]);
+  if (size_t(count) > size_t(INT_MAX) / size) return 0;
+  const int bytes = int(size_t(count) * size);
+  uint8_t* buffer = new (std::nothrow) uint8_t[size_t(bytes)];
+  if (!buffer) return 0;
+  const char* text = param ? param : "";
+  const int n = before ? VQGetSymbolTADataBefore(m_hSymbol, t, beta_From(f), buffer, bytes, date, count, m_strAppID, text)
+                       : VQGetSymbolTADataAfter(m_hSymbol, t, beta_From(f), buffer, bytes, date, count, m_strAppID, text);
+  if (n == 0) {
+    delete[] buffer;
+    return 0;
+  }
+  *out = reinterpret_cast<TAData*>(buffer);
+  if (kind) *kind = k;
+  return n;
+}
+
+bool CStockKey::IsServerSupport(FrequencyType) const { return true; }
+
+int CStockKey::IsAdjustDataAvailable() {
+  if (!m_hSymbol || !m_pSymbolTypeInfo) return 0;
+  for (int i = 0; i < m_nSymbolTypeInfoCount; ++i) {
+    const SymbolTypeInfo& info = m_pSymbolTypeInfo[i];
+    if (info.m_nSymbolType != GetSymbolType()) continue;
+    if (GetSymbolType() == 16) return GetExchID() >= 7 && GetExchID() < 10 ? 1 : 0;
+    return info.m_bAdjustedHistory;
+  }
+  return 0;
+}

@@ -1,0 +1,146 @@
+// Trading-time sections of a key: the defaults, the sections traded on a
+// date (derived from that day's bars and cached per key), their second
+// ranges and the lookup of bar times in them.
+#include <array>
+#include <memory>
+
+#include "fields/RecordReaders.h"
+#include "history/HistoryInternal.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+
+int FindSection(const SectionRanges& ranges, long hhmmss) {
+  const long t = MinuteSecondsOf(hhmmss);
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first <= t && t <= ranges[i].second) return int(i);
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first <= t + 86400 && t + 86400 <= ranges[i].second) return int(i);
+  return int(NO_VALUE);
+}
+
+long CrossDateSecond(const SectionRanges& ranges, long hhmmss) {
+  const long t = MinuteSecondsOf(hhmmss);
+  for (const auto& [start, end] : ranges)
+    if (start <= t && t <= end) return t;
+  for (const auto& [start, end] : ranges)
+    if (start <= t + 86400 && t + 86400 <= end) return t + 86400;
+  return t;
+}
+
+SectionRanges RangesOfSections(const long (&sections)[4]) {
+  SectionRanges ranges;
+  for (int i = 0; i < 4; ++i) {
+    const long v = sections[i];
+    if (v < 1) break;
+    const long start = SecondsOfHhmm(v / 10000);
+    long end = SecondsOfHhmm(v % 10000);
+    // A section given as crossing midnight (15000500) ends on the next
+    // calendar day; left as it is, no time of day would fall inside it.
+    if (end < start) end += 86400;
+    if (i > 0 && ranges.back().second == start + 86400)
+      ranges.back().second = end + 86400;
+    else
+      ranges.emplace_back(start, end);
+  }
+  return ranges;
+}
+
+int DeriveSections(const ZUHistData* bars, int count, int barMinutes, long (&out)[4]) {
+  for (long& v : out) v = NO_VALUE;
+  if (!bars || count <= 0) return 0;
+  // Seconds since 1970 (as civil time) of a bar's calendar date, hour and
+  // minute; a bar without a calendar date counts on its trading date.
+  auto secondsOf = [](const ZUHistData& b) {
+    const long date = b.m_nDate > 0 ? b.m_nDate : b.m_nTradeDate;
+    return DaysOfDate(date) * 86400 + MinuteSecondsOf(b.m_nTime);
+  };
+  std::vector<long> marks{bars[0].m_nTime / 100};
+  for (int i = 1; i < count; ++i) {
+    if (secondsOf(bars[i]) - secondsOf(bars[i - 1]) != long(barMinutes) * 60) {
+      marks.push_back(bars[i - 1].m_nTime / 100);
+      marks.push_back(bars[i].m_nTime / 100);
+    }
+    if (i == count - 1) marks.push_back(bars[i].m_nTime / 100);
+  }
+  std::vector<std::pair<long, long>> pairs;
+  for (size_t i = 0; i + 1 < marks.size(); i += 2) {
+    const long a = marks[i], b = marks[i + 1];
+    if (b >= a) {
+      pairs.emplace_back(a, b);
+    } else {
+      pairs.emplace_back(a, 2400);
+      pairs.emplace_back(0, b);
+    }
+  }
+  if (pairs.empty() || pairs.size() > 4) return 0;
+  for (size_t k = 0; k < pairs.size(); ++k) out[k] = pairs[k].first * 10000 + pairs[k].second;
+  return int(pairs.size());
+}
+
+}  // namespace zustock::detail
+
+using zustock::detail::SectionRanges;
+
+long CStockKey::GetTradeTime(int index) const {
+  if (unsigned(index) > 3) return 0;
+  const int type = m_baseAttr.m_nHeaderType;
+  if (type >= 1 && type <= zustock::detail::kHeaderTypeCount && m_keyGuide.m_pQuote) {
+    const double v = zustock::detail::s_pfnHeaderReader[type](m_keyGuide.m_pQuote, Field(FIELD_TRADE_TIME_SECTION1 + index));
+    if (v != NO_VALUE_DOUBLE && v > 0 && v < 2147483648.0 && long(v) > 0) return long(v);
+  }
+  return GetDefaultTradeTime(index);
+}
+
+long CStockKey::GetTradeTime(FrequencyType f, long date, int index) const {
+  // A negative index has no slot.
+  if (index < 0) return 0;
+  const auto key = std::make_pair(f, date);
+  auto it = m_mapTradeTime.find(key);
+  if (it != m_mapTradeTime.end()) {
+    // A day still trading gains bars: sections derived earlier in the day
+    // (08:45-08:59 at 09:00) must not stand for the rest of it.
+    auto* self = const_cast<CStockKey*>(this);
+    const int bars = self->GetDesignateDateHistKDataSize(beta_From(f), date);
+    auto counted = m_mapTradeTimeBars.find(key);
+    if (counted != m_mapTradeTimeBars.end() && counted->second == bars) {
+      if (unsigned(index) < it->second.size()) return it->second[size_t(index)];
+    } else {
+      m_mapTradeTime.erase(it);
+      m_mapTradeTimeBars.erase(key);
+    }
+  }
+  int count = 0;
+  // The fetch registers the frequency: a side effect of a const query, as
+  // the lazy symbol binding is.
+  std::unique_ptr<ZUHistData[]> bars(const_cast<CStockKey*>(this)->GetDesignateDateHistKData(beta_From(f), date, count));
+  if (!bars || count <= 0) return GetTradeTime(index);
+  long sections[4];
+  const int n = zustock::detail::DeriveSections(bars.get(), count, TransformToMin(beta_From(beta_From(f))), sections);
+  if (n == 0) return GetTradeTime(index);
+  if (index >= n) return NO_VALUE;
+  m_mapTradeTime[key] = std::vector<long>(sections, sections + 4);
+  m_mapTradeTimeBars[key] = count;
+  return sections[index];
+}
+
+SectionRanges CStockKey::GetTradeTimeRange(FrequencyType f, long date) const {
+  long sections[4];
+  for (int i = 0; i < 4; ++i) sections[i] = GetTradeTime(f, date, i);
+  return zustock::detail::RangesOfSections(sections);
+}
+
+int CStockKey::FindTradeTimeIndex(FrequencyType f, long date, long, long time) const {
+  return zustock::detail::FindSection(GetTradeTimeRange(f, date), time);
+}
+
+long CStockKey::FindTradeTimeBegin(FrequencyType f, long date, long, long time) const {
+  const SectionRanges ranges = GetTradeTimeRange(f, date);
+  if (ranges.empty()) return NO_VALUE;
+  const int s = zustock::detail::FindSection(ranges, time);
+  return s == int(NO_VALUE) ? NO_VALUE : ranges[size_t(s)].first;
+}
+
+long CStockKey::TransferCrossDateSec(FrequencyType f, long date, long, long time) const {
+  return zustock::detail::CrossDateSecond(GetTradeTimeRange(f, date), time);
+}

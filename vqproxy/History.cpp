@@ -1,0 +1,372 @@
+// History, TA series and past days of the reference engine: what the
+// market was fed, served while the data is registered.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "Calls.h"
+#include "MarketState.h"
+
+using vq::detail::Enter;
+using vq::detail::State;
+using vq::detail::SymbolState;
+
+namespace {
+
+constexpr int kTickFreq = 1;
+
+std::string Num(long v) { return std::to_string(v); }
+
+bool HistRegistered(const SymbolState& s, FreqType ft) { return s.registrations.count("hist:" + Num(ft)) != 0; }
+
+// The registered symbol of a history call, or null.
+SymbolState* HistSymbol(VQHANDLE h, FreqType ft) {
+  SymbolState* s = State().FindHandle(h);
+  return s && HistRegistered(*s, ft) ? s : nullptr;
+}
+
+using Position = std::tuple<long, long, long>;
+
+template <class Record>
+Position PositionOf(const Record& r) {
+  return {r.m_nDate > 0 ? r.m_nDate : r.m_nTradeDate, r.m_nTime, r.m_nIndex};
+}
+
+// The records of one frequency as bytes: ticks for frequency 1, bars else.
+struct Series {
+  const uint8_t* data = nullptr;
+  int count = 0;
+  int size = 0;
+  Position At(int i) const {
+    if (size == int(sizeof(VQHistTick))) {
+      VQHistTick t;
+      std::memcpy(&t, data + size_t(i) * size_t(size), sizeof t);
+      return PositionOf(t);
+    }
+    VQHistBar b;
+    std::memcpy(&b, data + size_t(i) * size_t(size), sizeof b);
+    return PositionOf(b);
+  }
+  int32_t TradeDate(int i) const {
+    int32_t d;
+    std::memcpy(&d, data + size_t(i) * size_t(size), sizeof d);
+    return d;
+  }
+};
+
+Series SeriesOf(SymbolState& s, FreqType ft) {
+  if (ft == kTickFreq)
+    return {reinterpret_cast<const uint8_t*>(s.histTicks.data()), int(s.histTicks.size()), int(sizeof(VQHistTick))};
+  auto it = s.histBars.find(ft);
+  if (it == s.histBars.end()) return {nullptr, 0, int(sizeof(VQHistBar))};
+  return {reinterpret_cast<const uint8_t*>(it->second.data()), int(it->second.size()), int(sizeof(VQHistBar))};
+}
+
+// Copies records [first, end) that fit the buffer; the number written.
+int CopyOut(const Series& series, int first, int end, uint8_t* buffer, int bytes) {
+  if (!buffer || bytes <= 0) return 0;
+  first = std::max(first, 0);
+  end = std::min(end, series.count);
+  const int fit = bytes / series.size;
+  end = std::min(end, first + fit);
+  if (end <= first) return 0;
+  std::memcpy(buffer, series.data + size_t(first) * size_t(series.size), size_t(end - first) * size_t(series.size));
+  return end - first;
+}
+
+// First record at or after the position.
+int LowerBound(const Series& series, const Position& p) {
+  int lo = 0, hi = series.count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (series.At(mid) < p)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+int Anchored(const char* function, VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time,
+             int count, long index, int include, bool before) {
+  if (!Enter(function) || count <= 0) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  if (!s) return 0;
+  const Series series = SeriesOf(*s, ft);
+  const Position anchor{date, time, index};
+  const int at = LowerBound(series, anchor);
+  const bool exact = at < series.count && series.At(at) == anchor;
+  if (before) {
+    const int end = exact && include ? at + 1 : at;
+    return CopyOut(series, end - count, end, buffer, bytes);
+  }
+  const int first = exact && !include ? at + 1 : at;
+  return CopyOut(series, first, first + count, buffer, bytes);
+}
+
+std::string TAKey(int taType, FreqType ft, const char* param) {
+  return Num(taType) + "," + Num(ft) + "," + (param ? param : "");
+}
+
+int TAFetch(const char* function, VQHANDLE h, int taType, FreqType ft, uint8_t* buffer, int bytes, long date,
+            int count, const char* param, bool before) {
+  if (!Enter(function) || !buffer || bytes <= 0 || count <= 0) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  const std::string key = TAKey(taType, ft, param);
+  if (!s || !s->registrations.count("ta:" + key)) return 0;
+  auto it = s->taData.find(key);
+  if (it == s->taData.end() || it->second.recordSize <= 0) return 0;
+  const auto& ta = it->second;
+  const int size = ta.recordSize;
+  const int total = int(ta.records.size() / size_t(size));
+  auto dateAt = [&](int i) {
+    int32_t d;
+    std::memcpy(&d, ta.records.data() + size_t(i) * size_t(size), sizeof d);
+    return long(d);
+  };
+  // First record after `date` (Before ends there) or at it (After starts there).
+  int split = 0;
+  while (split < total && (before ? dateAt(split) <= date : dateAt(split) < date)) ++split;
+  int first = before ? split - count : split;
+  int end = before ? split : split + count;
+  first = std::max(first, 0);
+  end = std::min({end, total, first + bytes / size});
+  if (end <= first) return 0;
+  std::memcpy(buffer, ta.records.data() + size_t(first) * size_t(size), size_t(end - first) * size_t(size));
+  return end - first;
+}
+
+int DailyFetch(const char* function, const char* what, VQHANDLE h, FreqType ft, long date, uint8_t** blob,
+               int* length, bool ta) {
+  if (!Enter(function) || !blob || !length) return 0;
+  *blob = nullptr;
+  *length = 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = State().FindHandle(h);
+  if (!s || !s->registrations.count(std::string(what) + ":" + Num(ft) + "," + Num(date))) return 0;
+  const auto& blobs = ta ? s->dailyTABlobs : s->dailyBlobs;
+  auto it = blobs.find({int(ft), date});
+  if (it == blobs.end() || it->second.empty()) return 0;
+  *blob = new uint8_t[it->second.size()];
+  std::memcpy(*blob, it->second.data(), it->second.size());
+  *length = int(it->second.size());
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int VQGetSymbolHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, int first, int end, const char*) {
+  if (!Enter("VQGetSymbolHistData")) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  return s ? CopyOut(SeriesOf(*s, ft), first, end, buffer, bytes) : 0;
+}
+
+int VQGetSymbolHistDataBefore2(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time, int count,
+                               const char*, long index, int include) {
+  return Anchored("VQGetSymbolHistDataBefore2", h, ft, buffer, bytes, date, time, count, index, include, true);
+}
+
+int VQGetSymbolHistDataAfter2(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time, int count,
+                              const char*, long index, int include) {
+  return Anchored("VQGetSymbolHistDataAfter2", h, ft, buffer, bytes, date, time, count, index, include, false);
+}
+
+int VQGetSymbolDesignateDateHistDataSize(VQHANDLE h, FreqType ft, long date, const char*) {
+  if (!Enter("VQGetSymbolDesignateDateHistDataSize")) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  if (!s) return 0;
+  const Series series = SeriesOf(*s, ft);
+  int n = 0;
+  for (int i = 0; i < series.count; ++i) n += series.TradeDate(i) == date;
+  return n;
+}
+
+int VQGetSymbolDesignateDateHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, const char*) {
+  if (!Enter("VQGetSymbolDesignateDateHistData") || !buffer || bytes <= 0) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  if (!s) return 0;
+  const Series series = SeriesOf(*s, ft);
+  int n = 0;
+  for (int i = 0; i < series.count && (n + 1) * series.size <= bytes; ++i)
+    if (series.TradeDate(i) == date)
+      std::memcpy(buffer + size_t(n++) * size_t(series.size), series.data + size_t(i) * size_t(series.size),
+                  size_t(series.size));
+  return n;
+}
+
+int VQGetDataIndexByDate(VQHANDLE h, FreqType ft, long date, long, long time, long index, const char*) {
+  if (!Enter("VQGetDataIndexByDate")) return -1;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  if (!s) return -1;
+  const Series series = SeriesOf(*s, ft);
+  const Position p{date, time, index};
+  const int at = LowerBound(series, p);
+  return at < series.count && series.At(at) == p ? at : -1;
+}
+
+long VQGetSymbolHistDataCount(VQHANDLE h, FreqType ft, const char*) {
+  if (!Enter("VQGetSymbolHistDataCount")) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  return s ? SeriesOf(*s, ft).count : 0;
+}
+
+// The reference engine keeps no position information.
+int VQGetSymbolHDBeforeData(VQHANDLE h, FreqType, long, long, int, long, HistInfo*, int) {
+  if (!Enter("VQGetSymbolHDBeforeData")) return 0;
+  std::lock_guard lock(State().mutex);
+  return State().FindHandle(h) ? 1 : 0;
+}
+
+int VQGetSymbolHDAfterData(VQHANDLE h, FreqType, long, long, int, long, HistInfo*, int) {
+  if (!Enter("VQGetSymbolHDAfterData")) return 0;
+  std::lock_guard lock(State().mutex);
+  return State().FindHandle(h) ? 1 : 0;
+}
+
+long VQGetSymbolHistAckDate(VQHANDLE h, FreqType ft) {
+  if (!Enter("VQGetSymbolHistAckDate")) return 0;
+  std::lock_guard lock(State().mutex);
+  SymbolState* s = HistSymbol(h, ft);
+  if (!s) return 0;
+  auto it = s->ackDates.find(ft);
+  return it == s->ackDates.end() ? 0 : it->second;
+}
+
+int VQGetSymbolTADataBefore(VQHANDLE h, int taType, FreqType ft, uint8_t* buffer, int bytes, long date, int count,
+                            const char*, const char* param) {
+  return TAFetch("VQGetSymbolTADataBefore", h, taType, ft, buffer, bytes, date, count, param, true);
+}
+
+int VQGetSymbolTADataAfter(VQHANDLE h, int taType, FreqType ft, uint8_t* buffer, int bytes, long date, int count,
+                           const char*, const char* param) {
+  return TAFetch("VQGetSymbolTADataAfter", h, taType, ft, buffer, bytes, date, count, param, false);
+}
+
+int VQGetSymbolHistDailyTickData(VQHANDLE h, FreqType ft, long date, uint8_t** blob, int* length) {
+  return DailyFetch("VQGetSymbolHistDailyTickData", "daily", h, ft, date, blob, length, false);
+}
+
+int VQGetSymbolHistDailyTickTAData(VQHANDLE h, FreqType ft, long date, uint8_t** blob, int* length) {
+  return DailyFetch("VQGetSymbolHistDailyTickTAData", "dailyta", h, ft, date, blob, length, true);
+}
+
+}  // extern "C"
+
+namespace vq {
+
+void Market::SetHistBars(const char* id, int freqType, const std::vector<VQHistBar>& bars) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).histBars[freqType] = bars;
+}
+
+void Market::UpdateHistBar(const char* id, int freqType, const VQHistBar& bar) {
+  std::lock_guard lock(State().mutex);
+  auto& bars = State().Ensure(id).histBars[freqType];
+  if (!bars.empty() && bars.back().m_nDate == bar.m_nDate && bars.back().m_nTime == bar.m_nTime &&
+      bars.back().m_nTradeDate == bar.m_nTradeDate)
+    bars.back() = bar;
+  else
+    bars.push_back(bar);
+}
+
+void Market::SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).histTicks = ticks;
+}
+
+void Market::AppendHistTicks(const char* id, const VQHistTick* ticks, int count) {
+  if (!ticks || count <= 0) return;
+  std::lock_guard lock(State().mutex);
+  auto& series = State().Ensure(id).histTicks;
+  series.insert(series.end(), ticks, ticks + count);
+}
+
+void Market::SetHistAckDate(const char* id, int freqType, long date) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).ackDates[freqType] = date;
+}
+
+void Market::SetTAData(const char* id, int taType, int freqType, const char* param, const void* records,
+                       int recordSize, int count) {
+  std::lock_guard lock(State().mutex);
+  auto& series = State().Ensure(id).taData[TAKey(taType, FreqType(freqType), param)];
+  series.recordSize = recordSize > 0 ? recordSize : 0;
+  series.records.clear();
+  if (records && recordSize > 0 && count > 0) {
+    const auto* bytes = static_cast<const uint8_t*>(records);
+    series.records.assign(bytes, bytes + size_t(recordSize) * size_t(count));
+  }
+}
+
+void Market::SetHistDailyBlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).dailyBlobs[{freqType, date}] = std::move(bytes);
+}
+
+void Market::SetHistDailyTABlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes) {
+  std::lock_guard lock(State().mutex);
+  State().Ensure(id).dailyTABlobs[{freqType, date}] = std::move(bytes);
+}
+
+namespace blob {
+namespace {
+
+template <class T>
+void Put(std::vector<uint8_t>& out, size_t at, T v) {
+  std::memcpy(out.data() + at, &v, sizeof v);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Day(double refPrice, double header46, double header54, const std::vector<DayBar>& bars,
+                         bool withDates) {
+  constexpr size_t kHeader = 78;
+  const size_t size = withDates ? 48 : 44;
+  std::vector<uint8_t> out(kHeader + size * bars.size() + 1, 0);
+  Put(out, 0, uint32_t(kHeader));
+  Put(out, 38, refPrice);
+  Put(out, 46, header46);
+  Put(out, 54, header54);
+  Put(out, 70, uint32_t(bars.size()));
+  Put(out, 74, uint32_t(size));
+  out[76] = withDates ? 1 : 0;
+  size_t at = kHeader;
+  for (const DayBar& b : bars) {
+    if (withDates) Put(out, at, b.date), at += 4;
+    Put(out, at, b.time);
+    at += 4;
+    for (double v : {b.open, b.high, b.low, b.close, b.volume}) Put(out, at, v), at += 8;
+  }
+  return out;
+}
+
+std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates) {
+  constexpr size_t kHeader = 42;
+  const size_t size = withDates ? 12 : 8;
+  std::vector<uint8_t> out(kHeader + size * values.size() + 1, 0);
+  Put(out, 0, uint32_t(kHeader));
+  Put(out, 34, uint32_t(values.size()));
+  Put(out, 38, uint32_t(size));
+  out[40] = withDates ? 1 : 0;
+  size_t at = kHeader;
+  for (const TAValue& v : values) {
+    if (withDates) Put(out, at, v.date), at += 4;
+    Put(out, at, v.time);
+    Put(out, at + 4, v.value);
+    at += 8;
+  }
+  return out;
+}
+
+}  // namespace blob
+}  // namespace vq
