@@ -7,6 +7,7 @@
 #include <new>
 
 #include "history/HistoryInternal.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 #include "zustock/TAData.h"
 
@@ -318,7 +319,7 @@ int CStockKey::IsAdjustDataAvailable() {
   for (int i = 0; i < m_nSymbolTypeInfoCount; ++i) {
     const SymbolTypeInfo& info = m_pSymbolTypeInfo[i];
     if (info.m_nSymbolType != GetSymbolType()) continue;
-    if (GetSymbolType() == 16) return GetExchID() >= 7 && GetExchID() < 10 ? 1 : 0;
+    if (GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK) return GetExchID() >= 7 && GetExchID() < 10 ? 1 : 0;
     return info.m_bAdjustedHistory;
   }
   return 0;

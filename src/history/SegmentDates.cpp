@@ -4,6 +4,7 @@
 
 #include "engine/DataCheck.h"
 #include "history/HistoryInternal.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
@@ -96,8 +97,10 @@ unsigned long CStockKey::GetTradingDate() const { return CheckedDateOf(GetField(
 unsigned long CStockKey::GetStartDate() const { return CheckedDateOf(GetField(FIELD_FIRST_SEG_TIME)); }
 
 unsigned long CStockKey::GetEndDate() const {
-  const int exch = GetExchID();
-  if (exch == 5 || exch == 6 || exch == 12) return (unsigned long)NO_VALUE;
+  // Exchanges whose quotes carry no date of the last segment.
+  constexpr int kNoEndDate[] = {5, EXCHANGE_NO_END_DATE, EXCHANGE_UNIT_BOOK};
+  for (int exch : kNoEndDate)
+    if (GetExchID() == exch) return (unsigned long)NO_VALUE;
   return CheckedDateOf(GetField(FIELD_LAST_SEG_TIME));
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "fields/RecordReaders.h"
+#include "wire/RecordReaders.h"
 #include "history/HistoryInternal.h"
 #include "zustock/StockKey.h"
 
