@@ -1,6 +1,6 @@
 #include "Session.h"
 
-#include <cstring>
+#include <cstdint>
 
 #include "vqproxy/Market.h"
 
@@ -8,7 +8,7 @@ namespace zustock::tool {
 
 Session::~Session() {
   vq::Market::Get().SetNotifySink(nullptr);
-  keys_.clear();
+  pool_.ClearPoolStockKey();
   vq::Market::Get().Reset();
   CStockAttr::FreeSpreadInfo();
 }
@@ -27,22 +27,24 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
       return false;
     }
   }
+  std::string list;
   for (int index : symbols) {
-    const std::string id = data.symbols[size_t(index)].Id();
-    auto key = std::make_unique<CStockKey>();
-    if (!key->Setup(id.c_str(), 1, nullptr, "zustock") || key->AddTickID(vq::kReplayTradeTickId) < 0) {
+    ids_.push_back(data.symbols[size_t(index)].Id());
+    list += (list.empty() ? "" : ",") + ids_.back();
+  }
+  // Every key of the day from one pool, set up in one batch; each one's
+  // quote is the day's quote before its first change (the reference price).
+  pool_.Init("zustock");
+  pool_.AddPoolStockKeys(list.c_str(), false);
+  for (const std::string& id : ids_) {
+    CStockKey* key = pool_.GetPoolStockKey(id.c_str());
+    if (!key || key->AddTickID(vq::kReplayTradeTickId) < 0) {
       error = id + ": the key could not be set up";
       return false;
     }
-    key->UpdateQuote();  // the day's quote before its first change: the reference price
-    byId_[id] = key.get();
-    keys_.push_back(std::move(key));
   }
   market.SetNotifySink([this](unsigned code, const void* record) {
-    // Every record the replay posts begins with the symbol id.
-    const char* text = static_cast<const char*>(record);
-    auto it = byId_.find(std::string(text, strnlen(text, 20)));
-    if (it != byId_.end()) it->second->OnVQSDataNotify(code, LONG(reinterpret_cast<intptr_t>(record)));
+    pool_.DoVQSDataNotify(code, long(reinterpret_cast<intptr_t>(record)));
   });
   return true;
 }

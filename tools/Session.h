@@ -1,16 +1,17 @@
 #pragma once
 // One run of the program over the data set: the reference engine reset
 // and fed by a replay of the chosen symbols, the tick-size table loaded,
-// and one key per symbol (quote and trade series registered) that receives
-// the engine's notifications as a host's window loop would hand them on.
+// and one pooled key per symbol (quote and trade series registered); the
+// pool fans the engine's notifications out to them as a host's window loop
+// would hand them on.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Cells.h"
 #include "DataSet.h"
 #include "vqproxy/Replay.h"
+#include "zustock/StockkeyPoolMgr.h"
 
 namespace zustock::tool {
 
@@ -26,15 +27,17 @@ class Session {
   bool Open(const DataSet& data, const std::vector<int>& symbols, std::string& error);
 
   vq::Replay& Replay() { return *replay_; }
-  int KeyCount() const { return int(keys_.size()); }
-  CStockKey& Key(int i) { return *keys_[size_t(i)]; }
+  CStockkeyPoolMgr& Pool() { return pool_; }
+  int KeyCount() const { return int(ids_.size()); }
+  // The pooled key of the i-th symbol (renewals replace it).
+  CStockKey& Key(int i) { return *pool_.GetPoolStockKey(ids_[size_t(i)].c_str()); }
   // The key's cells of the columns.
   std::vector<std::string> Row(int i, const std::vector<Column>& columns);
 
  private:
   std::unique_ptr<vq::Replay> replay_;
-  std::vector<std::unique_ptr<CStockKey>> keys_;
-  std::unordered_map<std::string, CStockKey*> byId_;
+  CStockkeyPoolMgr pool_;
+  std::vector<std::string> ids_;
 };
 
 }  // namespace zustock::tool
