@@ -41,7 +41,7 @@ struct Replay::Impl {
     detail::FeedState state;
     int64_t midnight = 0;
     std::vector<uint8_t> header;
-    std::vector<uint8_t> quoteNotice, tradeNotice;  // codes 3 and 5 of this symbol
+    std::vector<uint8_t> quoteNotice, tradeNotice;  // NOTIFY_QUOTE and NOTIFY_QUOTE_TICKS of this symbol
     unsigned changed = detail::kPartAll;            // parts not yet in the header
     std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
     size_t next = 0;              // first event not played
@@ -136,7 +136,7 @@ long Replay::Play(int until, const Played& played) {
       const bool trade = impl_->Apply(r, e);
       impl_->FlushTicks(r);
       impl_->PublishQuote(r);
-      Market::Get().Post(trade ? 5 : 3, trade ? r.tradeNotice : r.quoteNotice);
+      Market::Get().Post(trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, trade ? r.tradeNotice : r.quoteNotice);
       ++count;
       ++impl_->played;
       if (played) played(index, e);
@@ -164,7 +164,7 @@ long Replay::CatchUp(int until) {
     const int n = impl_->FlushTicks(r);
     impl_->PublishQuote(r);
     if (n > 0) Market::Get().PostTick(r.id.c_str(), kReplayTradeTickId, first, n);
-    Market::Get().Post(3, r.quoteNotice);
+    Market::Get().Post(NOTIFY_QUOTE, r.quoteNotice);
     count += long(r.next - from);
   }
   impl_->played += count;

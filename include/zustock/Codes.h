@@ -38,6 +38,7 @@ enum NotifyCode : unsigned {
 enum SymbolType : int16_t {
   SYMBOL_TYPE_NONE = 0,
   SYMBOL_TYPE_SECURITY = 1,  // stocks and ETFs; subtype 2 is a warrant
+  SYMBOL_TYPE_VALUE_AS_VOLUME_2 = 2,  // the traded value shows the volume (as 3, 4, 8, 11, 15, 26)
   SYMBOL_TYPE_FUND_FLOW_3 = 3,  // companion: the market index of its sub-exchange
   SYMBOL_TYPE_FUND_FLOW_4 = 4,  // companion: the market index of its sub-exchange
   SYMBOL_TYPE_EXCHANGE_FUTURES = 6,  // the exchange's own futures; subtype 1 is a spread
@@ -45,6 +46,7 @@ enum SymbolType : int16_t {
   SYMBOL_TYPE_FUTURES = 8,  // futures read as their records are
   SYMBOL_TYPE_EXCHANGE_OPTION = 9,  // the exchange's own options
   SYMBOL_TYPE_OPTION_10 = 10,
+  SYMBOL_TYPE_VALUE_AS_VOLUME_11 = 11,  // the traded value shows the volume
   SYMBOL_TYPE_EMERGING = 12,  // board lots and odd lots; subtype 602 in whole lots
   SYMBOL_TYPE_FUTURES_13 = 13,
   SYMBOL_TYPE_OPTION_14 = 14,
@@ -56,16 +58,24 @@ enum SymbolType : int16_t {
   SYMBOL_TYPE_21 = 21,  // carries the 16-byte text of field 108
   SYMBOL_TYPE_FUTURES_23 = 23,
   SYMBOL_TYPE_OPTION = 24,  // options read as their records are
+  SYMBOL_TYPE_VALUE_AS_VOLUME_26 = 26,  // the traded value shows the volume
   SYMBOL_TYPE_NO_CHANGE = 27,  // no computed change
 };
 
 // Subtypes (BaseAttr::m_nSubType) that rules test, by symbol type.
 enum SymbolSubType : int16_t {
   SUBTYPE_SPREAD = 1,  // of SYMBOL_TYPE_EXCHANGE_FUTURES
+  SUBTYPE_UNIT_BOOK_HUNDREDS = 1,  // of SYMBOL_TYPE_UNIT_BOOK: the traded value is price x 100 x volume
   SUBTYPE_WARRANT = 2,  // of SYMBOL_TYPE_SECURITY
   SUBTYPE_UNIT_BOOK_WARRANT = 204,  // of SYMBOL_TYPE_UNIT_BOOK
   SUBTYPE_EMERGING_WHOLE_LOTS = 602,  // of SYMBOL_TYPE_EMERGING
 };
+
+// A spread: its prices may be zero or negative, and -999999999 in its
+// records stands for no value.
+constexpr bool IsSpreadSymbol(int symbolType, int subType) {
+  return symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES && subType == SUBTYPE_SPREAD;
+}
 
 // Exchange ids (BaseAttr::m_nExchID, the records of NOTIFY_EXCHANGE).
 enum ExchangeId : int16_t {
@@ -75,6 +85,8 @@ enum ExchangeId : int16_t {
   EXCHANGE_TIME_125_4 = 4,  // the quote time is header field 125 when it holds one
   EXCHANGE_NO_END_DATE = 6,  // history has no end date
   EXCHANGE_SECOND_BOOK = 7,  // status in field 532; the book goes on in fields 236..; tick id 9 kept as 29
+  EXCHANGE_8 = 8,  // field 130 reads the server's field 314, as on 7, 9 and 12
+  EXCHANGE_9 = 9,  // field 130 reads the server's field 314, as on 7, 8 and 12
   EXCHANGE_UNIT_BOOK = 12,  // depth in units; trailing zeros of prices are stripped
 };
 

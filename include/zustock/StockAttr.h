@@ -2,6 +2,7 @@
 // CStockAttr: the static description of one symbol (its BaseAttr record),
 // the process-wide tick-size table and the display formatting of scaled
 // prices. CStockKey and CStaticKey derive from it.
+#include "zustock/Codes.h"
 #include "zustock/Export.h"
 #include "zustock/Field.h"
 #include "zustock/Records.h"

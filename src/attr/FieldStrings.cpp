@@ -154,12 +154,12 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       FieldRule rule = RuleOf(field);
       int width = 16;
       if (rule == FieldRule::RecordText16Type21) {
-        if (type != 21) break;
+        if (type != SYMBOL_TYPE_21) break;
       } else if (rule == FieldRule::RecordText4Type17) {
-        if (type != 17) break;
+        if (type != SYMBOL_TYPE_BID_QUOTED) break;
         width = 4;
       } else if (rule == FieldRule::RecordText12Type12Or27) {
-        if (type != 12 && type != 27) break;
+        if (type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_NO_CHANGE) break;
         width = 12;
       }
       GetStringFromLong(value, text, width);
@@ -171,10 +171,10 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
     case FieldRule::Price:
       if (value == NO_VALUE) {
         text = "--";
-      } else if ((type == 6 || type == 9) && value == kSpecialPrice &&
+      } else if ((type == SYMBOL_TYPE_EXCHANGE_FUTURES || type == SYMBOL_TYPE_EXCHANGE_OPTION) && value == kSpecialPrice &&
                  (field == 17 || field == 27 || field == 49 || field == 50)) {
         text.LoadString(kSpecialPriceText);
-      } else if (value > 0 || (type == 6 && GetSubType() == 1)) {
+      } else if (value > 0 || IsSpreadSymbol(type, GetSubType())) {
         GetPriceString(value, text, mode);
       } else {
         text = "--";
@@ -275,14 +275,14 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       GetStockInfoString(field, text);
       break;
     case FieldRule::TwoDecimalsType1:
-      if (value != NO_VALUE && type == 1) {
+      if (value != NO_VALUE && type == SYMBOL_TYPE_SECURITY) {
         text.Format("%.2f", double(value) / 100.0);
       } else {
         text = "--";
       }
       break;
     case FieldRule::TwoDecimalsNotType10:
-      if (value == NO_VALUE || type == 10) {
+      if (value == NO_VALUE || type == SYMBOL_TYPE_OPTION_10) {
         text = "--";
       } else {
         text.Format("%.2f", double(value) / 100.0);
@@ -296,7 +296,7 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       }
       break;
     case FieldRule::PositiveTwoDecimals141:
-      if ((mode & 1) != 0 && type == 10) {
+      if ((mode & 1) != 0 && type == SYMBOL_TYPE_OPTION_10) {
         text = "--";
         break;
       }
@@ -311,7 +311,7 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       }
       break;
     case FieldRule::FourDecimals145:
-      if (type == 10) {
+      if (type == SYMBOL_TYPE_OPTION_10) {
         text = "--";
         break;
       }
@@ -336,7 +336,7 @@ void CStockAttr::GetFieldString(Field field, long divisor, int decimals, double 
   if (!kDoubleVolumeFields.Contains(field)) return;
   // Callers pass a positive unit; a zero one is no unit at all.
   if (divisor == 0) return;
-  if (GetSymbolType() == 12 && GetSubType() == 602) {
+  if (GetSymbolType() == SYMBOL_TYPE_EMERGING && GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS) {
     // A value beyond a long leaves the text as it is, like a zero unit.
     const long whole = zustock::detail::TruncatedOrNoValue(value);
     if (whole == NO_VALUE) return;

@@ -113,9 +113,9 @@ long CStockAttr::GetStockInfoString(Field field, CString& text) const {
 
 CString CStockAttr::GetEMGStockFormat(int field, double value) const {
   CString format;
-  if (GetSymbolType() != 12) return format;
+  if (GetSymbolType() != SYMBOL_TYPE_EMERGING) return format;
   int decimals = -1;
-  if (GetSubType() == 602) {
+  if (GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS) {
     decimals = 0;
   } else if (field == 180 || field == 181) {
     decimals = 2;
@@ -135,6 +135,6 @@ long CStockAttr::GetInnerValueBase() const {
 CString CStockAttr::GetInnerValueBaseStr() const {
   CString text;
   if (!IsSupportInnerValueField()) return text;
-  GetExtAttrField(GetSymbolType() == 9 ? 3 : 101, "V3", text);
+  GetExtAttrField(GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION ? 3 : 101, "V3", text);
   return text;
 }

@@ -38,7 +38,7 @@ SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* 
   SpreadLookup r;
   long rawStep = 1;
   int diff = 0;
-  if (key.GetSymbolType() == 0) return r;
+  if (key.GetSymbolType() == SYMBOL_TYPE_NONE) return r;
   int dp = key.GetDecimalPt();
   // Display decimals are never negative, also for a key written with a
   // negative decimal point.

@@ -3,12 +3,14 @@
 // bytes), shared by the price operations and the field rules.
 #include <cstddef>
 
+#include "zustock/Codes.h"
+
 class CStockAttr;
 
 namespace zustock::detail {
 
 // An exchange whose price texts drop trailing zeros.
-inline constexpr int kStripZerosExchange = 12;
+inline constexpr int kStripZerosExchange = EXCHANGE_UNIT_BOOK;
 
 // A price the host shows with a text of its own (its string resource).
 inline constexpr long kSpecialPrice = 999999999;

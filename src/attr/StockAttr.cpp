@@ -211,5 +211,5 @@ int CStockAttr::GetExtAttrField(int attrId, const char* name, CString& value) co
 
 bool CStockAttr::IsSupportInnerValueField() const {
   int type = GetSymbolType();
-  return type == 9 || (type == 1 && GetSubType() == 2);
+  return type == SYMBOL_TYPE_EXCHANGE_OPTION || (type == SYMBOL_TYPE_SECURITY && GetSubType() == SUBTYPE_WARRANT);
 }

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace {
+#include "zustock/Codes.h"
 
-// Symbol type and sub type whose prices may be zero or negative.
-constexpr int kSpreadSymbolType = 6;
-constexpr int kSpreadSubType = 1;
+namespace {
 
 // The public frequencies that are minute bars, as inclusive ranges.
 struct FrequencyRange {
@@ -30,7 +28,7 @@ bool CDataCheckUtil::IsDateValid(long value) { return value != NO_VALUE && value
 
 bool CDataCheckUtil::IsPriceValid(long price, int symbolType, int subType) {
   if (price == NO_VALUE) return false;
-  if (symbolType == kSpreadSymbolType && subType == kSpreadSubType) return true;
+  if (IsSpreadSymbol(symbolType, subType)) return true;  // zero and negative prices count
   return price > 0;
 }
 

@@ -31,10 +31,10 @@ RecordRead ReadRecord(const CStockKey& key, Field f) {
 
   const int exchange = key.GetExchID();
   long r;
-  if (f == FIELD_STATUS && exchange == 7) {
+  if (f == FIELD_STATUS && exchange == EXCHANGE_SECOND_BOOK) {
     const long v = ReadHeaderField(key, Field(532));
     r = (v == 10 || v == 11 || v == 12) ? v : ReadHeaderField(key, FIELD_STATUS);
-  } else if (f == FIELD_TRADE_TIME && (exchange == 3 || exchange == 4)) {
+  } else if (f == FIELD_TRADE_TIME && (exchange == EXCHANGE_TIME_125_3 || exchange == EXCHANGE_TIME_125_4)) {
     const long v = ReadHeaderField(key, FIELD_LAST_SEG_TIME);
     r = (v != NO_VALUE && v > 0 && v != kNoSectionTime) ? v : ReadHeaderField(key, FIELD_TRADE_TIME);
   } else {
@@ -42,12 +42,12 @@ RecordRead ReadRecord(const CStockKey& key, Field f) {
   }
 
   const int symbolType = key.GetSymbolType();
-  if (symbolType == 6 && key.GetSubType() == 1) {
+  if (IsSpreadSymbol(symbolType, key.GetSubType())) {
     if (r == kSpreadNoValue) return out;
     if (r == 0 && f == FIELD_LAST_PRICE && key.GetTickCurrentIndex(1) == 0) r = NO_VALUE;
   }
 
-  if (symbolType == 6 || symbolType == 9) {
+  if (symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION) {
     const long status = ReadHeaderField(key, FIELD_STATUS);
     if (status == kStatusNoVolumeA || status == kStatusNoVolumeB) {
       if (f == FIELD_VOLUME) {
@@ -74,7 +74,7 @@ RecordRead ReadRecord(const CStockKey& key, Field f) {
 using namespace zustock::detail;
 
 long CStockKey::GetField(Field f) const {
-  if (GetSymbolType() == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+  if (GetSymbolType() == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
 
   long r = GetFieldAdv(f);
   bool skipStockInfo = false;

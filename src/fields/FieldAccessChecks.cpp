@@ -55,11 +55,11 @@ int CStockKey::CheckValidField(Field f) const {
 bool CStockKey::IsSymbolSupportField(Field f) const {
   if (f != 208) return true;
   const int type = GetSymbolType();
-  return IsWarrantSymbol(type, GetSubType()) || IsOptSymbol(type) || type == 1;
+  return IsWarrantSymbol(type, GetSubType()) || IsOptSymbol(type) || type == SYMBOL_TYPE_SECURITY;
 }
 
 int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const {
-  if (GetSymbolType() != 6) return 0;
+  if (GetSymbolType() != SYMBOL_TYPE_EXCHANGE_FUTURES) return 0;
   switch (int(f)) {
     case 49: {
       const long a = GetField(Field(193)), b = GetField(FIELD_BID_PRICE1);

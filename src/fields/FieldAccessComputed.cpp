@@ -38,7 +38,7 @@ long DepthOfNewestTick(const CStockKey& key, Field f) {
 long Change(const CStockKey& key, Field) {
   const long ref = Get(key, 6);
   if (!Has(ref) || ref == 0) return NO_VALUE;
-  const long p = Get(key, key.GetSymbolType() == 17 ? 49 : 48);
+  const long p = Get(key, key.GetSymbolType() == SYMBOL_TYPE_BID_QUOTED ? 49 : 48);
   if (!Has(p) || p == 0) return NO_VALUE;
   return key.CalcPriceDiff(p, ref);
 }
@@ -51,11 +51,11 @@ long ChangeRatio(const CStockKey& key, Field) {
 }
 
 long VolumeRatio(const CStockKey& key, Field) {
-  if (key.GetSymbolType() == 27) return NO_VALUE;
+  if (key.GetSymbolType() == SYMBOL_TYPE_NO_CHANGE) return NO_VALUE;
   const long a = Get(key, 14), b = Get(key, 15);
   if (!Has(a) || !Has(b)) return NO_VALUE;
   int flag = 0;
-  if (key.GetSymbolType() == 16 && key.GetExtAttrIntField(7, "V1", flag) && flag == 1) return NO_VALUE;
+  if (key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetExtAttrIntField(7, "V1", flag) && flag == 1) return NO_VALUE;
   if (a == 0 && b == 0) return NO_VALUE;
   return key.CalcVolumeRatio(a, a + b);
 }
@@ -68,7 +68,7 @@ long BookVolumeTotal(const CStockKey& key, Field f) {
   long sum = NO_VALUE;
   for (int i = 0; i < levels; ++i) {
     long term;
-    if (key.GetSymbolType() == 12) {
+    if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING) {
       const long lots = Get(key, (bid ? 675 : 685) + i), odd = Get(key, (bid ? 690 : 695) + i);
       if (!Has(lots) || !Has(odd)) continue;
       const long lot = BoardLotOfDisplay(key);
@@ -105,7 +105,7 @@ long AskAverage(const CStockKey& key, Field) { return Average(key, 42, 43); }
 long Average97And98(const CStockKey& key, Field) { return Average(key, 97, 98); }
 
 long SpreadRatio(const CStockKey& key, Field) {
-  const long p = Get(key, key.GetSymbolType() == 6 ? 17 : 49);
+  const long p = Get(key, key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES ? 17 : 49);
   if (p <= 0) return NO_VALUE;
   const long s = Get(key, 322);
   if (!Has(s)) return NO_VALUE;
@@ -115,7 +115,7 @@ long SpreadRatio(const CStockKey& key, Field) {
 }
 
 long BidAskSpread(const CStockKey& key, Field) {
-  const bool spread = key.GetSymbolType() == 6;
+  const bool spread = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES;
   const long a = Get(key, spread ? 17 : 49), b = Get(key, spread ? 27 : 50);
   return a >= 0 && b >= 0 ? key.CalcPriceDiff(b, a) : NO_VALUE;
 }
@@ -143,7 +143,7 @@ long AgainstField850(const CStockKey& key, Field f) {
 // Fields 199-204: how far the price lies from server stock-info value
 // 427..432, in 1/10000, both read back from their display texts.
 long InfoDistance(const CStockKey& key, Field f) {
-  const bool spread = key.GetSymbolType() == 6 && key.GetSubType() == 1;
+  const bool spread = IsSpreadSymbol(key.GetSymbolType(), key.GetSubType());
   auto usable = [spread](long v) { return Has(v) && (spread || v != 0); };
   CString price;
   if (!usable(key.GetFieldString(FIELD_LAST_PRICE, price, 0)) &&

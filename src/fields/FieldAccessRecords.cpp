@@ -56,8 +56,6 @@ bool FieldFits(std::span<const LayoutRow> layout, int extent, Field f, int bytes
   return row == nullptr || RowEnd(layout, *row) <= bytes;
 }
 
-bool IsSpreadSymbol(const CStockKey& key) { return key.GetSymbolType() == 6 && key.GetSubType() == 1; }
-
 bool IsPriceOfFirstTick(Field f) {
   switch (int(f)) {
     case 48: case 49: case 50: case 82: case 83: case 84: case 85: return true;
@@ -108,9 +106,11 @@ long ReadCarriedTickField(const CStockKey& key, Field f) {
         !FieldFits(TickLayout(type), TickExtents()[type], f, size))
       return NO_VALUE;
     long r = ReaderValueToLong(s_pfnTickReader[type](guide.m_pQuote + pos, f));
-    if (IsSpreadSymbol(key)) {
+    if (IsSpreadSymbol(key.GetSymbolType(), key.GetSubType())) {
       if (r == kSpreadNoValue) return NO_VALUE;
-      if (r == 0 && (f == 48 || f == 49 || f == 50) && key.GetTickCurrentIndex(1) == 0) return NO_VALUE;
+      if (r == 0 && (f == FIELD_LAST_PRICE || f == FIELD_BEST_BID_PRICE || f == FIELD_BEST_ASK_PRICE) &&
+          key.GetTickCurrentIndex(1) == 0)
+        return NO_VALUE;
     } else if (key.GetTickID(i) == 1 && r == 0 && IsPriceOfFirstTick(f)) {
       return NO_VALUE;
     }

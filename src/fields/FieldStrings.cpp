@@ -67,7 +67,7 @@ long AttributeTextRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
 long AttributeDateRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const int type = key.GetSymbolType();
-  if (f == 183 && (type == 7 || type == 10 || type == 14 || type == 19)) return NO_VALUE;
+  if (f == 183 && (type == SYMBOL_TYPE_OPTION_7 || type == SYMBOL_TYPE_OPTION_10 || type == SYMBOL_TYPE_OPTION_14 || type == SYMBOL_TYPE_OPTION_19)) return NO_VALUE;
   key.CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
   return NO_VALUE;
 }
@@ -81,7 +81,7 @@ long AttributeExpiryRoad(const CStockKey& key, Field, CString& text, int mode) {
 }
 
 long InfoServiceTextRoad(const CStockKey& key, Field f, CString& text, int mode) {
-  if (key.GetSymbolType() == 15) return NO_VALUE;
+  if (key.GetSymbolType() == SYMBOL_TYPE_SUB_EXCHANGE_BOOK) return NO_VALUE;
   key.CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
   return NO_VALUE;
 }
@@ -90,7 +90,7 @@ long CurrencyRoad(const CStockKey& key, Field, CString& text, int) { return key.
 
 long Field16Road(const CStockKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
-  if (!Has(v) || v == 0 || key.GetSymbolType() != 1) {
+  if (!Has(v) || v == 0 || key.GetSymbolType() != SYMBOL_TYPE_SECURITY) {
     text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
     key.CStockAttr::GetFieldString(f, v, text, mode);
@@ -105,15 +105,15 @@ long BestPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const int type = key.GetSymbolType();
   long v = NO_VALUE;
   if ((f == 49 || f == 50) && key.CheckTFXBestBidAsk(f, v)) {
-    if ((type == 6 || type == 9) && v == kSpecialPrice) {
+    if ((type == SYMBOL_TYPE_EXCHANGE_FUTURES || type == SYMBOL_TYPE_EXCHANGE_OPTION) && v == kSpecialPrice) {
       text.LoadString(kSpecialPriceText);
     } else {
       key.CStockAttr::GetFieldString(f, v, text, mode);
     }
     return v;
   }
-  v = Get(key, type == 12 ? (bid ? 670 : 680) : (bid ? 17 : 27));
-  if (!Has(v) && type != 6) v = Get(key, bid ? 49 : 50);
+  v = Get(key, type == SYMBOL_TYPE_EMERGING ? (bid ? 670 : 680) : (bid ? 17 : 27));
+  if (!Has(v) && type != SYMBOL_TYPE_EXCHANGE_FUTURES) v = Get(key, bid ? 49 : 50);
   if (!Has(v)) return NO_VALUE;
   if (v == kSpecialPrice) {
     text.LoadString(kSpecialPriceText);
@@ -126,7 +126,7 @@ long BestPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
 // Fields 18-21 and 28-31: symbol type 12 keeps its book prices in 671-674
 // and 681-684.
 long BookPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
-  if (key.GetSymbolType() != 12) return DefaultRoad(key, f, text, mode);
+  if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) return DefaultRoad(key, f, text, mode);
   const Field own = Field(f <= 21 ? 671 + (f - 18) : 681 + (f - 28));
   const long v = key.GetField(own);
   if (!Has(v)) return NO_VALUE;
@@ -183,13 +183,11 @@ long AmplitudeRoad(const CStockKey& key, Field f, CString& text, int) {
   return day ? NO_VALUE : text.GetLength();
 }
 
-bool IsSpreadSymbol(const CStockKey& key) { return key.GetSymbolType() == 6 && key.GetSubType() == 1; }
-
 // Field 479: field 468 against the reference price.
 long Change468Road(const CStockKey& key, Field f, CString& text, int mode) {
   const long ref = Get(key, 6), p = Get(key, 468);
   if (!Has(ref) || !Has(p)) return NO_VALUE;
-  if (!IsSpreadSymbol(key) && (ref == 0 || p == 0)) return NO_VALUE;
+  if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType()) && (ref == 0 || p == 0)) return NO_VALUE;
   key.CStockAttr::GetFieldString(f, p - ref, text, mode);
   return p - ref;
 }
@@ -197,7 +195,7 @@ long Change468Road(const CStockKey& key, Field f, CString& text, int mode) {
 long ChangeRatio468Road(const CStockKey& key, Field, CString& text, int mode) {
   const long ref = Get(key, 6), p = Get(key, 468);
   if (!Has(ref) || !Has(p)) return NO_VALUE;
-  if (!IsSpreadSymbol(key) && (ref == 0 || p <= 0)) return NO_VALUE;
+  if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType()) && (ref == 0 || p <= 0)) return NO_VALUE;
   const long diff = p - ref;
   const long r = key.CalcPriceRatio(diff, ref);
   const double a = double(std::labs(r)) / 100.0;
@@ -259,7 +257,7 @@ long InfoTable4Road(const CStockKey& key, Field, CString& text, int mode) {
 }
 
 long CurrencyPriceRoad(const CStockKey& key, Field f, CString& text, int) {
-  if (key.GetSymbolType() != 17) return NO_VALUE;
+  if (key.GetSymbolType() != SYMBOL_TYPE_BID_QUOTED) return NO_VALUE;
   const long r = f == 103 ? key.GetCurrencyPriceString(Field(49), Field(50), text)
                           : key.GetCurrencyPriceString(Field(82), Field(127), text);
   if (text.IsEmpty()) text = "--";
@@ -273,7 +271,7 @@ long Field128Road(const CStockKey& key, Field f, CString& text, int mode) {
 }
 
 long Type9OnlyRoad(const CStockKey& key, Field f, CString& text, int mode) {
-  return key.GetSymbolType() == 9 ? DefaultRoad(key, f, text, mode) : NO_VALUE;
+  return key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION ? DefaultRoad(key, f, text, mode) : NO_VALUE;
 }
 
 long HundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
@@ -317,12 +315,12 @@ bool SpreadOperand(const CStockKey& key, int field, bool positive, double& value
 // Fields 319 and 322 print with the key's own decimals.
 void PrintWithKeyDecimals(const CStockKey& key, double v, CString& text) {
   text.Format("%.*f", key.GetDecimalPt(), v);
-  if (key.GetExchID() == 12) StripTrailingZeros(text);
+  if (key.GetExchID() == EXCHANGE_UNIT_BOOK) StripTrailingZeros(text);
 }
 
 long SpreadRatioRoad(const CStockKey& key, Field, CString& text, int) {
   double bid = 0, spread = 0;
-  if (!SpreadOperand(key, key.GetSymbolType() == 6 ? 17 : 49, true, bid)) return NO_VALUE;
+  if (!SpreadOperand(key, key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES ? 17 : 49, true, bid)) return NO_VALUE;
   const ShownField s = Show(key, 322);
   if (!Has(s.result) || !s.HasText()) return NO_VALUE;
   spread = s.Number();
@@ -333,7 +331,7 @@ long SpreadRatioRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 long SpreadRoad(const CStockKey& key, Field, CString& text, int) {
-  const bool type6 = key.GetSymbolType() == 6;
+  const bool type6 = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES;
   double bid = 0, ask = 0;
   if (!SpreadOperand(key, type6 ? 17 : 49, true, bid) || !SpreadOperand(key, type6 ? 27 : 50, true, ask))
     return NO_VALUE;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kBookLevels = 5;
 // Symbol type 16 on this exchange counts its book in units of field 128.
-constexpr int kUnitBookExchange = 12;
+constexpr int kUnitBookExchange = EXCHANGE_UNIT_BOOK;
 
 // Symbol type 12: the record fields that hold a shown volume.
 struct LotPair {
@@ -37,7 +37,7 @@ const LotPair* LotPairOf(int shown) {
 }
 
 bool IsUnitBook(const CStockKey& key) {
-  return key.GetSymbolType() == 16 && key.GetExchID() == kUnitBookExchange;
+  return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetExchID() == kUnitBookExchange;
 }
 
 bool HasShownSubExchange(const CStockKey& key) {
@@ -107,7 +107,7 @@ DepthCount DepthCountOf(const CStockKey& key) {
 
 void ShowInLots(const CStockKey& key, Field f, long lot, double shares, bool fraction, CString& text) {
   if (!Has(lot) || lot <= 0) return;
-  const int decimals = key.GetSubType() == 602 ? 0 : (fraction ? 3 : 0);
+  const int decimals = key.GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS ? 0 : (fraction ? 3 : 0);
   key.CStockAttr::GetFieldString(f, lot, decimals, shares, text);
 }
 
@@ -118,7 +118,7 @@ long LotSizeRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 long BoardLotVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
-  if (key.GetSymbolType() != 12) return DefaultRoad(key, f, text, mode);
+  if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) return DefaultRoad(key, f, text, mode);
   return BoardLotVolume(key, f, text);
 }
 
@@ -130,14 +130,14 @@ long DepthVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const int type = key.GetSymbolType();
   const DepthCount depth = DepthCountOf(key);
 
-  if (firstBook && (type == 12 || IsUnitBook(key))) {
+  if (firstBook && (type == SYMBOL_TYPE_EMERGING || IsUnitBook(key))) {
     if (depth.present && depth.count == 0) return NO_VALUE;
-    return type == 12 ? BoardLotVolume(key, f, text) : UnitBookVolume(key, f, f, index, text);
+    return type == SYMBOL_TYPE_EMERGING ? BoardLotVolume(key, f, text) : UnitBookVolume(key, f, f, index, text);
   }
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
-  if (type == 15 && !HasShownSubExchange(key)) return v;
-  if (type == 16 && (depth.count == 0 || depth.count < index)) return v;
+  if (type == SYMBOL_TYPE_SUB_EXCHANGE_BOOK && !HasShownSubExchange(key)) return v;
+  if (type == SYMBOL_TYPE_UNIT_BOOK && (depth.count == 0 || depth.count < index)) return v;
   key.CStockAttr::GetFieldString(f, v, text, mode);
   return v;
 }
@@ -149,7 +149,7 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const DepthCount depth = DepthCountOf(key);
   long sum = NO_VALUE;
 
-  if (type == 12) {
+  if (type == SYMBOL_TYPE_EMERGING) {
     const long lot = LotSizeOf(key);
     if (!Has(lot)) return NO_VALUE;
     for (int i = 0; i < kBookLevels; ++i) {
@@ -164,7 +164,7 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
   }
 
   const int levelRun = bid ? 22 : 32;
-  if (type == 16) {
+  if (type == SYMBOL_TYPE_UNIT_BOOK) {
     if (depth.present && depth.count == 0) return NO_VALUE;
     if (key.GetExchID() == kUnitBookExchange) {
       const ShownField level = Show(key, levelRun);
@@ -178,7 +178,7 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
       key.CStockAttr::GetFieldString(Field(levelRun), TruncateReadBack(level.Number() * double(units)), text, 1);
       return level.result;
     }
-    const int secondRun = key.GetExchID() == 7 ? (bid ? 236 : 246) : 0;
+    const int secondRun = key.GetExchID() == EXCHANGE_SECOND_BOOK ? (bid ? 236 : 246) : 0;
     sum = SumOfLevels(key, levelRun, secondRun, depth.count);
   } else if (depth.present && depth.count == 0) {
     sum = 0;
@@ -195,7 +195,7 @@ long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const DepthCount depth = DepthCountOf(key);
   if (depth.present && depth.count == 0) return NO_VALUE;
   const int levelField = f == 101 ? 22 : 32;
-  if (key.GetSymbolType() == 12) return BoardLotVolume(key, f, text);
+  if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING) return BoardLotVolume(key, f, text);
   if (IsUnitBook(key)) return UnitBookVolume(key, f, levelField, 0, text);
 
   long v = Get(key, levelField);
@@ -203,7 +203,7 @@ long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
     if (Has(v)) key.CStockAttr::GetFieldString(f, v, text, 1);
     return v;
   }
-  if (Has(v) && (key.GetSymbolType() != 15 || HasShownSubExchange(key)))
+  if (Has(v) && (key.GetSymbolType() != SYMBOL_TYPE_SUB_EXCHANGE_BOOK || HasShownSubExchange(key)))
     key.CStockAttr::GetFieldString(Field(levelField), v, text, mode);
   return v;
 }
@@ -212,7 +212,7 @@ long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
 long BookVolumeTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
-  if (key.GetSymbolType() != 12) {
+  if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) {
     key.CStockAttr::GetFieldString(f, v, text, mode);
     return v;
   }
@@ -227,7 +227,7 @@ long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode)
   const ShownField bid = Show(key, 72), ask = Show(key, 74);
   if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
   const long result = bid.result - ask.result;
-  if (key.GetSymbolType() == 12) {
+  if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING) {
     const long lot = Show(key, 176).result;
     if (!Has(lot)) return NO_VALUE;
     const long diff = TruncateReadBack(bid.Number() * double(lot)) - TruncateReadBack(ask.Number() * double(lot));
@@ -250,8 +250,8 @@ long DepthRatioRoad(const CStockKey& key, Field, CString& text, int) {
   if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
   if (bid.result + ask.result <= 0) return NO_VALUE;
   long a = bid.result, b = ask.result;
-  if (key.GetSymbolType() == 12 || IsUnitBook(key)) {
-    const long unit = key.GetSymbolType() == 12 ? Show(key, 176).result : Get(key, 128);
+  if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING || IsUnitBook(key)) {
+    const long unit = key.GetSymbolType() == SYMBOL_TYPE_EMERGING ? Show(key, 176).result : Get(key, 128);
     if (!Has(unit)) return NO_VALUE;
     a = TruncateReadBack(bid.Number() * double(unit));
     b = TruncateReadBack(ask.Number() * double(unit));

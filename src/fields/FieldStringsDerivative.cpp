@@ -82,10 +82,17 @@ int CodeSide(const CStockKey& key) {
 }  // namespace
 
 bool IsMultiWarrant(const CStockKey& key) { return !Attr(key, kMultiWarrantGroup, "V1").IsEmpty(); }
-bool IsWarrantSymbol(int symbolType, int subType) { return symbolType == 1 && subType == 2; }
+bool IsWarrantSymbol(int symbolType, int subType) { return symbolType == SYMBOL_TYPE_SECURITY && subType == SUBTYPE_WARRANT; }
 bool IsOptSymbol(int symbolType) {
   switch (symbolType) {
-    case 6: case 7: case 9: case 10: case 13: case 14: case 18: case 19: return true;
+    case SYMBOL_TYPE_EXCHANGE_FUTURES:
+    case SYMBOL_TYPE_OPTION_7:
+    case SYMBOL_TYPE_EXCHANGE_OPTION:
+    case SYMBOL_TYPE_OPTION_10:
+    case SYMBOL_TYPE_FUTURES_13:
+    case SYMBOL_TYPE_OPTION_14:
+    case SYMBOL_TYPE_FUTURES_18:
+    case SYMBOL_TYPE_OPTION_19: return true;
     default: return false;
   }
 }
@@ -135,7 +142,7 @@ long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
 long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
   const CStockKey* underlying = key.GetRelatedStockKey();
   if (underlying == nullptr || !key.IsSupportInnerValueField()) return NO_VALUE;
-  const bool type9 = key.GetSymbolType() == 9;
+  const bool type9 = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION;
   bool call;
   long strike = 0;
   if (type9 && f == 114) {
@@ -161,7 +168,7 @@ long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
 
 // Field 151.
 long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
-  if (key.GetSubType() != 2)
+  if (key.GetSubType() != SUBTYPE_WARRANT)
     return PendingTimeValueFieldString(key, FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
   if (IsMultiWarrant(key)) return NO_VALUE;
   // The last price stands when its number is above 0, whatever its text.
@@ -190,7 +197,7 @@ long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
     if (underlying == nullptr || underlying->GetID(text, 0) == 0) text = "--";
     return NO_VALUE;
   }
-  if (key.GetSymbolType() == 1) return TruncateValue(key.GetServerStockInfoString(Field(475), text));
+  if (key.GetSymbolType() == SYMBOL_TYPE_SECURITY) return TruncateValue(key.GetServerStockInfoString(Field(475), text));
   const CString id = Attr(key, kWarrantGroup, "V1");
   if (id.IsEmpty() || IsDashes(id)) return NO_VALUE;
   text = id;
@@ -218,9 +225,9 @@ long StrikePriceRoad(const CStockKey& key, Field, CString& text, int) {
 // Field 211: the expiry date.
 long ExpiryDateRoad(const CStockKey& key, Field, CString& text, int) {
   const int type = key.GetSymbolType();
-  if (type == 7 || type == 10 || type == 14 || type == 19) return NO_VALUE;
+  if (type == SYMBOL_TYPE_OPTION_7 || type == SYMBOL_TYPE_OPTION_10 || type == SYMBOL_TYPE_OPTION_14 || type == SYMBOL_TYPE_OPTION_19) return NO_VALUE;
   long date;
-  if (IsWarrantSymbol(type, key.GetSubType()) || (type == 16 && key.GetSubType() == 204)) {
+  if (IsWarrantSymbol(type, key.GetSubType()) || (type == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT)) {
     date = std::atol(Attr(key, kWarrantGroup, "V5"));
   } else {
     date = key.m_baseAttr.m_nDate183;

@@ -24,9 +24,9 @@ bool HasDouble(double d) { return d != NO_VALUE_DOUBLE; }
 
 // Symbol type 6 with sub type 1 (both readers).
 double SpreadFilter(const CStockKey& key, Field f, double d) {
-  if (key.GetSymbolType() != 6 || key.GetSubType() != 1) return d;
+  if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType())) return d;
   if (d == kSpreadNoValue) return NO_VALUE_DOUBLE;
-  if (d == 0.0 && f == 48 && key.GetTickCurrentIndex(1) == 0) return NO_VALUE_DOUBLE;
+  if (d == 0.0 && f == FIELD_LAST_PRICE && key.GetTickCurrentIndex(1) == 0) return NO_VALUE_DOUBLE;
   return d;
 }
 
@@ -113,7 +113,7 @@ void FormatBasis(const CStockKey& a, const CStockKey& b, const CStockKey& key, l
   a.FindSpread(1, &decA);
   b.FindSpread(1, &decB);
   CStockAttr::GetBaseDifString(value, text, std::max(a.GetDecimalPt(), b.GetDecimalPt()), std::max(decA, decB));
-  if (key.GetExchID() == 12) StripTrailingZeros(text);
+  if (key.GetExchID() == EXCHANGE_UNIT_BOOK) StripTrailingZeros(text);
 }
 
 }  // namespace
@@ -136,16 +136,16 @@ double ReadQuoteDouble(const CStockKey& key, Field f, int* room) {
 using namespace zustock::detail;
 
 double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
-  if (GetSymbolType() == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+  if (GetSymbolType() == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
   const int type = GetHeaderType();
   if (m_keyGuide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
 
   double d;
   const int exchange = GetExchID();
-  if (f == FIELD_STATUS && exchange == 7) {
+  if (f == FIELD_STATUS && exchange == EXCHANGE_SECOND_BOOK) {
     const double v = ReadQuoteDouble(*this, Field(532));
     d = (v == 10 || v == 11 || v == 12) ? v : ReadQuoteDouble(*this, f);
-  } else if (f == FIELD_TRADE_TIME && (exchange == 3 || exchange == 4)) {
+  } else if (f == FIELD_TRADE_TIME && (exchange == EXCHANGE_TIME_125_3 || exchange == EXCHANGE_TIME_125_4)) {
     const double v = ReadQuoteDouble(*this, FIELD_LAST_SEG_TIME);
     d = (HasDouble(v) && v > 0 && v != kNoDate) ? v : ReadQuoteDouble(*this, f);
   } else {
@@ -153,7 +153,7 @@ double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
   }
   d = SpreadFilter(*this, f, d);
 
-  if (GetSymbolType() == 6 || GetSymbolType() == 9) {
+  if (GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES || GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION) {
     const double status = ReadQuoteDouble(*this, FIELD_STATUS);
     if (status == '4' || status == '5') {
       if (f == FIELD_VOLUME) return NO_VALUE_DOUBLE;
@@ -264,7 +264,7 @@ double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
 int CStockKey::GetStockValue(double& value) {
   value = NO_VALUE_DOUBLE;
   const int type = GetSymbolType();
-  if (type == 6 || type == 9 || type == 13 || type == 17) return 0;
+  if (type == SYMBOL_TYPE_EXCHANGE_FUTURES || type == SYMBOL_TYPE_EXCHANGE_OPTION || type == SYMBOL_TYPE_FUTURES_13 || type == SYMBOL_TYPE_BID_QUOTED) return 0;
   CString text;
   if (IsShowStockValueFieldAsVol(type)) {
     // The volume's number as it is: NO_VALUE passes on as NO_VALUE_DOUBLE.
@@ -286,15 +286,15 @@ int CStockKey::GetStockValue(double& value) {
   const long units = GetField(Field(128)), volume = GetField(FIELD_VOLUME);
   if (!Has(units) || !Has(volume)) return 0;
   const double price = std::atof(text);
-  if (type == 1) {
+  if (type == SYMBOL_TYPE_SECURITY) {
     const long lot = m_baseAttr.m_nLotSize;
     value = lot != 0 ? double(lot) * price * double(volume) : double(units) * price * double(volume) * 1000.0;
-  } else if (type == 12) {
+  } else if (type == SYMBOL_TYPE_EMERGING) {
     CString lotText;
     const long lot = GetFieldString(FIELD_LOT_SIZE, lotText, 0);
     if (!Has(lot)) return 0;  // no board lot: NO_VALUE is no factor
     value = double(lot) * (double(units) * price * double(volume));
-  } else if (type == 16 && GetSubType() == 1) {
+  } else if (type == SYMBOL_TYPE_UNIT_BOOK && GetSubType() == SUBTYPE_UNIT_BOOK_HUNDREDS) {
     value = price * 100.0 * double(volume);
   } else {
     value = double(units) * price * double(volume);
@@ -304,7 +304,13 @@ int CStockKey::GetStockValue(double& value) {
 
 int CStockKey::IsShowStockValueFieldAsVol(int symbolType) {
   switch (symbolType) {
-    case 2: case 3: case 4: case 8: case 11: case 15: case 26: return 1;
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_2:
+    case SYMBOL_TYPE_FUND_FLOW_3:
+    case SYMBOL_TYPE_FUND_FLOW_4:
+    case SYMBOL_TYPE_FUTURES:
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_11:
+    case SYMBOL_TYPE_SUB_EXCHANGE_BOOK:
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_26: return 1;
     default: return 0;
   }
 }
@@ -338,7 +344,7 @@ long CStockKey::GetCurrencyPriceString(Field first, Field second, CString& text)
 
 CString CStockKey::GetEMGStockTitleUnit() {
   CString text;
-  if (GetSymbolType() == 12) text.LoadString(GetSubType() == 602 ? 64613 : 64612);
+  if (GetSymbolType() == SYMBOL_TYPE_EMERGING) text.LoadString(GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS ? 64613 : 64612);
   return text;
 }
 

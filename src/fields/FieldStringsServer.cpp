@@ -87,7 +87,7 @@ long ServerTwoDecimalsRoad(const CStockKey& key, Field f, CString& text, int) {
 long ServerStrippedRoad(const CStockKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
-  if (key.GetExchID() == 12) {
+  if (key.GetExchID() == EXCHANGE_UNIT_BOOK) {
     text = s.text;
     StripTrailingZeros(text);
   } else {
@@ -159,9 +159,9 @@ long ServerPerShareRoad(const CStockKey& key, Field f, CString& text, int) {
 // Fields 129 and 130: +1 or -1 by the sign of the server value.
 long ServerSignRoad(const CStockKey& key, Field f, CString& text, int) {
   const int type = key.GetSymbolType();
-  if (type != 1 && type != 12 && type != 16) return NO_VALUE;
+  if (type != SYMBOL_TYPE_SECURITY && type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK) return NO_VALUE;
   const int exchange = key.GetExchID();
-  const bool other = f == 130 && (exchange == 7 || exchange == 8 || exchange == 9 || exchange == 12);
+  const bool other = f == 130 && (exchange == EXCHANGE_SECOND_BOOK || exchange == EXCHANGE_8 || exchange == EXCHANGE_9 || exchange == EXCHANGE_UNIT_BOOK);
   const double d = key.GetServerStockInfoString(Field(other ? 314 : int(f)), text);
   if (d == NO_VALUE_DOUBLE || text.IsEmpty()) {
     text = "--";
@@ -174,7 +174,7 @@ long ServerHundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   const int type = key.GetSymbolType();
-  if (type == 1 || type == 12) {
+  if (type == SYMBOL_TYPE_SECURITY || type == SYMBOL_TYPE_EMERGING) {
     text.Format("%.2f", s.value / 100.0);
   } else {
     text.Format("%ld", TruncateValue(s.value));
@@ -193,7 +193,7 @@ long ServerPercentRoad(const CStockKey& key, Field f, CString& text, int) {
 // Field 132: price times shares outstanding, in units of 10^8.
 long MarketValueRoad(const CStockKey& key, Field, CString& text, int) {
   const int type = key.GetSymbolType();
-  if (type != 1 && type != 12 && type != 16) return NO_VALUE;
+  if (type != SYMBOL_TYPE_SECURITY && type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK) return NO_VALUE;
   ShownField price = Show(key, 48);
   if (!Has(price.result) || price.result == 0) {
     price = Show(key, 6);

@@ -63,7 +63,7 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
     case 13:
     case FIELD_TICK_VOLUME:
     case FIELD_VOLUME: {
-      if (GetSymbolType() != 12) break;
+      if (GetSymbolType() != SYMBOL_TYPE_EMERGING) break;
       text = "--";
       const long lot = LotSizeOf(*this), a = tick(f), b = tick(OddSharesOf(f));
       if (Has(lot) && Has(a) && Has(b)) ShowInLots(*this, f, lot, double(a) * double(lot) + double(b), b != 0, text);
@@ -74,7 +74,7 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
       const long v = tick(f);
       if (!Has(v)) return NO_VALUE;
       GetBaseDifString(v, text);
-      if (GetSymbolType() == 1 && IsNoText(text)) CStockAttr::GetFieldString(f, v, text, mode);
+      if (GetSymbolType() == SYMBOL_TYPE_SECURITY && IsNoText(text)) CStockAttr::GetFieldString(f, v, text, mode);
       return v;
     }
     case FIELD_CHANGE_RATIO: {

@@ -129,7 +129,7 @@ int CStockInfo::fnRenewInfoTable(int exchange, int bTradeInfo) {
     CString text(raw, length);
     text.TrimRight();
     WriteDumpFile(name, raw, raw ? length : 0);
-    if (exchange == 1 && text.GetLength() < kMinExchange1Length) {
+    if (exchange == EXCHANGE_STOCKS && text.GetLength() < kMinExchange1Length) {
       VQRemoveTradeInfoData("1");
       LogDefaultLevel("fnRenewInfoTable", Formatted("New table fail. Exch:%d", exchange).view());
     } else if (CInfoTable* table = fnBuildInfoTable(name, text)) {

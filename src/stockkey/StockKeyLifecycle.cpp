@@ -83,7 +83,7 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
 
   if (!SetUpCloseMonthStockKey(m_baseAttr.m_szID, addQuote, appID)) return Release(), 0;
   if (!m_pOtherKey && withSpotKey) SetUpInnerValueStockKey(addQuote, appID);
-  if (!m_pOtherKey && (m_baseAttr.m_nSymbolType == 3 || m_baseAttr.m_nSymbolType == 4))
+  if (!m_pOtherKey && (m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_3 || m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_4))
     SetUpFundFlowStockKey(m_baseAttr.m_cSubExchange, addQuote, appID);
   return 1;
 }

@@ -20,7 +20,7 @@ long TruncateToLong(double v) {
 long BoardLot(const CStockKey& key) { return key.m_baseAttr.m_nLotSize > 0 ? key.m_baseAttr.m_nLotSize : NO_VALUE; }
 
 // Symbol types whose basis difference needs the companion key.
-bool BasisNeedsCompanion(int symbolType) { return symbolType == 6 || symbolType == 13 || symbolType == 18; }
+bool BasisNeedsCompanion(int symbolType) { return symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_FUTURES_13 || symbolType == SYMBOL_TYPE_FUTURES_18; }
 
 // Record index of a slot, or null when it is not held. The engine may give
 // back another record size than the buffer was sized for, so the record
@@ -38,7 +38,7 @@ long CStockKey::GetTickField(int tickId, int index, Field f) const {
   if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetTickField(tickId, index, f) : NO_VALUE;
   const int symbolType = m_baseAttr.m_nSymbolType;
   if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE;
-  if (symbolType == 17 && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
+  if (symbolType == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
 
   const long adv = GetTickFieldAdv(tickId, index, f);
   if (adv != NO_VALUE) return adv;
@@ -50,7 +50,7 @@ long CStockKey::GetTickField(int tickId, int index, Field f) const {
   if (!record) return NO_VALUE;
   // A field the layout places beyond the slot's record size has no value.
   const long v = TruncateToLong(zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f));
-  if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999) return NO_VALUE;
+  if (IsSpreadSymbol(symbolType, m_baseAttr.m_nSubType) && v == -999999999) return NO_VALUE;
   return v;
 }
 
@@ -100,7 +100,7 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
   if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetDoubleTickField(tickId, index, f) : NO_VALUE_DOUBLE;
   const int symbolType = m_baseAttr.m_nSymbolType;
   if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE_DOUBLE;
-  if (symbolType == 17 && f == FIELD_LAST_PRICE && tickId != 54) f = FIELD_BEST_BID_PRICE;
+  if (symbolType == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE && tickId != 54) f = FIELD_BEST_BID_PRICE;
 
   const long adv = GetTickFieldAdv(tickId, index, f);
   double v = NO_VALUE_DOUBLE;
@@ -114,7 +114,7 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
     if (!record) return NO_VALUE_DOUBLE;
     // As in GetTickField: a field placed beyond the record size has no value.
     v = zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f);
-    if (symbolType == 6 && m_baseAttr.m_nSubType == 1 && v == -999999999.0) return NO_VALUE_DOUBLE;
+    if (IsSpreadSymbol(symbolType, m_baseAttr.m_nSubType) && v == -999999999.0) return NO_VALUE_DOUBLE;
   }
   if (f == FIELD_976 && v != NO_VALUE_DOUBLE) {
     // Shares to board lots. A lot of 0 has no value and leaves v as it is.
@@ -126,5 +126,5 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
 
 bool CStockKey::IsPriceValid(long price, int symbolType, int subType) {
   if (price == NO_VALUE) return false;
-  return (symbolType == 6 && subType == 1) || price > 0;
+  return IsSpreadSymbol(symbolType, subType) || price > 0;
 }

@@ -92,7 +92,7 @@ int CStockKey::IsSequenceTickID(int tickId) {
 int CStockKey::GetTickCurrentIndex(int tickId) const {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot < 0)
-    return m_pOtherKey && m_baseAttr.m_nSymbolType == 9 ? m_pOtherKey->GetTickCurrentIndex(tickId) : 0;
+    return m_pOtherKey && m_baseAttr.m_nSymbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? m_pOtherKey->GetTickCurrentIndex(tickId) : 0;
   const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
   return desc.m_nTickID == tickId ? desc.m_nCurIndex : 0;
 }
@@ -101,7 +101,7 @@ int CStockKey::ModifyHKTickID(int tickId) {
   char buffer[1024] = {};
   ZUSGetUserExtraValue("", "RTVer", buffer, sizeof buffer);
   if (std::strtol(buffer, nullptr, 10) != 1) return tickId;
-  return m_baseAttr.m_nExchID == 7 && tickId == 9 ? 29 : tickId;
+  return m_baseAttr.m_nExchID == EXCHANGE_SECOND_BOOK && tickId == 9 ? 29 : tickId;
 }
 
 int CStockKey::UpdateTick(int tickId, int start, int count) { return UpdateTick(DataID(*this), tickId, start, count); }
