@@ -1,6 +1,8 @@
 #include "Cells.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <sstream>
 
 namespace zustock::tool {
@@ -67,8 +69,11 @@ bool ParseColumns(const std::string& list, std::vector<Column>& out, std::string
       continue;
     }
     char* end = nullptr;
+    errno = 0;
     const long id = std::strtol(item.c_str(), &end, 10);
-    if (item.empty() || *end != '\0' || !IsCatalogueField(int(id))) {
+    // An id beyond int is no field; cut to int it would name another one.
+    const bool inRange = errno == 0 && id >= INT_MIN && id <= INT_MAX;
+    if (item.empty() || *end != '\0' || !inRange || !IsCatalogueField(int(id))) {
       error = "unknown field '" + item + "' in --fields (names: " + FieldNames() + ", or a field id)";
       return false;
     }

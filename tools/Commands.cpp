@@ -44,8 +44,8 @@ const std::map<std::string, std::string> kHelp = {
      "Plays the day of the named symbols through the engine's notifications and\n"
      "prints each update as it happens: the time, the trade or book display, and\n"
      "the board cells that changed. Updates before --from are applied silently.\n"
-     "  --speed X  the recorded pace times X (2 = twice as fast); 0, the default,\n"
-     "             as fast as possible\n"},
+     "  --speed X  the recorded pace times X (2 = twice as fast), from 0.01 to\n"
+     "             1000000; 0, the default, as fast as possible\n"},
     {"ticks",
      "usage: zustock ticks [--data DIR] [--at HH:MM:SS] [--last N] SYMBOL\n"
      "Replays the day up to --at and prints the symbol's trade series as the key\n"
@@ -61,6 +61,9 @@ const std::map<std::string, std::string> kHelp = {
      "Sets a key up for each symbol (all when none is named) and prints its\n"
      "attributes and ids.\n"},
 };
+
+constexpr double kMinSpeed = 0.01;
+constexpr double kMaxSpeed = 1e6;
 
 struct Args {
   std::map<std::string, std::string> options;
@@ -108,16 +111,18 @@ bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& e
   return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
 }
 
-// The named symbols as indexes; false naming the first unknown one.
+// The named symbols as indexes, each once, in the order first named (a
+// session holds one key per symbol); false naming the first unknown one.
 bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
   out.clear();
+  std::set<int> named;
   for (const std::string& id : ids) {
     const int i = data.Find(id);
     if (i < 0) {
       error = "unknown symbol " + id;
       return false;
     }
-    out.push_back(i);
+    if (named.insert(i).second) out.push_back(i);
   }
   return true;
 }
@@ -183,7 +188,11 @@ int Replay(const Context& ctx, const Args& args) {
     const std::string& text = args.options.at("--speed");
     char* end = nullptr;
     speed = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(speed >= 0) || speed > 1e6) return ctx.Fail("bad speed '" + text + "'");
+    if (text.empty() || *end != '\0' || !(speed >= 0)) return ctx.Fail("bad speed '" + text + "'");
+    // Slower than a hundredth, a day's gap between trades would sleep for
+    // months; the bounds also keep every wait a finite, representable time.
+    if (speed != 0 && (speed < kMinSpeed || speed > kMaxSpeed))
+      return ctx.Fail("speed " + text + " out of range (0, or 0.01 to 1000000)");
   }
   if (args.positional.empty()) return ctx.Fail("replay needs at least one SYMBOL");
   DataSet data;
@@ -291,9 +300,12 @@ int Price(const Context& ctx, const Args& args) {
   if (!Resolve(data, {args.options.at("--symbol")}, symbols, error)) return ctx.Fail(error);
   const SymbolEntry& entry = data.symbols[size_t(symbols[0])];
   int32_t scaled = 0;
-  if (!MicrosToScaled(micros, entry.replay.attr.m_nDecimal, scaled))
-    return ctx.Fail("price " + text + " has more decimals than " + entry.Id() + " (" +
-                    std::to_string(entry.replay.attr.m_nDecimal) + ")");
+  const int decimals = entry.replay.attr.m_nDecimal;
+  if (!HasAtMostDecimals(micros, decimals))
+    return ctx.Fail("price " + text + " has more decimals than " + entry.Id() + " (" + std::to_string(decimals) + ")");
+  if (!MicrosToScaled(micros, decimals, scaled))
+    return ctx.Fail("price " + text + " is above the largest price of " + entry.Id() + " (" +
+                    LargestScaledText(decimals) + ")");
   Session session;
   if (!session.Open(data, symbols, error)) return ctx.Fail(error);
   const CStockKey& key = session.Key(0);
@@ -302,13 +314,23 @@ int Price(const Context& ctx, const Args& args) {
     key.GetPriceString(p, s);
     return std::string(s.GetString());
   };
+  // The ladder holds the prices above 0 up to the largest one a price can
+  // be given as here; a step beyond either end is not taken.
+  auto onLadder = [](long p) { return p > 0 && p <= INT32_MAX; };
   std::string line = entry.Id() + " " + how + " " + show(scaled) + ":";
   if (how == "snap") {
-    line += " " + show(key.CheckUpperPrice(scaled)) + " " + show(key.CheckLowerPrice(scaled));
+    // The grid holds 0, the ladder does not: the lowest price not below 0 is its first.
+    const long lower = scaled > 0 ? key.CheckLowerPrice(scaled) : key.FindUpperPrice(0);
+    for (long p : {key.CheckUpperPrice(scaled), lower}) line += " " + (onLadder(p) ? show(p) : "--");
   } else {
     long p = scaled;
     for (long i = 0; i < steps; ++i) {
-      p = how == "up" ? key.FindUpperPrice(p) : key.FindLowerPrice(p);
+      const long next = how == "up" ? key.FindUpperPrice(p) : key.FindLowerPrice(p);
+      if (!onLadder(next)) {
+        line += " (end of the ladder)";
+        break;
+      }
+      p = next;
       line += " " + show(p);
     }
   }

@@ -105,6 +105,20 @@ bool MicrosToScaled(int64_t micros, int decimals, int32_t& out) {
   return true;
 }
 
+bool HasAtMostDecimals(int64_t micros, int decimals) {
+  if (decimals < 0 || decimals > 6) return false;
+  int64_t unit = 1;
+  for (int i = decimals; i < 6; ++i) unit *= 10;
+  return micros % unit == 0;
+}
+
+std::string LargestScaledText(int decimals) {
+  std::string digits = std::to_string(INT32_MAX);
+  if (decimals <= 0 || size_t(decimals) >= digits.size()) return digits;
+  digits.insert(digits.size() - size_t(decimals), ".");
+  return digits;
+}
+
 int ParseHhmmss(std::string_view text) {
   int64_t v = 0;
   if (text.size() < 6 || !ParseUnsigned(text.substr(0, 6), v)) return -1;

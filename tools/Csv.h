@@ -49,6 +49,12 @@ bool ParseMicros(std::string_view text, int64_t& out);
 // Millionths to a price scaled by 10^decimals; false when the value has
 // more decimals than that or does not fit 32 bits.
 bool MicrosToScaled(int64_t micros, int decimals, int32_t& out);
+// True when millionths have no more than `decimals` (0..6) decimals, so
+// that MicrosToScaled can fail only for the size.
+bool HasAtMostDecimals(int64_t micros, int decimals);
+// The largest price MicrosToScaled takes at `decimals`, as text: 2147483647
+// scaled down ("21474836.47" at 2).
+std::string LargestScaledText(int decimals);
 // HHMMSS (6 digits, or the first 6 of a longer time) to seconds after
 // midnight; -1 when it is no valid time.
 int ParseHhmmss(std::string_view text);

@@ -226,7 +226,9 @@ bool Finish(SymbolEntry& e, const Section& s, const std::string& where, std::str
   int64_t micros = 0;
   int32_t scaled = 0;
   if (!ParseMicros(s.refText, micros) || !MicrosToScaled(micros, r.attr.m_nDecimal, scaled)) {
-    error = where + e.Id() + ": ref_price " + s.refText + " has more decimals than the symbol";
+    error = where + e.Id() + ": ref_price " + s.refText +
+            (HasAtMostDecimals(micros, r.attr.m_nDecimal) ? " is above " + LargestScaledText(r.attr.m_nDecimal)
+                                                          : " has more decimals than the symbol");
     return false;
   }
   r.refPrice = scaled;

@@ -31,14 +31,21 @@ bool DateOf(std::string_view text, int32_t& date) {
   return true;
 }
 
+// A trade's price: a trade cannot be at 0.
 bool Price(const CsvText& csv, std::string_view text, int decimals, int32_t& out, std::string& error) {
   int64_t micros = 0;
   if (!ParseMicros(text, micros)) {
     error = csv.Where("bad price '" + std::string(text) + "'");
     return false;
   }
+  if (micros == 0) {
+    error = csv.Where("trade at price " + std::string(text));
+    return false;
+  }
   if (decimals >= 0 && !MicrosToScaled(micros, decimals, out)) {
-    error = csv.Where("price " + std::string(text) + " has more than " + std::to_string(decimals) + " decimals");
+    error = csv.Where("price " + std::string(text) +
+                      (HasAtMostDecimals(micros, decimals) ? " is above " + LargestScaledText(decimals)
+                                                           : " has more than " + std::to_string(decimals) + " decimals"));
     return false;
   }
   return true;
@@ -100,6 +107,10 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     if (!Price(csv, csv.Cell(c[4]), cache.decimals, e.price, error)) return false;
     int64_t volume = 0;
     if (!Count(csv, csv.Cell(c[5]), "volume", volume, error)) return false;
+    if (volume == 0) {
+      error = csv.Where("trade of volume 0");
+      return false;
+    }
     if (!options && volume % 2 != 0) {
       error = csv.Where("odd volume of both sides " + std::to_string(volume));
       return false;

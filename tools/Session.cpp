@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <cstdint>
+#include <set>
 
 #include "vqproxy/Market.h"
 
@@ -14,6 +15,13 @@ Session::~Session() {
 }
 
 bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::string& error) {
+  // One key per symbol: the engine's notifications find a key by its id.
+  std::set<int> seen;
+  for (int index : symbols)
+    if (!seen.insert(index).second) {
+      error = data.symbols[size_t(index)].Id() + ": named twice";
+      return false;
+    }
   vq::Market& market = vq::Market::Get();
   market.Reset();
   // The engine serves no rules of its own: the built-in table is loaded.

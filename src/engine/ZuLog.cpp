@@ -34,12 +34,27 @@ LocalNow Now() {
   return now;
 }
 
+// Texts come from outside (ids, file names, engine documents): a line
+// break or tab would forge a line or a column, a NUL would end the text
+// for many readers and an escape sequence would drive a terminal. Each
+// is written escaped, and so is the backslash, so the escaping reads back
+// one way only.
 void AppendOneLine(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
   for (char c : text) {
-    if (c == '\n') {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
     } else {
       out += c;
     }

@@ -4,8 +4,9 @@
 // files are off). A line is tab-separated:
 //   local time (YYYY-MM-DD HH:MM:SS.mmm), level, class, function, text
 // Write() puts the writer's section name in the class column and leaves
-// the function empty. CR and LF inside a text are written as "\r" and "\n"
-// so an entry is always one line.
+// the function empty. Inside a column, CR, LF, tab and backslash are
+// written as "\r", "\n", "\t" and "\\", other control characters (NUL
+// included) as "\xHH", so an entry is always one line of five columns.
 //
 // Thread rules: every member may be called from any thread. A line is
 // appended with a single write to a file opened for appending, so lines of

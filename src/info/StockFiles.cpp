@@ -1,6 +1,8 @@
 // The key's two per-symbol stores: one for its symbol, one for its symbol
 // type, in files under <root>/User/Data/StockDat/.
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/ZuLogMgr.h"
 #include "zustock/StockKey.h"
@@ -19,6 +21,33 @@ bool IsSafeFileName(const CString& name) {
   return true;
 }
 
+// The file name of a symbol's store, one to one with the id: '%' and '_'
+// are written as %25 and %5F, so that no id names the file of a
+// symbol-type store ("Symbol_3.dat"), and so is a '.' that would begin a
+// name the store makes beside its file: "<name>.bad" (a damaged file kept)
+// at the end, "<name>.tmp.XXXXXX" (a write under way) anywhere. Everything
+// else stands as it is, so an ordinary id (2330.TW) is its own file name.
+CString StoreFileName(const CString& id) {
+  const std::string_view text = id.view();
+  std::string name;
+  name.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool reservedDot = c == '.' && ((i + 4 == text.size() && text.substr(i) == ".bad") ||
+                                          text.compare(i, 5, ".tmp.") == 0);
+    if (c == '%') {
+      name += "%25";
+    } else if (c == '_') {
+      name += "%5F";
+    } else if (reservedDot) {
+      name += "%2E";
+    } else {
+      name += c;
+    }
+  }
+  return CString(std::move(name));
+}
+
 // <root>/User/Data/StockDat/ and, unless the name has a '.' at position 0
 // or 1, its first two characters as a subfolder (2330.TW -> StockDat/23/).
 CString StoreFolder(const CString& fileName) {
@@ -30,12 +59,14 @@ CString StoreFolder(const CString& fileName) {
   return folder;
 }
 
-void LoadStore(CzuUndefData& store, const CString& fileName, const char* function) {
-  if (!IsSafeFileName(fileName)) {
+// Loads the store of `name` (an id, or a symbol-type store's name) from
+// the file `fileName`.
+void LoadStore(CzuUndefData& store, const CString& name, const CString& fileName, const char* function) {
+  if (!IsSafeFileName(name)) {
     store = CzuUndefData();
-    CString text;
-    text.Format("refused store file name \"%s\": it could leave the store folder", static_cast<const char*>(fileName));
-    zustock::detail::WriteLog(64, "CStockKey", function, static_cast<const char*>(text));
+    // The whole name, NULs included; the log writer escapes what it holds.
+    const std::string text = "refused store file name \"" + name.str() + "\": it could leave the store folder";
+    zustock::detail::WriteLog(64, "CStockKey", function, text);
     return;
   }
   store.fnLoad(StoreFolder(fileName), fileName);
@@ -44,14 +75,14 @@ void LoadStore(CzuUndefData& store, const CString& fileName, const char* functio
 }  // namespace
 
 int CStockKey::fnLoadStockFile(CString id) {
-  LoadStore(m_stockData, id, "fnLoadStockFile");
+  LoadStore(m_stockData, id, StoreFileName(id), "fnLoadStockFile");
   return 1;
 }
 
 int CStockKey::fnLoadSymbolFile(int symbolType) {
   CString name;
   name.Format("Symbol_%d.dat", symbolType);
-  LoadStore(m_symbolTypeData, name, "fnLoadSymbolFile");
+  LoadStore(m_symbolTypeData, name, name, "fnLoadSymbolFile");
   return 1;
 }
 

@@ -75,6 +75,22 @@ TEST(LogMgr, WritesOneTaggedLineIntoTheLogFolder) {
   EXPECT_EQ(second[4], "two\\nlines") << "an entry stays on one line";
 }
 
+// Texts from outside (ids, file names) cannot forge a line or a column,
+// cut the entry short or drive a terminal; the escapes read back one way.
+TEST(LogMgr, OutsideTextIsEscaped) {
+  TempHome home;
+  const char raw[] = "a\nb\tc\0d\x1b[31m \\n\r\x7f";
+  const std::string text(raw, sizeof raw - 1);
+  GetLogMgr()->WriteLog(64, "C\tX", "f\n", CString(std::string_view(text)));
+  const std::vector<std::string> lines = Lines(ReadText(home.Path() + "/Log/ZU" + Today() + ".log"));
+  ASSERT_EQ(lines.size(), 1u);
+  const std::vector<std::string> columns = Columns(lines[0]);
+  ASSERT_EQ(columns.size(), 5u);
+  EXPECT_EQ(columns[2], "C\\tX");
+  EXPECT_EQ(columns[3], "f\\n");
+  EXPECT_EQ(columns[4], "a\\nb\\tc\\x00d\\x1b[31m \\\\n\\r\\x7f");
+}
+
 TEST(LogMgr, IsCreatedAgainAfterDeletionWithTheNewRoot) {
   std::string firstPath;
   {

@@ -1,8 +1,12 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "HangGuard.h"
+#include "engine/ZuLogMgr.h"
 #include "MarketFixture.h"
 #include "zustock/StockKey.h"
 
@@ -100,6 +104,80 @@ TEST_F(StockFilesTest, SpecialFileAtTheStorePathIsLeftAlone) {
     EXPECT_EQ(key.fnUpdateStockFile(), 0);
     EXPECT_FALSE(fs::is_regular_file(path));
   }
+}
+
+// Every id has a file of its own: none shares the file of a symbol-type
+// store, of another id, or of what the store writes beside a file (the
+// kept copy of a damaged one, a write under way). Ordinary ids keep the
+// file names they always had.
+TEST_F(StockFilesTest, StoreFilesAreOneToOneWithIds) {
+  const struct {
+    const char* id;
+    const char* file;
+  } cases[] = {
+      {"2330.TW", "23/2330.TW"},
+      {"2330.TW.bad", "23/2330.TW%2Ebad"},
+      {"Symbol_3.dat", "Sy/Symbol%5F3.dat"},
+      {"Symbol%5F3.dat", "Sy/Symbol%255F3.dat"},
+      {"A_B", "A%/A%5FB"},
+      {"A%5FB", "A%/A%255FB"},
+      {"2330.TW.tmp.AbC123", "23/2330.TW%2Etmp.AbC123"},
+      {".bad", "%2/%2Ebad"},
+      {"TXO202108C17200.TF", "TX/TXO202108C17200.TF"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    CStockKey key;
+    key.fnLoadStockFile(cases[i].id);
+    key.fnStockDataSetInt("who", int(i));
+    EXPECT_EQ(key.fnUpdateStockFile(), 1) << cases[i].id;
+  }
+  {
+    CStockKey key;
+    key.fnLoadSymbolFile(3);
+    key.fnSymbolTypeSetInt("who", 99);
+    EXPECT_EQ(key.fnUpdateSymbolFile(), 1);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    EXPECT_TRUE(fs::is_regular_file(Store(cases[i].file)));
+    CStockKey key;
+    key.fnLoadStockFile(cases[i].id);
+    int who = -1;
+    EXPECT_NE(key.fnStockDataGetInt("who", who), 0);
+    EXPECT_EQ(who, int(i));
+  }
+  CStockKey type;
+  type.fnLoadSymbolFile(3);
+  int who = -1;
+  EXPECT_NE(type.fnSymbolTypeGetInt("who", who), 0);
+  EXPECT_EQ(who, 99);
+
+  // 2330.TW's damaged file is kept aside without touching 2330.TW.bad's store.
+  std::ofstream(Store("23/2330.TW"), std::ios::trunc) << "not a store";
+  CStockKey damaged;
+  damaged.fnLoadStockFile("2330.TW");
+  EXPECT_TRUE(fs::is_regular_file(Store("23/2330.TW.bad")));
+  CStockKey other;
+  other.fnLoadStockFile("2330.TW.bad");
+  EXPECT_NE(other.fnStockDataGetInt("who", who), 0);
+  EXPECT_EQ(who, 1);
+}
+
+// A refused id is logged whole and escaped: a line break in it cannot
+// forge a log line, a NUL cannot cut it short.
+TEST_F(StockFilesTest, RefusedIdIsLoggedEscaped) {
+  DeleteLogMgr();  // the log goes under this test's root
+  CStockKey key;
+  key.fnLoadStockFile(CString(std::string_view("a\n2024-01-31 09:30:00.000\t64\tX\0tail", 35)));
+  std::string log;
+  for (const auto& e : fs::directory_iterator(root_ / "Log")) {
+    std::ifstream in(e.path());
+    log.append(std::istreambuf_iterator<char>(in), {});
+  }
+  DeleteLogMgr();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("refused store file name \"a\\n2024-01-31 09:30:00.000\\t64\\tX\\x00tail\""), std::string::npos)
+      << log;
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
       {{"board", "--fields", "id,9999"}, "zustock: unknown field '9999' in --fields (names: id,name,last,change,change%,"
                                          "volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
       {{"board", "--fields", ""}, "zustock: empty --fields list\n"},
+      // 2^32 + 1 cut to int would be field 1.
+      {{"board", "--fields", "4294967297"}, "zustock: unknown field '4294967297' in --fields (names: id,name,last,change,"
+                                            "change%,volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
+      {{"board", "--fields", "99999999999999999999"}, "zustock: unknown field '99999999999999999999' in --fields (names: id,name,"
+                                            "last,change,change%,volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
       {{"board", "--data", "DATA"}, "zustock: f.csv:2: bad price '17x09'\n"},
       {{"board", "--data", "NOWHERE"}, "zustock: cannot read NOWHERE/symbols.ini\n"},
       {{"board", "--bogus", "1"}, "zustock: unknown option --bogus\n"},
@@ -42,6 +47,13 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
       {{"replay"}, "zustock: replay needs at least one SYMBOL\n"},
       {{"replay", "--from", "xx", "TX202108.TF"}, "zustock: bad time 'xx' for --from (expected HH:MM:SS)\n"},
       {{"replay", "--speed", "fast", "TX202108.TF"}, "zustock: bad speed 'fast'\n"},
+      {{"replay", "--speed", "nan", "TX202108.TF"}, "zustock: bad speed 'nan'\n"},
+      {{"replay", "--speed", "-1", "TX202108.TF"}, "zustock: bad speed '-1'\n"},
+      // Too slow a pace would sleep for ages (1e-300 overflowed the wait).
+      {{"replay", "--speed", "1e-300", "TX202108.TF"}, "zustock: speed 1e-300 out of range (0, or 0.01 to 1000000)\n"},
+      {{"replay", "--speed", "0.009", "TX202108.TF"}, "zustock: speed 0.009 out of range (0, or 0.01 to 1000000)\n"},
+      {{"replay", "--speed", "1000001", "TX202108.TF"}, "zustock: speed 1000001 out of range (0, or 0.01 to 1000000)\n"},
+      {{"replay", "--speed", "inf", "TX202108.TF"}, "zustock: speed inf out of range (0, or 0.01 to 1000000)\n"},
       {{"replay", "--from", "10:00:00", "--to", "09:00:00", "TX202108.TF"},
        "zustock: --to 09:00:00 lies before --from 10:00:00\n"},
       {{"replay", "TX202108.TF", "NOPE"}, "zustock: unknown symbol NOPE\n"},
@@ -51,6 +63,10 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
       {{"price", "--symbol", "0050.TW", "sideways", "1"}, "zustock: unknown direction 'sideways' (up, down or snap)\n"},
       {{"price", "--symbol", "0050.TW", "up", "abc"}, "zustock: bad price 'abc'\n"},
       {{"price", "--symbol", "0050.TW", "up", "199.505"}, "zustock: price 199.505 has more decimals than 0050.TW (2)\n"},
+      {{"price", "--symbol", "0050.TW", "up", "21474836.48"},
+       "zustock: price 21474836.48 is above the largest price of 0050.TW (21474836.47)\n"},
+      {{"price", "--symbol", "TX202108.TF", "up", "2147483648"},
+       "zustock: price 2147483648 is above the largest price of TX202108.TF (2147483647)\n"},
       {{"price", "--symbol", "NOPE", "up", "1"}, "zustock: unknown symbol NOPE\n"},
       {{"frobnicate"}, "zustock: unknown command frobnicate (see zustock --help)\n"},
   };
@@ -107,6 +123,30 @@ TEST_F(CliTest, ReplayPrintsEachUpdateInOrder) {
   EXPECT_EQ(window.out, "00:00:05  TX202108.TF  trade 17400 x 1  last=17400  change=-9  change%=-0.05%  volume=50  low=17400  time=00:00:05\n");
 }
 
+// The session holds one key per symbol: a symbol named again (in any
+// case) is shown once, where it was first named.
+TEST_F(CliTest, RepeatedSymbolsAreShownOnce) {
+  Write("data/symbols.ini",
+        "[TX202108.TF]\nexchange = 2\nsymbol_type = 8\nspread_type = 510\nheader_type = 12\nheader_size = 123\n"
+        "ticks = 1:1:29:quote\nsource = futures f.csv TX 202108\nref_price = first_trade\ntrade_time = 8451345, 15000500\n"
+        "[MTX202108.TF]\nexchange = 2\nsymbol_type = 8\nspread_type = 510\nheader_type = 12\nheader_size = 123\n"
+        "ticks = 1:1:29:quote\nsource = futures f.csv MTX 202108\nref_price = first_trade\ntrade_time = 8451345, 15000500\n");
+  Write("data/f.csv",
+        "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n"
+        "20210723,MTX,202108,150001,17411,4,\n");
+  const RunResult once = RunZustock({"board", "--data", Data(), "TX202108.TF", "MTX202108.TF"});
+  ASSERT_EQ(once.status, 0) << once.err;
+  EXPECT_EQ(RunZustock({"board", "--data", Data(), "TX202108.TF", "MTX202108.TF", "tx202108.tf", "TX202108.TF"}).out,
+            once.out);
+  EXPECT_EQ(zutest::BoardRow(once.out, "TX202108")[2], "17409");
+  const RunResult replay = RunZustock({"replay", "--data", Data(), "TX202108.TF"});
+  EXPECT_EQ(RunZustock({"replay", "--data", Data(), "TX202108.TF", "TX202108.TF"}).out, replay.out);
+  std::vector<std::string> many = {"board", "--data", Data()};
+  many.insert(many.end(), 500, "TX202108.TF");
+  const RunResult r = RunZustock(many);
+  EXPECT_EQ(r.out, RunZustock({"board", "--data", Data(), "TX202108.TF"}).out);
+}
+
 TEST_F(CliTest, TicksAsTheKeyHoldsThem) {
   MakeData(
       "date,product,month,time,price,volume_both_sides,auction\n"
@@ -136,6 +176,15 @@ TEST_F(CliTest, PriceStepsAlongTheLadder) {
       {{"--symbol", "TXO202108C17200.TF", "up", "49.5", "--steps", "2"}, "TXO202108C17200.TF up 49.5: 50 51\n"},
       {{"--symbol", "TXO202108C17200.TF", "down", "500"}, "TXO202108C17200.TF down 500: 499\n"},
       {{"--symbol", "TX202108.TF", "up", "17202"}, "TX202108.TF up 17202: 17203\n"},
+      // The ladder ends at the lowest price above 0 and at the largest price
+      // that can be given; no step goes past an end.
+      {{"--symbol", "0050.TW", "down", "0.03", "--steps", "5"}, "0050.TW down 0.03: 0.02 0.01 (end of the ladder)\n"},
+      {{"--symbol", "0050.TW", "down", "0.01", "--steps", "5"}, "0050.TW down 0.01: (end of the ladder)\n"},
+      {{"--symbol", "0050.TW", "up", "0"}, "0050.TW up 0.00: 0.01\n"},
+      {{"--symbol", "0050.TW", "snap", "0"}, "0050.TW snap 0.00: -- 0.01\n"},
+      {{"--symbol", "0050.TW", "up", "21474836.40", "--steps", "3"},
+       "0050.TW up 21474836.40: 21474836.45 (end of the ladder)\n"},
+      {{"--symbol", "0050.TW", "snap", "21474836.47"}, "0050.TW snap 21474836.47: 21474836.45 --\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

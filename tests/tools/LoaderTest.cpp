@@ -30,6 +30,14 @@ TEST(LoaderTest, MalformedFiles) {
       {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,94,x\n", "f.csv:2: bad auction mark 'x'"},
       {true, std::string(optionsHeader) + "20210723,TXO,13600,202108,X,155141,7.3,13,\n", "f.csv:2: bad call_put 'X'"},
       {true, std::string(optionsHeader) + "20210723,TXO,1e4,202108,C,155141,7.3,13,\n", "f.csv:2: bad strike '1e4'"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,300000000,94,\n", "f.csv:2: price 300000000 is above 214748364.7"},
+      // A trade has a price and a volume.
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,0,94,\n", "f.csv:2: trade at price 0"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,2,\n20210723,TX,202108,150000,0.0,2,\n",
+       "f.csv:3: trade at price 0.0"},
+      {false, std::string(futuresHeader) + "20210723,TX,202108,150000,17411,0,\n", "f.csv:2: trade of volume 0"},
+      {true, std::string(optionsHeader) + "20210723,TXO,13600,202108,P,155141,.0,13,\n", "f.csv:2: trade at price .0"},
+      {true, std::string(optionsHeader) + "20210723,TXO,13600,202108,P,155141,7.3,0,\n", "f.csv:2: trade of volume 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
