@@ -325,6 +325,16 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
       out.symbols.push_back(std::move(e));
     }
   }
+  // The first segment of a trading day that begins with a night session
+  // lies on the night's first calendar date, the earliest of the day's
+  // events (a series without night trades has none of its own).
+  std::map<int32_t, int32_t> firstDates;  // trading date -> earliest event date
+  for (const SymbolEntry& e : out.symbols)
+    for (const vq::ReplayEvent& ev : e.replay.events) {
+      int32_t& first = firstDates[e.replay.tradingDate];
+      if (ev.date > 0 && (first == 0 || ev.date < first)) first = ev.date;
+    }
+  for (SymbolEntry& e : out.symbols) e.replay.firstSegmentDate = firstDates[e.replay.tradingDate];
   // A trading day that crosses midnight begins with that section.
   for (const SymbolEntry& e : out.symbols)
     for (int i = 0; i < 4; ++i) {

@@ -338,7 +338,7 @@ std::vector<uint8_t> Day(double refPrice, double header46, double header54, cons
   Put(out, 46, header46);
   Put(out, 54, header54);
   Put(out, 70, uint32_t(bars.size()));
-  Put(out, 74, uint32_t(size));
+  Put(out, 74, uint16_t(size));
   out[76] = withDates ? 1 : 0;
   size_t at = kHeader;
   for (const DayBar& b : bars) {
@@ -356,7 +356,7 @@ std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates) {
   std::vector<uint8_t> out(kHeader + size * values.size() + 1, 0);
   Put(out, 0, uint32_t(kHeader));
   Put(out, 34, uint32_t(values.size()));
-  Put(out, 38, uint32_t(size));
+  Put(out, 38, uint16_t(size));
   out[40] = withDates ? 1 : 0;
   size_t at = kHeader;
   for (const TAValue& v : values) {

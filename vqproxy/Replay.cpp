@@ -2,6 +2,7 @@
 // feed posts for them.
 #include "vqproxy/Replay.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <strings.h>
@@ -9,6 +10,7 @@
 #include <queue>
 
 #include "ReplayEncoder.h"
+#include "ReplayHistory.h"
 #include "vqproxy/Market.h"
 
 namespace vq {
@@ -46,6 +48,7 @@ struct Replay::Impl {
     std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
+    detail::HistoryBuilder history;
   };
 
   int dayStart = 0;
@@ -60,10 +63,22 @@ struct Replay::Impl {
     Market::Get().SetQuote(r.id.c_str(), r.header.data(), int(r.header.size()));
   }
 
+  // Hands the history built since the last call to the market.
+  void PublishHistory(Running& r) {
+    const auto& bars = r.history.Bars();
+    for (size_t i = r.history.FirstChangedBar(); i < bars.size(); ++i)
+      Market::Get().UpdateHistBar(r.id.c_str(), detail::kMinuteBarFreq, bars[i]);
+    const auto& ticks = r.history.Ticks();
+    const size_t from = r.history.FirstNewTick();
+    if (from < ticks.size()) Market::Get().AppendHistTicks(r.id.c_str(), ticks.data() + from, int(ticks.size() - from));
+    r.history.MarkPublished();
+  }
+
   // Folds the event in; true when it was a trade whose record was queued.
   bool Apply(Running& r, const ReplayEvent& e) {
     const long before = r.state.trades;
     r.changed |= r.state.Apply(e, r.midnight);
+    r.history.Add(e);
     if (r.state.trades == before || r.encoder.TickSize() == 0) return false;
     const size_t at = r.ticks.size();
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
@@ -92,11 +107,39 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   r.state.refPrice = symbol.refPrice == kReplayNoValue ? 0 : symbol.refPrice;
   r.state.quoteTime = r.midnight;
   r.header.assign(size_t(r.encoder.HeaderSize()), 0);
+  // The segment times: the first section's start on the first segment's
+  // date, the last section's start on the trading date.
+  int32_t firstDate = symbol.firstSegmentDate;
+  if (firstDate <= 0) firstDate = !symbol.events.empty() && symbol.events[0].date > 0 ? symbol.events[0].date : symbol.tradingDate;
+  int firstStart = -1, lastStart = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t v = symbol.attr.m_anTradeTime[i];
+    if (v < 1) continue;
+    const int start = v / 1000000 * 3600 + v / 10000 % 100 * 60;
+    if (firstStart < 0) firstStart = start;
+    lastStart = start;
+  }
+  r.state.firstSegTime = LocalMidnight(firstDate) + std::max(firstStart, 0);
+  r.state.lastSegTime = r.midnight + lastStart;
+  r.history.Init(symbol.attr, symbol.tradingDate);
   r.quoteNotice = notify::Symbol(r.id.c_str());
   r.tradeNotice = notify::Ticks(r.id.c_str(), {kReplayTradeTickId});
   r.symbol = std::move(symbol);
   Market::Get().AddSymbol(r.symbol.attr);
   Market::Get().SetTicks(r.id.c_str(), kReplayTradeTickId, nullptr, 0);
+  Market::Get().SetHistBars(r.id.c_str(), detail::kMinuteBarFreq, {});
+  Market::Get().SetHistTicks(r.id.c_str(), {});
+  {
+    // The day blob holds the whole day, as a past day's would.
+    detail::HistoryBuilder day;
+    day.Init(r.symbol.attr, r.symbol.tradingDate);
+    for (const ReplayEvent& e : r.symbol.events) day.Add(e);
+    double scale = 1;
+    for (int i = 0; i < r.symbol.attr.m_nDecimal && i < 9; ++i) scale *= 10;
+    const double ref = r.symbol.refPrice == kReplayNoValue ? 0 : r.symbol.refPrice / scale;
+    Market::Get().SetHistDailyBlob(r.id.c_str(), detail::kMinuteBarFreq, r.symbol.tradingDate,
+                                   detail::DayBlobOf(day.Bars(), ref));
+  }
   impl_->PublishQuote(r);
   impl_->symbols.push_back(std::move(r));
   return int(impl_->symbols.size()) - 1;
@@ -135,6 +178,7 @@ long Replay::Play(int until, const Played& played) {
       const ReplayEvent& e = r.symbol.events[r.next++];
       const bool trade = impl_->Apply(r, e);
       impl_->FlushTicks(r);
+      impl_->PublishHistory(r);
       impl_->PublishQuote(r);
       Market::Get().Post(trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, trade ? r.tradeNotice : r.quoteNotice);
       ++count;
@@ -162,6 +206,7 @@ long Replay::CatchUp(int until) {
     if (r.next == from) continue;
     const int32_t first = r.tickCount + 1;
     const int n = impl_->FlushTicks(r);
+    impl_->PublishHistory(r);
     impl_->PublishQuote(r);
     if (n > 0) Market::Get().PostTick(r.id.c_str(), kReplayTradeTickId, first, n);
     Market::Get().Post(NOTIFY_QUOTE, r.quoteNotice);

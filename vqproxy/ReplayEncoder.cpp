@@ -27,6 +27,8 @@ struct FieldSource {
 constexpr FieldSource kHeaderFields[] = {
     {FIELD_TRADE_TIME, ZU_STATE(quoteTime), kPartTime},
     {FIELD_REF_PRICE, ZU_STATE(refPrice), kPartReference},
+    {FIELD_FIRST_SEG_TIME, ZU_STATE(firstSegTime), kPartReference},
+    {FIELD_LAST_SEG_TIME, ZU_STATE(lastSegTime), kPartReference},
     {FIELD_OPEN, ZU_STATE(open), kPartTrade},
     {FIELD_HIGH, ZU_STATE(high), kPartTrade},
     {FIELD_LOW, ZU_STATE(low), kPartTrade},

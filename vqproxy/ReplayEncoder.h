@@ -21,6 +21,9 @@ struct FeedState {
   int32_t tickVolume = 0;   // of the last trade
   int32_t tickTime = 0;     // seconds after midnight of the last trade
   int64_t quoteTime = 0;    // seconds since 1970 of the last change
+  // Seconds since 1970 whose local dates are those of the trading day's
+  // first and last segment (the night's first calendar day, the day's).
+  int64_t firstSegTime = 0, lastSegTime = 0;
   int32_t bid[5] = {}, bidVolume[5] = {}, ask[5] = {}, askVolume[5] = {};
   long trades = 0;
 

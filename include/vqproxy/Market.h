@@ -51,8 +51,9 @@ struct DayBar {
   int32_t time = 0;  // HHMMSS
   double open = 0, high = 0, low = 0, close = 0, volume = 0;
 };
-// Header of 78 bytes: size 78 at 0, the reference price at 38, two values
-// at 46 and 54, record count at 70, record size at 74, layout byte at 76.
+// Header of 78 bytes: u32 size 78 at 0, the reference price at 38, two
+// values at 46 and 54, u32 record count at 70, record size at 74 (16 bits:
+// the layout byte follows at 76).
 VQPROXY_API std::vector<uint8_t> Day(double refPrice, double header46, double header54,
                                      const std::vector<DayBar>& bars, bool withDates = true);
 // One value of a TA blob (layout 1: 12-byte records; else 8 without date).
@@ -61,7 +62,8 @@ struct TAValue {
   uint32_t time = 0;  // HHMMSS
   uint32_t value = 0;
 };
-// Header of 42 bytes: size 42 at 0, count at 34, record size at 38, layout byte at 40.
+// Header of 42 bytes: u32 size 42 at 0, u32 count at 34, record size at 38
+// (16 bits: the layout byte follows at 40).
 VQPROXY_API std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates = true);
 }  // namespace blob
 

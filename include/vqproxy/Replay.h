@@ -39,10 +39,18 @@ struct ReplayEvent {
 
 // A symbol to replay: its attributes (header type, tick slots), the
 // reference price of the day and the trading date its quote time carries.
+// The engine's history of the symbol follows the replay: one-minute bars
+// (frequency 2, a minute without trades inside a section carried with
+// volume 0) and trade ticks (frequency 1), trading date tradingDate; the
+// whole day's one-minute bars are also its day blob (frequency 2, date
+// tradingDate).
 struct ReplaySymbol {
   BaseAttr attr{};
   int32_t refPrice = kReplayNoValue;
   int32_t tradingDate = 0;      // YYYYMMDD
+  // Calendar date of the trading day's first segment (a night session
+  // begins days before a Monday); 0: the first event's date.
+  int32_t firstSegmentDate = 0;
   std::vector<ReplayEvent> events;  // in recorded order
 };
 

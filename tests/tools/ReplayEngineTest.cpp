@@ -167,3 +167,84 @@ TEST_F(ReplayEngineTest, RefusesAHeaderTooSmallForItsLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's history follows the replay: one-minute bars labelled by
+// their minute, a minute without trades inside a section carried with no
+// volume, none between sections; one tick record per trade; the segment
+// times in the quote; the whole day as the day blob.
+TEST_F(ReplayEngineTest, HistoryFollowsTheReplay) {
+  vq::Replay replay(15 * 3600);
+  vq::ReplaySymbol s;
+  s.attr = Attr("H.TF", 12, 123);
+  s.attr.m_anTradeTime[0] = 15000500;
+  s.attr.m_anTradeTime[1] = 8451345;
+  s.tradingDate = 20210726;
+  s.firstSegmentDate = 20210723;
+  s.refPrice = 100;
+  s.events = {Trade(20210723, 86340, 100, 1), Trade(20210723, 86359, 103, 2), Trade(20210724, 110, 101, 1),
+              Trade(20210724, 110, 99, 4), Trade(20210724, 18000, 98, 1), Trade(20210726, 31500, 97, 5)};
+  ASSERT_EQ(replay.AddSymbol(s), 0);
+  const VQHANDLE h = VQGetSymbol("H.TF");
+  ASSERT_EQ(VQSymbolAddHistData(h, FreqType(2)), 1);
+  ASSERT_EQ(VQSymbolAddHistData(h, FreqType(1)), 1);
+  replay.Play(120);
+  VQHistBar bars[400];
+  auto* buffer = reinterpret_cast<uint8_t*>(bars);
+  ASSERT_EQ(VQGetSymbolHistData(h, FreqType(2), buffer, sizeof bars, 0, 400, ""), 3);
+  EXPECT_EQ(bars[0].m_nDate, 20210723);
+  EXPECT_EQ(bars[0].m_nTime, 235900);
+  EXPECT_EQ(bars[0].m_dOpen, 100);
+  EXPECT_EQ(bars[0].m_dHigh, 103);
+  EXPECT_EQ(bars[0].m_dClose, 103);
+  EXPECT_EQ(bars[0].m_dVolume, 3);
+  EXPECT_EQ(bars[1].m_nDate, 20210724);
+  EXPECT_EQ(bars[1].m_nTime, 0);
+  EXPECT_EQ(bars[1].m_dVolume, 0);
+  EXPECT_EQ(bars[1].m_dClose, 103);
+  EXPECT_EQ(bars[2].m_nTime, 100);
+  EXPECT_EQ(bars[2].m_dLow, 99);
+  EXPECT_EQ(bars[2].m_dClose, 99);
+  EXPECT_EQ(bars[2].m_nTradeDate, 20210726);
+  VQHistTick ticks[8];
+  ASSERT_EQ(VQGetSymbolHistData(h, FreqType(1), reinterpret_cast<uint8_t*>(ticks), sizeof ticks, 0, 8, ""), 4);
+  EXPECT_EQ(ticks[3].m_nTime, 150);
+  EXPECT_EQ(ticks[3].m_nIndex, 1);
+  EXPECT_EQ(ticks[3].m_dPrice, 99);
+
+  replay.Play(-1);
+  const int n = VQGetSymbolHistData(h, FreqType(2), buffer, sizeof bars, 0, 400, "");
+  // 23:59, 00:00 .. 05:00 (301 minutes), then 08:45 with nothing between.
+  ASSERT_EQ(n, 1 + 301 + 1);
+  EXPECT_EQ(bars[n - 2].m_nTime, 50000);
+  EXPECT_EQ(bars[n - 1].m_nTime, 84500);
+  EXPECT_EQ(bars[n - 1].m_nDate, 20210726);
+
+  uint8_t header[123];
+  QuoteAttr qa{};
+  qa.m_nHeaderSize = 123;
+  ASSERT_EQ(VQGetSymbolQuote(h, header, &qa, nullptr, ""), 1);
+  auto local = [](double seconds) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  };
+  EXPECT_EQ(local(s_pfnHeaderReader[12](header, FIELD_FIRST_SEG_TIME)), 20210723);
+  EXPECT_EQ(local(s_pfnHeaderReader[12](header, FIELD_LAST_SEG_TIME)), 20210726);
+
+  ASSERT_EQ(VQSymbolAddHistDailyTickData(h, FreqType(2), 20210726), 1);
+  uint8_t* blob = nullptr;
+  int length = 0;
+  ASSERT_EQ(VQGetSymbolHistDailyTickData(h, FreqType(2), 20210726, &blob, &length), 1);
+  uint32_t count;
+  std::memcpy(&count, blob + 70, 4);
+  EXPECT_EQ(count, uint32_t(n));
+  double ref;
+  std::memcpy(&ref, blob + 38, 8);
+  EXPECT_EQ(ref, 100);
+  delete[] blob;
+}
+
+}  // namespace

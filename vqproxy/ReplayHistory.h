@@ -1,0 +1,51 @@
+#pragma once
+// The engine's history of one replayed symbol, built from its trades as a
+// feed's bar builder would: one-minute bars (frequency 2) labelled by the
+// minute they begin, a minute without trades inside a trading section
+// carried from the previous close with volume 0, and one tick record
+// (frequency 1) per trade. Prices unscaled.
+#include <cstdint>
+#include <vector>
+
+#include "vqproxy/Replay.h"
+#include "zustock/HistData.h"
+
+namespace vq::detail {
+
+inline constexpr int kMinuteBarFreq = 2;
+
+class HistoryBuilder {
+ public:
+  void Init(const BaseAttr& attr, int32_t tradingDate);
+  // Folds one event in; events that are no trade are ignored.
+  void Add(const ReplayEvent& e);
+
+  const std::vector<VQHistBar>& Bars() const { return bars_; }
+  const std::vector<VQHistTick>& Ticks() const { return ticks_; }
+  // Bars from this index on changed since the last MarkPublished.
+  size_t FirstChangedBar() const { return changedBar_; }
+  size_t FirstNewTick() const { return publishedTicks_; }
+  void MarkPublished();
+
+ private:
+  // Section number of a minute of the day (0..1439), or -1.
+  int SectionOf(int minuteOfDay) const;
+  void AppendBar(int32_t date, int minuteOfDay, double price, double volume);
+
+  int32_t tradingDate_ = 0;
+  double scale_ = 1;
+  int sectionStart_[4] = {}, sectionEnd_[4] = {};  // minutes; an end past 1440 crosses midnight
+  int sections_ = 0;
+  std::vector<VQHistBar> bars_;
+  std::vector<VQHistTick> ticks_;
+  long lastMinute_ = -1;  // absolute minute of the newest bar
+  int32_t lastTickTime_ = -1;
+  int32_t sameTimeIndex_ = 0;
+  size_t changedBar_ = 0;
+  size_t publishedTicks_ = 0;
+};
+
+// The day blob of a whole day of one-minute bars (layout 1, dated records).
+std::vector<uint8_t> DayBlobOf(const std::vector<VQHistBar>& bars, double refPrice);
+
+}  // namespace vq::detail
