@@ -123,6 +123,30 @@ void BM_KeyChangeField78(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyChangeField78);
 
+// One field of the row at a time: a price, a change, a change ratio, a
+// volume, a time of day, and the rest of the row.
+void BM_KeyField(benchmark::State& state) {
+  LiveKey live;
+  CString text;
+  const Field f = Field(state.range(0));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(live.key().GetFieldString(f, text, 0));
+    benchmark::DoNotOptimize(text.GetString());
+  }
+  state.SetLabel(text.GetString());
+}
+BENCHMARK(BM_KeyField)->ArgName("field")->Apply([](benchmark::internal::Benchmark* b) {
+  for (int f : kBoardRow) b->Arg(f);
+});
+
+// The number alone, which every text of the row reads first.
+void BM_KeyGetField(benchmark::State& state) {
+  LiveKey live;
+  const Field f = Field(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(live.key().GetField(f));
+}
+BENCHMARK(BM_KeyGetField)->ArgName("field")->Arg(6)->Arg(22)->Arg(48)->Arg(52)->Arg(78);
+
 // Baseline of the row: 30 printf conversions.
 void BM_Snprintf2fTimes30(benchmark::State& state) {
   char buffer[64];

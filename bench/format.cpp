@@ -1,12 +1,15 @@
 // Field display texts against the C library: GetFieldString of a price
 // field (48) and of a change field (78) beside one snprintf("%.2f") of the
-// same number. Keys use the built-in tick-size table, type 1, 2 decimals.
+// same number, and the scaled-number text alone beside std::to_chars of
+// the same integer. Keys use the built-in tick-size table, type 1, 2
+// decimals.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
+#include "attr/ScaledNumber.h"
 #include "zustock/StockAttr.h"
 
 namespace {
@@ -58,6 +61,37 @@ void BM_ToChars2f(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ToChars2f);
+
+// Baseline of the formatting alone: the integer's digits.
+void BM_ToCharsInteger(benchmark::State& state) {
+  char buffer[64];
+  int i = 0;
+  for (auto _ : state) {
+    long v = kPrices[i];
+    benchmark::DoNotOptimize(v);
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    benchmark::DoNotOptimize(r.ptr);
+    benchmark::DoNotOptimize(buffer);
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_ToCharsInteger);
+
+// The scaled text of the same integer with 2 decimals (nothing cut) and 1
+// (the last digit cut), as the price texts write it.
+void BM_FormatScaledTruncated(benchmark::State& state) {
+  const int decimals = int(state.range(0));
+  char buffer[128];
+  int i = 0;
+  for (auto _ : state) {
+    long v = kPrices[i];
+    benchmark::DoNotOptimize(v);
+    benchmark::DoNotOptimize(zustock::detail::FormatScaledTruncated(v, 2, decimals, buffer));
+    benchmark::DoNotOptimize(buffer);
+    i = (i + 1) % kPriceCount;
+  }
+}
+BENCHMARK(BM_FormatScaledTruncated)->ArgName("decimals")->Arg(2)->Arg(1);
 
 void BM_PriceField48(benchmark::State& state) {
   TableLoaded table;

@@ -116,6 +116,11 @@ class ZUSTOCK_API CStockAttr : public CObject {
   // Price rounded down / up onto the grid.
   long CheckUpperPrice(long price) const;
   long CheckLowerPrice(long price) const;
+  // The tick-size table's entry of the key's spread type, or null (no
+  // attributes, no spread type, empty table, no entry of the type). The
+  // entry is remembered until the table is loaded or freed again or the
+  // spread type changes.
+  const SpreadInfo* GetSpreadEntry() const;
 
   // ---- arithmetic and formatting -----------------------------------------------
   long CalcPriceDiff(long a, long b) const;
@@ -159,4 +164,16 @@ class ZUSTOCK_API CStockAttr : public CObject {
   // FindInnerValueSpread passes its companion): NO_VALUE without one.
   long FindInnerValueSpreadOf(const CStockAttr* companion, long price, int* decimals,
                               int* stepDecimals) const;
+
+ private:
+  // GetSpreadEntry's answer with what it was looked up from (a key is
+  // used by one thread at a time).
+  struct SpreadEntryMemo {
+    const SpreadInfo* table = nullptr;
+    int count = 0;
+    unsigned generation = 0;  // of the table's loads and frees; 0: none yet
+    int spreadType = 0;
+    const SpreadInfo* entry = nullptr;
+  };
+  mutable SpreadEntryMemo m_spreadEntryMemo;
 };

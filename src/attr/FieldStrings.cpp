@@ -1,4 +1,5 @@
 // Display texts of one value of a field, by the field's formatting rule.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -109,6 +110,36 @@ FieldRule RuleOf(int field) {
 // A trade time of 57599 s is the engine's "no date" mark.
 constexpr long kNoTradeTime = 57599;
 
+// Times below 100 hours print every part with two digits.
+constexpr long kTwoDigitHours = 100 * 3600;
+
+// "%04d/%02d/%02d" (slashed) or "%04d%02d%02d" of a date.
+void SetDateText(int y, int m, int d, bool slashed, CString& text) {
+  if (y < 0 || y > 9999 || m < 0 || m > 99 || d < 0 || d > 99) {
+    text.Format(slashed ? "%04d/%02d/%02d" : "%04d%02d%02d", y, m, d);
+    return;
+  }
+  char buffer[10];
+  char* out = buffer;
+  const auto two = [&out](int n) {
+    *out++ = char('0' + n / 10);
+    *out++ = char('0' + n % 10);
+  };
+  two(y / 100);
+  two(y % 100);
+  if (slashed) *out++ = '/';
+  two(m);
+  if (slashed) *out++ = '/';
+  two(d);
+  text.SetString(buffer, int(out - buffer));
+}
+
+// "hh:mm:ss" of parts below 100.
+std::array<char, 8> TwoDigitClock(int h, int m, int s) {
+  return {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10), char('0' + m % 10), ':',
+          char('0' + s / 10), char('0' + s % 10)};
+}
+
 long Address(const void* p) { return reinterpret_cast<long>(p); }
 
 }  // namespace
@@ -211,21 +242,24 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       if (value == NO_VALUE) break;
       long r = (value + 5) / 10;
       if (mode == 1) r = 10000 - r;
-      text.Format("%.2f%%", double(r) / 100.0);
+      char buffer[128];
+      size_t length = FormatScaledTruncated(r, 2, 2, buffer);  // "%.2f" of r / 100
+      buffer[length++] = '%';
+      text.SetString(buffer, int(length));
       break;
     }
     case FieldRule::UnsignedCount:
       // The count is a 32-bit unsigned number on the wire.
-      if (value != NO_VALUE) text.Format("%lu", static_cast<unsigned long>(uint32_t(value)));
+      if (value != NO_VALUE) FormatWhole(long(uint32_t(value)), text);
       break;
     case FieldRule::Lots:
       if (value == NO_VALUE) break;
       if (mode == 0) {
-        text.Format("%ld", value);
+        FormatWhole(value, text);
       } else if (value == 0) {
         text = "0";
       } else {
-        text.Format("%.2f", double(value) / 100.0);
+        FormatScaledTruncated(value, 2, 2, text);  // "%.2f" of value / 100
       }
       break;
     case FieldRule::TimeOfDay: {
@@ -236,7 +270,9 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       int h = int(value / 3600);
       int m = int(value / 60 % 60);
       int s = int(value % 60);
-      if (mode == 1) {
+      if (value < kTwoDigitHours) {
+        text.SetString(TwoDigitClock(h, m, s).data(), mode == 1 ? 5 : 8);
+      } else if (mode == 1) {
         text.Format("%02d:%02d", h, m);
       } else {
         text.Format("%02d:%02d:%02d", h, m, s);
@@ -254,8 +290,7 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
         text = "--";
         break;
       }
-      text.Format(mode == 0 ? "%04d/%02d/%02d" : "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
+      SetDateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, mode == 0, text);
       break;
     }
     case FieldRule::AttrDate: {
@@ -264,11 +299,11 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
         if (field == 183) text = "--";
         break;
       }
-      text.Format("%04d/%02d/%02d", int(d / 10000), int(d / 100 % 100), int(d % 100));
+      SetDateText(int(d / 10000), int(d / 100 % 100), int(d % 100), true, text);
       break;
     }
     case FieldRule::AttrNumber:
-      if (m_baseAttr.m_nAttr172 != NO_VALUE) text.Format("%ld", long(m_baseAttr.m_nAttr172));
+      if (m_baseAttr.m_nAttr172 != NO_VALUE) FormatWhole(long(m_baseAttr.m_nAttr172), text);
       break;
     case FieldRule::InfoService:
       // A NO_VALUE answer already leaves "--".
@@ -276,7 +311,7 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       break;
     case FieldRule::TwoDecimalsType1:
       if (value != NO_VALUE && type == SYMBOL_TYPE_SECURITY) {
-        text.Format("%.2f", double(value) / 100.0);
+        FormatScaledTruncated(value, 2, 2, text);
       } else {
         text = "--";
       }
@@ -285,14 +320,14 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       if (value == NO_VALUE || type == SYMBOL_TYPE_OPTION_10) {
         text = "--";
       } else {
-        text.Format("%.2f", double(value) / 100.0);
+        FormatScaledTruncated(value, 2, 2, text);
       }
       break;
     case FieldRule::TwoDecimals:
       if (value == NO_VALUE) {
         text = "--";
       } else {
-        text.Format("%.2f", double(value) / 100.0);
+        FormatScaledTruncated(value, 2, 2, text);
       }
       break;
     case FieldRule::PositiveTwoDecimals141:
@@ -307,7 +342,7 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       } else if (value == 0) {
         text = mode == 1 ? "0.00" : "--";
       } else {
-        text.Format("%.2f", double(value) / 100.0);
+        FormatScaledTruncated(value, 2, 2, text);
       }
       break;
     case FieldRule::FourDecimals145:
@@ -320,14 +355,14 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       if (value == NO_VALUE) {
         text = "--";
       } else {
-        text.Format("%.4f", double(value) / 10000.0);
+        FormatScaledTruncated(value, 4, 4, text);  // "%.4f" of value / 10000
       }
       break;
     case FieldRule::Thousandths:
       if (value != NO_VALUE) FormatScaledTruncated(value, 3, mode == 0 ? 2 : 3, text);
       break;
     case FieldRule::Default:
-      if (value != NO_VALUE) text.Format("%ld", value);
+      if (value != NO_VALUE) FormatWhole(value, text);
       break;
   }
 }
@@ -340,10 +375,10 @@ void CStockAttr::GetFieldString(Field field, long divisor, int decimals, double 
     // A value beyond a long leaves the text as it is, like a zero unit.
     const long whole = zustock::detail::TruncatedOrNoValue(value);
     if (whole == NO_VALUE) return;
-    text.Format("%d", int(whole / divisor));
+    FormatWhole(int(whole / divisor), text);
   } else if (value == 0.0) {
     text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
-    text.Format("%.*f", decimals, value / double(divisor));
+    FormatDouble(value / double(divisor), decimals, text);
   }
 }

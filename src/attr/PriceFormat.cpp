@@ -77,15 +77,15 @@ long CStockAttr::GetPriceChangeRatioString(long price, long reference, CString& 
     text = "--";
     return NO_VALUE;
   }
-  double p = double(std::labs(ratio)) / 100.0;
-  // The sign follows diff, not the rounded ratio: a tiny rise shows +0.00.
-  const char* sign = diff > 0 ? "+" : diff < 0 ? "-" : "";
-  switch (mode) {
-    case 0: text.Format("%s%.2f%s", sign, p, "%"); break;
-    case 1: text.Format("%.2f%%", p); break;
-    case 2: text.Format("%s%.2f%s", sign, p, ""); break;
-    default: break;
-  }
+  if (mode != 0 && mode != 1 && mode != 2) return ratio;
+  // "%.2f" of |ratio| / 100. The sign follows diff, not the rounded ratio:
+  // a tiny rise shows +0.00.
+  char buffer[130];
+  size_t length = 0;
+  if (mode != 1 && diff != 0) buffer[length++] = diff > 0 ? '+' : '-';
+  length += FormatScaledTruncated(std::labs(ratio), 2, 2, buffer + length);
+  if (mode != 2) buffer[length++] = '%';
+  text.SetString(buffer, int(length));
   return ratio;
 }
 

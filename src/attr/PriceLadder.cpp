@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "SpreadTable.h"
 #include "zustock/StockAttr.h"
 
 namespace zustock::detail {
@@ -43,17 +44,7 @@ SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* 
   // Display decimals are never negative, also for a key written with a
   // negative decimal point.
   r.decimals = dp > 0 ? dp : 0;
-  int spreadType = key.GetSpreadType();
-  const SpreadInfo* table = CStockAttr::m_pSpreadInfo;
-  int count = CStockAttr::m_nSpreadCount;
-  if (spreadType == 0 || table == nullptr || count <= 0) return r;
-  const SpreadInfo* entry = nullptr;
-  for (int i = 0; i < count; ++i) {
-    if (table[i].Type == spreadType) {
-      entry = &table[i];
-      break;
-    }
-  }
+  const SpreadInfo* entry = key.GetSpreadEntry();
   if (entry == nullptr) return r;
 
   diff = dp - entry->DP;
@@ -91,6 +82,27 @@ long ToKeyScale(long bound, const SpreadLookup& r) {
 }  // namespace zustock::detail
 
 using namespace zustock::detail;
+
+const SpreadInfo* CStockAttr::GetSpreadEntry() const {
+  if (GetSymbolType() == 0) return nullptr;
+  const int spreadType = GetSpreadType();
+  SpreadEntryMemo& memo = m_spreadEntryMemo;
+  const unsigned generation = SpreadTableGeneration();
+  if (memo.generation == generation && memo.table == m_pSpreadInfo && memo.count == m_nSpreadCount &&
+      memo.spreadType == spreadType)
+    return memo.entry;
+  const SpreadInfo* entry = nullptr;
+  if (spreadType != 0 && m_pSpreadInfo != nullptr) {
+    for (int i = 0; i < m_nSpreadCount; ++i) {
+      if (m_pSpreadInfo[i].Type == spreadType) {
+        entry = &m_pSpreadInfo[i];
+        break;
+      }
+    }
+  }
+  memo = {m_pSpreadInfo, m_nSpreadCount, generation, spreadType, entry};
+  return entry;
+}
 
 long CStockAttr::FindSpread(long price, int* decimals) const {
   SpreadLookup r = LookUpSpread(*this, price, nullptr, nullptr);

@@ -166,6 +166,29 @@ void FormatScaledRounded(long v, int dp, int dec, CString& text) {
   text.SetString(buffer, int(length));
 }
 
+size_t FormatWhole(long v, char* buffer) {
+  char* end = std::to_chars(buffer, buffer + 23, v).ptr;
+  *end = '\0';
+  return size_t(end - buffer);
+}
+
+void FormatWhole(long v, CString& text) {
+  char buffer[24];
+  text.SetString(buffer, int(FormatWhole(v, buffer)));
+}
+
+void FormatDouble(double d, int dec, CString& text) {
+  char buffer[kTextCapacity];
+  if (dec >= 0) {
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed, dec);
+    if (r.ec == std::errc()) {
+      text.SetString(buffer, int(r.ptr - buffer));
+      return;
+    }
+  }
+  text.Format("%.*f", dec, d);  // beyond the buffer
+}
+
 size_t StripTrailingZeros(char* text, size_t length) {
   const char* dot = static_cast<const char*>(std::memchr(text, '.', length));
   if (dot == nullptr) return length;

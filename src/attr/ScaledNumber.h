@@ -27,6 +27,13 @@ void FormatScaledTruncated(long v, int dp, int dec, CString& text);
 size_t FormatScaledRounded(long v, int dp, int dec, char* buffer);
 void FormatScaledRounded(long v, int dp, int dec, CString& text);
 
+// The text of "%ld" of v; returns the length (buffer of at least 24 bytes).
+size_t FormatWhole(long v, char* buffer);
+void FormatWhole(long v, CString& text);
+// "%.*f" of a computed double (dec >= 0): the exact binary value rounded
+// to dec decimals, printf's own text.
+void FormatDouble(double d, int dec, CString& text);
+
 // With a '.' and more than two characters after it: drops a final "00",
 // else a final "0". Applied once (12.3400 -> 12.34, 12.30 stays).
 void StripTrailingZeros(CString& text);

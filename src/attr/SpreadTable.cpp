@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "SpreadTable.h"
 #include "engine/XmlKit.h"
 #include "zustock/StockAttr.h"
 #include "zustock/VQProxy.h"
@@ -12,6 +13,13 @@ SpreadInfo* CStockAttr::m_pSpreadInfo = nullptr;
 int CStockAttr::m_nSpreadCount = 0;
 
 namespace zustock::detail {
+
+namespace {
+// Starts at 1: a key's memo of generation 0 was never looked up.
+unsigned g_spreadTableGeneration = 1;
+}  // namespace
+
+unsigned SpreadTableGeneration() { return g_spreadTableGeneration; }
 namespace {
 
 constexpr int kDefaultSpreadResource = 1001;
@@ -49,6 +57,7 @@ void CStockAttr::SetSpreadInfo() {
     FreeSpreadInfo();
     m_pSpreadInfo = table;
     m_nSpreadCount = count;
+    ++g_spreadTableGeneration;
     for (int i = 0; i < count; ++i) {
       for (SpreadRule& band : table[i].Rule) {
         if (band.Max == kOpenMaxAsWritten) band.Max = SPREAD_OPEN_MAX;
@@ -85,6 +94,7 @@ void CStockAttr::LoadDefSpreadInfo() {
     delete[] m_pSpreadInfo;
     m_pSpreadInfo = entries;
     m_nSpreadCount = n;
+    ++g_spreadTableGeneration;
   } catch (const std::bad_alloc&) {
     delete[] text;
   }
@@ -94,6 +104,7 @@ void CStockAttr::FreeSpreadInfo() {
   delete[] m_pSpreadInfo;
   m_pSpreadInfo = nullptr;
   m_nSpreadCount = 0;
+  ++g_spreadTableGeneration;
 }
 
 char* CStockAttr::LoadRes(HINSTANCE module, int id) {

@@ -39,7 +39,17 @@ bool CDataCheckUtil::IsVolumeValid(double volume) {
 }  // namespace TADataUtil
 
 bool CDataTypeConvert::DoubleToLong(const double& value, bool bTruncate, long& result) {
-  double whole = bTruncate ? std::trunc(value) : std::round(value);
+  if (bTruncate) {
+    // Every record read comes here: the conversion itself truncates, and
+    // trunc(value) lies in [-2^63, 2^63) exactly when value does (NaN not).
+    if (!(value >= -kLongLimit && value < kLongLimit)) {
+      result = NO_VALUE;
+      return false;
+    }
+    result = static_cast<long>(value);
+    return true;
+  }
+  double whole = std::round(value);
   if (!std::isfinite(whole) || whole >= kLongLimit || whole < -kLongLimit) {
     result = NO_VALUE;
     return false;

@@ -136,27 +136,22 @@ long BookPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
 long SignedRoad(const CStockKey& key, Field f, CString& text, int mode) {
   const long v = DefaultRoad(key, f, text, mode);
-  if (Has(v) && v > 0) text = "+" + text;
+  if (Has(v) && v > 0) text.Insert(0, '+');
   return v;
 }
 
-// A ratio in 1/10000 as a percentage; the sign from `sign`.
+// A ratio in 1/10000 as a percentage ("%.2f" of |v| / 100); the sign
+// from `sign`.
 long SignedRatioText(long v, long sign, CString& text, int mode) {
-  const double p = double(std::labs(v)) / 100.0;
-  if (mode == 1) {
-    text.Format("%.2f%%", p);
-    return std::labs(v);
-  }
-  if (mode != 0 && mode != 2) return v;
-  const char* suffix = mode == 0 ? "%" : "";
-  if (sign > 0) {
-    text.Format("+%.2f%s", p, suffix);
-  } else if (sign < 0) {
-    text.Format("-%.2f%s", p, suffix);
-  } else {
-    text.Format("%.2f%s", p, suffix);
-  }
-  return v;
+  if (mode != 0 && mode != 1 && mode != 2) return v;
+  const long magnitude = std::labs(v);
+  char buffer[130];
+  size_t length = 0;
+  if (mode != 1 && sign != 0) buffer[length++] = sign > 0 ? '+' : '-';
+  length += FormatScaledTruncated(magnitude, 2, 2, buffer + length);
+  if (mode != 2) buffer[length++] = '%';
+  text.SetString(buffer, int(length));
+  return mode == 1 ? magnitude : v;
 }
 
 long ChangeRatioRoad(const CStockKey& key, Field f, CString& text, int mode) {
@@ -179,7 +174,8 @@ long AmplitudeRoad(const CStockKey& key, Field f, CString& text, int) {
   const long high = Get(key, day ? 8 : 851), low = Get(key, day ? 9 : 852), ref = Get(key, day ? 6 : 850);
   if (!Has(high) || !Has(low) || !Has(ref) || high == 0 || low == 0 || ref == 0) return NO_VALUE;
   const double a = double(high - low) / double(ref) * 100.0;
-  text.Format(a > 0 ? "+%.2f" : "%.2f", a);
+  FormatDouble(a, 2, text);
+  if (a > 0) text.Insert(0, '+');
   return day ? NO_VALUE : text.GetLength();
 }
 
@@ -276,7 +272,7 @@ long Type9OnlyRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
 long HundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
-  if (Has(v)) text.Format("%.2f", double(v) / 100.0);
+  if (Has(v)) FormatScaledTruncated(v, 2, 2, text);  // "%.2f" of v / 100
   return v;
 }
 
@@ -344,7 +340,7 @@ long SpreadRoad(const CStockKey& key, Field, CString& text, int) {
 // Fields 272 and 273: the margins as whole numbers.
 long MarginRoad(const CStockKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
-  if (Has(v)) text.Format("%ld", v);
+  if (Has(v)) FormatWhole(v, text);
   return v;
 }
 

@@ -3,6 +3,7 @@
 // kept apart in the record, shown as shares / lot).
 #include <cstdlib>
 
+#include "attr/ScaledNumber.h"
 #include "fields/FieldStringsInternal.h"
 #include "zustock/StockKey.h"
 
@@ -113,7 +114,7 @@ void ShowInLots(const CStockKey& key, Field f, long lot, double shares, bool fra
 
 long LotSizeRoad(const CStockKey& key, Field, CString& text, int) {
   const long lot = LotSizeOf(key);
-  if (Has(lot)) text.Format("%d", int(lot));
+  if (Has(lot)) FormatWhole(int(lot), text);
   return lot;
 }
 
@@ -258,7 +259,7 @@ long DepthRatioRoad(const CStockKey& key, Field, CString& text, int) {
   }
   if (!Has(a) || !Has(b) || a + b == 0) return NO_VALUE;
   const double ratio = double(a - b) / double(a + b);
-  text.Format("%.2f", ratio * 100.0);
+  FormatDouble(ratio * 100.0, 2, text);
   return TruncateReadBack(ratio * 10000.0);
 }
 

@@ -77,6 +77,12 @@ TEST(DataTypeConvert, DoubleToLong) {
       {-9.3e18, false, false, NO_VALUE},
       {std::numeric_limits<double>::quiet_NaN(), false, false, NO_VALUE},
       {std::numeric_limits<double>::infinity(), true, false, NO_VALUE},
+      // Truncation at the ends of a long.
+      {-9223372036854775808.0, true, true, std::numeric_limits<long>::min()},
+      {9223372036854775808.0, true, false, NO_VALUE},
+      {-9223372036854777856.0, true, false, NO_VALUE},  // the next double below -2^63
+      {std::numeric_limits<double>::quiet_NaN(), true, false, NO_VALUE},
+      {-0.5, true, true, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in << (c.truncate ? " truncated" : " rounded"));
