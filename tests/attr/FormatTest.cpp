@@ -242,6 +242,8 @@ const FieldCase kFieldCases[] = {
     {kPlain, 80, 123456, 0, "123.46%"},
     {kPlain, 80, 123456, 1, "-23.46%"},
     {kPlain, 80, NO_VALUE, 0, ""},
+    {kPlain, 80, -25, 0, "-0.02%"},
+    {kPlain, 80, -14, 0, "0.00%"},  // (-14 + 5) / 10 is 0: no sign
     // unsigned count
     {kPlain, 13, 42, 0, "42"},
     {kPlain, 860, -1, 0, "4294967295"},
@@ -252,12 +254,16 @@ const FieldCase kFieldCases[] = {
     {kPlain, 689, 0, 1, "0"},
     {kPlain, 163, -250, 2, "-2.50"},
     {kPlain, 72, NO_VALUE, 1, ""},
+    {kPlain, 22, -5, 1, "-0.05"},
     // time of day
     {kPlain, 45, 9 * 3600 + 30 * 60, 0, "09:30:00"},
     {kPlain, 45, 9 * 3600 + 30 * 60 + 7, 1, "09:30"},
     {kPlain, 862, 13 * 3600 + 5, 2, "13:00:05"},
     {kPlain, 70, 0, 0, "--"},
     {kPlain, 47, NO_VALUE, 0, "--"},
+    {kPlain, 45, 100 * 3600 - 1, 0, "99:59:59"},
+    {kPlain, 45, 100 * 3600, 0, "100:00:00"},  // hours of three digits
+    {kPlain, 45, 100 * 3600 + 60, 1, "100:01"},
     // date from a time value (local time CST-8)
     {kPlain, 3, 1704067200, 0, "2024/01/01"},
     {kPlain, 124, 1704067200, 1, "20240101"},
@@ -291,6 +297,7 @@ const FieldCase kFieldCases[] = {
     {kPlain, 145, 12345, 0, "1.2345"},
     {kType10, 145, 12345, 0, "--"},
     {kType10, 144, 12345, 0, "1.2345"},
+    {kPlain, 137, -1, 0, "-0.0001"},
     // thousandths
     {kPlain, 143, 12345, 0, "12.34"},
     {kPlain, 143, 12345, 1, "12.345"},
@@ -315,6 +322,7 @@ const FieldCase kFieldCases[] = {
     {kPlain, 4, -77, 0, "-77"},
     {kPlain, 4, NO_VALUE, 0, ""},
     {kPlain, 5000, 9, 0, "9"},
+    {kPlain, 4, LONG_MIN, 0, "-9223372036854775808"},
 };
 
 TEST_F(FormatTest, FieldRulesOfValues) {
@@ -353,6 +361,9 @@ TEST_F(FormatTest, FieldRulesOfAttributes) {
   blank.m_nDate182 = 0;
   blank.m_nDate183 = 20240102;
   blank.m_nAttr172 = int32_t(NO_VALUE);
+  BaseAttr wide = AttributeRecord();  // a five-digit year, a year 1 with no month or day
+  wide.m_nDate182 = 100000102;
+  wide.m_nDate183 = 10000;
   struct {
     const BaseAttr* attr;
     int field;
@@ -365,6 +376,7 @@ TEST_F(FormatTest, FieldRulesOfAttributes) {
       {&full, 136, 0, "ABCD"},       {&full, 184, 0, "PRODCD"},       {&full, 81, 0, "USD"},
       {&full, 182, 0, "2024/03/15"}, {&full, 183, 0, "--"},           {&blank, 182, 0, ""},
       {&blank, 183, 0, "2024/01/02"}, {&full, 172, 0, "55"},          {&blank, 172, 0, ""},
+      {&wide, 182, 0, "10000/01/02"}, {&wide, 183, 0, "0001/00/00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("field " + std::to_string(c.field) + " mode " + std::to_string(c.mode));

@@ -155,6 +155,43 @@ TEST_F(SpreadTableTest, EngineRulesWin) {
   EXPECT_EQ(key.FindSpread(-5, nullptr), 7);  // open top band matches any price
 }
 
+// A key remembers its entry of the table; a new table (also one that the
+// allocator places where the old one was), a freed table or a new spread
+// type of the key must not answer with the old entry.
+TEST_F(SpreadTableTest, RememberedEntryFollowsTheTableAndTheKey) {
+  SpreadInfo row{};
+  row.Type = 1;
+  row.DP = 2;
+  row.Step = 3;
+  vq::Market::Get().SetSpreadRules({row});
+  CStockAttr::SetSpreadInfo();
+  CStockAttr key = MakeKey({.decimal = 2, .spreadType = 1});
+  EXPECT_EQ(key.FindSpread(500, nullptr), 3);
+  ASSERT_NE(key.GetSpreadEntry(), nullptr);
+
+  for (int16_t step : {4, 6}) {
+    SCOPED_TRACE(step);
+    row.Step = step;
+    vq::Market::Get().SetSpreadRules({row});
+    CStockAttr::SetSpreadInfo();  // frees the old array, then adopts a same-sized one
+    EXPECT_EQ(key.FindSpread(500, nullptr), step);
+  }
+
+  CStockAttr::FreeSpreadInfo();
+  EXPECT_EQ(key.GetSpreadEntry(), nullptr);
+  EXPECT_EQ(key.FindSpread(500, nullptr), 1);
+
+  CStockAttr::LoadDefSpreadInfo();
+  EXPECT_EQ(key.FindSpread(1000, nullptr), 5);  // the built-in type 1
+  BaseAttr attr = key.m_baseAttr;
+  attr.m_nSpreadType = 5;
+  key = attr;
+  EXPECT_EQ(key.FindSpread(1000, nullptr), 100);  // type 5: a fixed step of 1.00
+  attr.m_nSymbolType = 0;
+  key = attr;
+  EXPECT_EQ(key.GetSpreadEntry(), nullptr);
+}
+
 TEST_F(SpreadTableTest, EmptyOrFailingEngineFallsBackToBuiltIn) {
   vq::Market::Get().SetSpreadRules({});
   CStockAttr::SetSpreadInfo();
