@@ -258,6 +258,62 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   long GetTickFieldString(int tickID, int index, Field f, CString& text, int mode) const;
   // Field 644 only; NO_VALUE_DOUBLE with the text unchanged otherwise.
   double GetDoubleTickFieldString(int tickID, int index, Field f, CString& text, int mode) const;
+  // ---- derived series of warrants and options (against the companion) ----
+  // Values of the companion are brought to this key's scale; every
+  // operation answers NO_VALUE (index queries 0) without a companion.
+  // The intrinsic value at the companion's reference price.
+  long GetInnerValueByPreClose();
+  long GetInnerValueCurrentIndex();
+  long GetInnerValueCurrentPrice();
+  // Field 47: the companion's time; 48: the intrinsic value of a strike in
+  // whole price units against underlying (the companion when null), its
+  // text in the underlying's decimals, the result in this key's scale.
+  long GetInnerValueFieldString(Field f, CString& text, int call, int strike, CStockKey* underlying) const;
+  // value (this key's scale) written with the companion's decimals.
+  void GetInnerValueString(long value, CString& text);
+  // Field 47 or 48 of the intrinsic value at trade index of the
+  // companion's tick series 1.
+  long GetInnerValueTickField(int index, Field f);
+  long GetInnerValueTickFieldString(int index, Field f, CString& text, int unused1, int unused2);
+  // Field 48: the time value (price minus intrinsic value) of symbol type
+  // 9; field 47 this key's time.
+  long GetTimeValueFieldString(Field f, CString& text, CStockKey* underlying) const;
+  long GetTimeValueSPOTCurrentIndex();
+  long GetTimeValueSPOTTickField(int index, Field f);
+  long GetFundFlowCurrentIndex();
+  long GetFundFlowTickField(int index);
+  // Symbol type 9 only: the companion's tick series 22 and its field 145.
+  long GetRatioVolCurrentIndex();
+  long GetRatioVolCurrentValue();
+  long GetRatioVolTickField(int index, int field);
+
+  // ---- warrant and option field strings ---------------------------------------
+  // params: [0] volatility, [1] underlying price, [2] years to expiry;
+  // keyData chooses the keys' volatility fields over the info tables.
+  // Text "--" and NO_VALUE_DOUBLE for a value that cannot be made. A
+  // volatility above 1000 read from reference or key data is shown to the
+  // user in a message box (the host's, blocking) and still used.
+  double GetWarrantFieldString(Field f, CStockKey* underlying, const std::vector<double>& params, CString& text,
+                               int mode, bool keyData) const;
+  double GetOptFieldString(Field f, CStockKey* underlying, const std::vector<double>& params, CString& text,
+                           int mode, bool keyData) const;
+  // Symbol type 9: field 47 or 48 of the intrinsic value of strike (whole
+  // price units; NO_VALUE takes attribute "V3" of group 3), the side from
+  // call or, with fromAttr, from attribute "V4" of group 3.
+  long GetOptInnerValueFieldString(Field f, bool call, CStockKey* underlying, CString& text, long strike,
+                                   bool fromAttr);
+  // Symbol type 9: the last price minus intrinsic (this key's scale), shown
+  // with `decimals` (0 when the intrinsic value is 0).
+  long GetOptTimeValueFieldString(CString& text, long intrinsic, int decimals);
+  // value shown as field 141 (which != 0) or 137; NO_VALUE leaves the text.
+  long GetOPTVolatilityString(long value, CString& text, int which, int mode);
+  void GetTheoryPriceString(long value, CString& text, int mode);
+
+ protected:
+  // Attribute "V1" of group 102 is set.
+  int IsMultiWarrant() const;
+
+ public:
   // Width in bytes of each text of the quote record's extension area.
   // Filled once at start-up; read-only afterwards.
   static std::map<Field, int> m_extendDataStringLen;

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "fields/FieldStringsInternal.h"
+#include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
@@ -97,40 +99,19 @@ bool IsOptSymbol(int symbolType) {
   }
 }
 
-// ---- hand-overs to the derivative calculators (not in this library yet) ----
-
-double PendingWarrantFieldString(const CStockKey&, Field, const CStockKey*, double, CString& text) {
-  text = "--";
-  return NO_VALUE_DOUBLE;
-}
-
-double PendingOptFieldString(const CStockKey&, Field, const CStockKey*, double, CString& text) {
-  text = "--";
-  return NO_VALUE_DOUBLE;
-}
-
-long PendingInnerValueFieldString(const CStockKey&, Field, CString& text, bool, long, const CStockKey*) {
-  text = "--";
-  return NO_VALUE;
-}
-
-long PendingTimeValueFieldString(const CStockKey&, Field, CString& text, const CStockKey*) {
-  text = "--";
-  return NO_VALUE;
-}
-
 // ---- roads -----------------------------------------------------------------------
 
 // Fields 137-144, 265-271, 320 of warrants and options.
 long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
   if (!IsDerivativeSymbol(key)) return DefaultRoad(key, f, text, mode);
-  const CStockKey* underlying = key.GetRelatedStockKey();
+  CStockKey* underlying = key.GetRelatedStockKey();
   if (underlying == nullptr) return NO_VALUE;
   const ShownField volatility = Show(*underlying, 219);
   const double sigma = Has(volatility.result) && volatility.text != "--" ? volatility.Number() : NO_VALUE_DOUBLE;
+  const std::vector<double> params = {sigma};
   const double d = IsWarrantSymbol(key.GetSymbolType(), key.GetSubType())
-                       ? PendingWarrantFieldString(key, f, underlying, sigma, text)
-                       : PendingOptFieldString(key, f, underlying, sigma, text);
+                       ? key.GetWarrantFieldString(f, underlying, params, text, 0, true)
+                       : key.GetOptFieldString(f, underlying, params, text, 0, true);
   if (d == NO_VALUE_DOUBLE) {
     text = "--";
     return NO_VALUE;
@@ -140,23 +121,20 @@ long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
 // Fields 114 and 214.
 long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
-  const CStockKey* underlying = key.GetRelatedStockKey();
+  CStockKey* underlying = key.GetRelatedStockKey();
   if (underlying == nullptr || !key.IsSupportInnerValueField()) return NO_VALUE;
   const bool type9 = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION;
-  bool call;
-  long strike = 0;
-  if (type9 && f == 114) {
-    if (IsMultiWarrant(key)) return NO_VALUE;
-    call = IsCall(key, kOptionGroup);
-    strike = std::atoi(Attr(key, kOptionGroup, "V3"));
-  } else {
-    call = IsCall(key, kWarrantGroup);
-  }
   if (type9) {
-    const long r = PendingInnerValueFieldString(key, FIELD_LAST_PRICE, text, call, strike, underlying);
+    if (f == 114 && IsMultiWarrant(key)) return NO_VALUE;
+    // Both fields take the option's own side and strike (group 3): options
+    // have no group 101, whose side and strike 0 would show every option as
+    // a put worth nothing.
+    const long r = key.GetInnerValueFieldString(FIELD_LAST_PRICE, text, IsCall(key, kOptionGroup) ? 1 : 0,
+                                                std::atoi(Attr(key, kOptionGroup, "V3")), underlying);
     if (!Has(r)) text = "--";
     return r;
   }
+  const bool call = IsCall(key, kWarrantGroup);
   double s = 0, k = 0, ratio = 0;
   if (!UnderlyingPrice(*underlying, s) || !Number(key, 210, k) || !Number(key, 209, ratio)) return NO_VALUE;
   double value = 0;
@@ -169,7 +147,7 @@ long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
 // Field 151.
 long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
   if (key.GetSubType() != SUBTYPE_WARRANT)
-    return PendingTimeValueFieldString(key, FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
+    return key.GetTimeValueFieldString(FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
   if (IsMultiWarrant(key)) return NO_VALUE;
   // The last price stands when its number is above 0, whatever its text.
   double price = 0, intrinsic = 0;

@@ -173,14 +173,4 @@ long DoubleRatioToPriceRoad(const CStockKey&, Field, CString&, int);
 long InfoNumberRoad(const CStockKey&, Field, CString&, int);
 long InfoQuietRoad(const CStockKey&, Field, CString&, int);
 
-// Hand-overs to calculators this library does not hold yet: each answers
-// "--" and NO_VALUE (or NO_VALUE_DOUBLE) and touches nothing else.
-double PendingWarrantFieldString(const CStockKey& key, Field f, const CStockKey* underlying, double sigma,
-                                 CString& text);
-double PendingOptFieldString(const CStockKey& key, Field f, const CStockKey* underlying, double sigma,
-                             CString& text);
-long PendingInnerValueFieldString(const CStockKey& key, Field f, CString& text, bool call, long strike,
-                                  const CStockKey* underlying);
-long PendingTimeValueFieldString(const CStockKey& key, Field f, CString& text, const CStockKey* underlying);
-
 }  // namespace zustock::detail
