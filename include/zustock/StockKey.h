@@ -56,14 +56,25 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // 1 on success; any failure leaves the key released and returns 0.
   int Setup(const char* id, int addQuote = 1, BaseAttr* attr = nullptr, const char* appID = "",
             int withSpotKey = 0, bool passive = false);
+  // For a key that only reads fixed pages: releases the key, binds it to
+  // `id` and reads its attributes; registers no quote, loads no stock file,
+  // sets up no companion. 1/0; a failure leaves the key released.
   int SetupFixPage(const char* id, const char* appID);
+  // Replaces the companion by a new key set up for `id` (Setup with
+  // addQuote and appID); the key owns and deletes it. `id` equal to this
+  // key's own id → 1 and no companion. 1/0; a failed companion is deleted.
   int SetupOtherStockKey(const char* id, int addQuote, const char* appID);
   // Undoes every registration in a fixed order; harmless when repeated.
   void Release();
+  // Copies another key's attributes, records and buffers into this fresh
+  // key without registering anything (src keeps its own). 0, copying
+  // nothing, unless this key is unbound, has no extended-attribute cache,
+  // no companion and is no close-month key.
   int fnDupCopy(CStockKey& src);
 
   CString GetAppID() const { return m_strAppID; }
   char GetExChar() const { return m_baseAttr.m_cSubExchange; }
+  // The companion, owned by this key (null without one).
   CStockKey* GetRelatedStockKey() const { return m_pOtherKey; }
   const KeyGuide& GetQuoteMember() const { return m_keyGuide; }
   bool IsPassive() const { return m_bPassive; }
@@ -73,26 +84,68 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int fnGetSymbol() const;
 
   // ---- registration --------------------------------------------------------
+  // One flag per kind, not a count: registering twice calls the engine once,
+  // removing once undoes it. The Add operations do not bind lazily, so they
+  // fail on a key that Setup has not bound. A failed engine call leaves the
+  // flag as it was. Texts passed in (param) are copied; the key keeps none
+  // of the caller's pointers.
+
+  // Registers tick series tickId on the companion (result ignored), then on
+  // this key: the slot index 0..24, or -1 when unbound, tickId is 0, the
+  // attributes list no such series, or the engine refuses.
   int AddTickID(int tickId);
+  // The companion's first; 1 when this key had the series registered and
+  // now has not, else 0. The series' records stay until Release.
   int RemoveTickID(int tickId);
+  // The slot's flag (1/0); 0 when unbound or the series is not listed.
   int IsTickIDAdded(int tickId) const;
-  int GetTickIndexInBaseAttr(int tickId, int start) const;
+  // The slot of tickId among the attribute record's series, -1 for none
+  // (tickId < 1 included). bAdd != 0 registers it too (AddTickID, its
+  // failure gives -1).
+  int GetTickIndexInBaseAttr(int tickId, int bAdd) const;
+  // Registers fixed page 0 or 1 → page, -1 when unbound, page out of the
+  // symbol's pages or the engine refuses. allocDefault != 0 reads the page
+  // into a buffer of its own (a failure to read gives -1, the page stays
+  // registered).
   int AddFixPage(int page, int allocDefault);
+  // 1 for a page of the symbol (registered or not), else 0; the buffer stays.
   int RemoveFixPage(int page);
+  // The history frequency f (converted by beta_From): 1 when registered
+  // (now or before), 0 when unbound, f has no engine frequency, or the
+  // engine refuses.
   int AddHistDataType(FrequencyType f);
+  // 1 when f was registered and now is not, else 0.
   int RemoveHistDataType(FrequencyType f);
+  // 1/0 for an engine frequency 1..31; 0 when unbound.
   int IsHistDataTypeAdded(FreqType ft) const;
+  // The TA series (t, f, param): 1 when registered (now or before), 0 when
+  // unbound, out of range, not supported for this symbol type and frequency
+  // (IsTADataTypeSupported), or the engine refuses. info as for
+  // IsTADataTypeSupported. A null param counts as the empty text.
   int AddTADataType(TADataType t, FrequencyType f, const char* param, int* info);
+  // 1 when that series was registered and now is not, else 0.
   int RemoveTADataType(TADataType t, FrequencyType f, const char* param);
   int IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const;
+  // 1 when the TA data info table allows type t at frequency f for this
+  // key's symbol type; *info (when given) receives the row's value. 0 when
+  // unbound, out of range, or no table row.
   int IsTADataTypeSupported(TADataType t, FrequencyType f, int* info) const;
+  // Database block type t (1..50) with its parameter text: 1 when
+  // registered (now or before), 0 when unbound, out of range, or the engine
+  // refuses.
   int AddDBDataType(DBType t, CString param);
+  // 1 when t was registered and now is not, else 0; the block stays.
   int RemoveDBDataType(DBType t);
   int IsDBDataTypeAdded(DBType t) const;
 
+  // Engine housekeeping, the companion's first; binds lazily, nothing when
+  // the key cannot bind.
   void ClearBuffer(long n);
   void UpdateData(long n);
+  // A passive key refreshes its quote (true); any other key answers false.
   bool PassiveUpdate();
+  // The symbol's related id into out: 1, or 0 (out untouched) when the key
+  // cannot bind, the engine has not exactly one relation, or its id is empty.
   int GetRelationID(CString& out);
 
   // ---- extended attributes -------------------------------------------------
@@ -110,11 +163,24 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int GetExtAttrDblField(int id, const char* name, double& v) const;
 
   // ---- notifications and quote ---------------------------------------------
+  // A notification the host forwards (code: NotifyCode; lParam: the
+  // engine's record, read through its layout and never kept). Non-zero
+  // when this key or its companion was affected; runs the update the code
+  // names. A passive key answers 0 to every code.
   int OnVQSDataNotify(UINT code, LONG lParam) override;
+  // The companion's OnVQSDataNotify, 0 without a companion.
   int OnOtherKeyVQSDataNotify(UINT code, LONG lParam);
+  // Reads the quote record from the engine (the companion's first) and
+  // brings the registered carried tick series up to date. Non-zero when the
+  // record changed; 0 when unbound, the engine fails or the record's tick
+  // count is not the symbol's (the previous record stays).
   int UpdateQuote();
+  // Stores a quote record: copyInto copies len bytes into the key's buffer
+  // (the caller keeps record); otherwise the key takes record over (an
+  // array-new allocation) and frees it. Nothing for a null record or qa.
   void SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto);
   int IsQuoteValid() const { return m_keyGuide.m_pQuote != nullptr; }
+  // 1 when the last refresh changed the quote here or on the companion.
   int IsQuoteUpdated() const;
   // Codes 4 and 5: the quote, and for 5 the tick series the record lists.
   int UpdateQuoteByParam(UINT code, LONG lParam);

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "zustock/Field.h"
+
 namespace zustock::detail {
 
-// Field ids of the formatting rules lie below this bound.
-inline constexpr int kFieldLimit = 1024;
+// Every field id of the catalogue lies below this bound.
+inline constexpr int kFieldLimit = kMaxFieldId + 1;
 
 // Calls add(first, last) for each item of a list such as "6-11, 17".
 // A malformed list stops compilation where it is used in a constant.

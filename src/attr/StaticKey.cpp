@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "attr/ExtAttrText.h"
 #include "attr/ScaledNumber.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 #include "zustock/VQProxy.h"
 
 IMPLEMENT_DYNCREATE(CStaticKey, CStockAttr)
@@ -104,7 +104,7 @@ int CStaticKey::GetExtAttrField(CString id, int group, const char* name, CString
   if (!name || !*name || id.IsEmpty()) return 0;
   CString text;
   if (GetExtendAttr(id, group, text) == NO_VALUE) return 0;
-  return CStockKey::ParseExtAttr(text, name, value);
+  return zustock::detail::ParseExtAttrText(text, name, value);
 }
 
 int CStaticKey::GetExtAttrLongField(CString id, int group, const char* name, long& value) {

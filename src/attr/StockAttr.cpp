@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "attr/ExtAttrText.h"
 #include "wire/NotifyRecords.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 #include "zustock/VQProxy.h"
 
 IMPLEMENT_DYNCREATE(CStockAttr, CObject)
@@ -203,7 +203,7 @@ int CStockAttr::GetExtAttrField(int attrId, const char* name, CString& value) co
   if (ok != 0 && count == 1 && records != nullptr) {
     // The record's text need not end with a NUL inside its 128 bytes.
     CString text(records[0].m_szText, int(strnlen(records[0].m_szText, sizeof records[0].m_szText)));
-    result = CStockKey::ParseExtAttr(text, name, value);
+    result = zustock::detail::ParseExtAttrText(text, name, value);
   }
   delete[] records;
   return result;

@@ -25,10 +25,6 @@ long ReadHeaderField(const CStockKey& key, Field f);
 // with NO_VALUE.
 long ReadCarriedTickField(const CStockKey& key, Field f);
 
-// Field f of one tick record of `type` that holds `recordSize` bytes:
-// NO_VALUE_DOUBLE when the type lacks f or f would lie beyond the record.
-double ReadTickRecord(int type, const BYTE* record, int recordSize, Field f);
-
 // Roads that end in calculators not present in this library yet (the
 // margins of fields 272 and 273): no value, never an invented one.
 long NotYetDerived(const CStockKey& key, Field f);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "attr/FieldLists.h"
 #include "zustock/Field.h"
 #include "zustock/Types.h"
 #include "zustock/platform/CString.h"
@@ -13,40 +14,14 @@ class CStockKey;
 
 namespace zustock::detail {
 
-// Field ids of the display tables lie below this bound.
-inline constexpr int kDisplayFieldLimit = 3011;
-
-// Calls add(first, last) for each item of a list such as "6-11, 17". A
-// malformed list stops compilation where it is used in a constant.
-template <class Add>
-constexpr void ForEachFieldRun(const char* list, Add add) {
-  const char* p = list;
-  while (*p != '\0') {
-    while (*p == ' ' || *p == ',') ++p;
-    if (*p == '\0') break;
-    if (*p < '0' || *p > '9') throw "field list: digit expected";
-    int first = 0;
-    while (*p >= '0' && *p <= '9') first = first * 10 + (*p++ - '0');
-    int last = first;
-    if (*p == '-') {
-      ++p;
-      if (*p < '0' || *p > '9') throw "field list: digit expected";
-      last = 0;
-      while (*p >= '0' && *p <= '9') last = last * 10 + (*p++ - '0');
-    }
-    if (last < first || last >= kDisplayFieldLimit) throw "field list: bad range";
-    add(first, last);
-  }
-}
-
 // field -> 1 + the index of the row whose `fields` list names it, 0 for
 // none; a field named by two rows stops compilation.
 template <class Row, size_t N>
-constexpr std::array<uint8_t, kDisplayFieldLimit> IndexFieldRows(const Row (&rows)[N]) {
+constexpr std::array<uint8_t, kFieldLimit> IndexFieldRows(const Row (&rows)[N]) {
   static_assert(N < 255);
-  std::array<uint8_t, kDisplayFieldLimit> index{};
+  std::array<uint8_t, kFieldLimit> index{};
   for (size_t i = 0; i < N; ++i) {
-    ForEachFieldRun(rows[i].fields, [&](int first, int last) {
+    ForEachFieldRange(rows[i].fields, [&](int first, int last) {
       for (int f = first; f <= last; ++f) {
         if (index[size_t(f)] != 0) throw "field table: a field in two rows";
         index[size_t(f)] = uint8_t(i + 1);
@@ -58,8 +33,8 @@ constexpr std::array<uint8_t, kDisplayFieldLimit> IndexFieldRows(const Row (&row
 
 // The row of field f in a table indexed by IndexFieldRows, or null.
 template <class Row, size_t N>
-const Row* RowOfField(const Row (&rows)[N], const std::array<uint8_t, kDisplayFieldLimit>& index, int f) {
-  const uint8_t i = f >= 0 && f < kDisplayFieldLimit ? index[size_t(f)] : 0;
+const Row* RowOfField(const Row (&rows)[N], const std::array<uint8_t, kFieldLimit>& index, int f) {
+  const uint8_t i = f >= 0 && f < kFieldLimit ? index[size_t(f)] : 0;
   return i != 0 ? &rows[i - 1] : nullptr;
 }
 

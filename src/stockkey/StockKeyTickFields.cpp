@@ -1,7 +1,6 @@
 // Reading one field of one record of a tick series.
 #include <cmath>
 
-#include "fields/FieldAccessInternal.h"
 #include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 

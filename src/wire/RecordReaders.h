@@ -68,6 +68,13 @@ double ReadLayoutRow(const BYTE* record, const LayoutRow& row);
 // then runs to the end of the record).
 int TextRoom(std::span<const LayoutRow> layout, Field f);
 
+// Field f of a quote header of `type` (1..27) or a tick record of `type`
+// (1..78) that holds `bytes` bytes, as its reader gives it;
+// NO_VALUE_DOUBLE when the type is out of range, the record null, or f
+// would lie beyond the bytes.
+double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f);
+double ReadTickRecord(int type, const BYTE* record, int bytes, Field f);
+
 // Writes value into field f of a record of the layout. Integers are cut
 // toward zero and stored in the kind's width (two's complement, so -1 into
 // a u32 gives 0xFFFFFFFF). False when f is not in the layout, is a text, or

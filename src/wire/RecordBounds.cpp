@@ -1,0 +1,67 @@
+// Bounded reads: a field is read out of a record only when it lies wholly
+// inside the bytes the caller holds, whatever layout the type names.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "wire/RecordReaders.h"
+
+namespace zustock::detail {
+namespace {
+
+// Bytes from a record's start to the end of one row. A text's room runs to
+// the next field; a text that is the layout's last field counts one byte.
+int RowEnd(std::span<const LayoutRow> layout, const LayoutRow& row) {
+  if (row.kind != FieldKind::Text) return row.offset + FieldKindWidth(row.kind);
+  const int room = TextRoom(layout, row.field);
+  return row.offset + (room > 0 ? room : 1);
+}
+
+int LayoutExtent(std::span<const LayoutRow> layout) {
+  int extent = 0;
+  for (const LayoutRow& row : layout) extent = std::max(extent, RowEnd(layout, row));
+  return extent;
+}
+
+// Bytes a record of each type must hold for every field of its layout.
+const std::array<int, kHeaderTypeCount + 1>& HeaderExtents() {
+  static const auto extents = [] {
+    std::array<int, kHeaderTypeCount + 1> e{};
+    for (int t = 1; t <= kHeaderTypeCount; ++t) e[t] = LayoutExtent(HeaderLayout(t));
+    return e;
+  }();
+  return extents;
+}
+
+const std::array<int, kTickTypeCount + 1>& TickExtents() {
+  static const auto extents = [] {
+    std::array<int, kTickTypeCount + 1> e{};
+    for (int t = 1; t <= kTickTypeCount; ++t) e[t] = LayoutExtent(TickLayout(t));
+    return e;
+  }();
+  return extents;
+}
+
+// True when field f of a record of the layout lies within `bytes` bytes
+// (also when the layout lacks f: its reader then reads nothing).
+bool FieldFits(std::span<const LayoutRow> layout, int extent, Field f, int bytes) {
+  if (bytes >= extent) return true;
+  const LayoutRow* row = FindLayoutRow(layout, f);
+  return row == nullptr || RowEnd(layout, *row) <= bytes;
+}
+
+}  // namespace
+
+double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
+  if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
+  if (!FieldFits(HeaderLayout(type), HeaderExtents()[type], f, bytes)) return NO_VALUE_DOUBLE;
+  return s_pfnHeaderReader[type](record, f);
+}
+
+double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
+  if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
+  if (!FieldFits(TickLayout(type), TickExtents()[type], f, bytes)) return NO_VALUE_DOUBLE;
+  return s_pfnTickReader[type](record, f);
+}
+
+}  // namespace zustock::detail
