@@ -59,6 +59,7 @@ void Market::Reset() {
   {
     std::lock_guard lock(State().mutex);
     State().handles.clear();
+    State().handleOf.clear();
     State().handleStates.clear();
     State().symbols.clear();
     State().registrationLog.clear();
@@ -141,7 +142,7 @@ void Market::SetFixPage(const char* id, int page, const void* data, int len) {
 
 std::vector<std::string> Market::RegistrationLog() const {
   std::lock_guard lock(State().mutex);
-  return State().registrationLog;
+  return {State().registrationLog.begin(), State().registrationLog.end()};
 }
 
 int Market::RegistrationCount(const char* id, const std::string& what) const {

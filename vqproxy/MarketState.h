@@ -3,6 +3,7 @@
 // their attributes, quote headers and tick series. Guarded by one mutex;
 // engine functions hold it for the whole call.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -46,11 +47,13 @@ struct QuoteListState {
 struct MarketState {
   std::recursive_mutex mutex;
   std::vector<std::string> handles;          // handle h names handles[h - 1]
+  std::map<std::string, VQHANDLE, std::less<>> handleOf;  // the reverse of handles
   // handleStates[h - 1] remembers the symbol of handle h once found; map
   // nodes stay put until Reset empties both.
   std::vector<SymbolState*> handleStates;
   std::map<std::string, SymbolState> symbols;
-  std::vector<std::string> registrationLog;
+  // A deque: a long log grows without copying itself while the mutex is held.
+  std::deque<std::string> registrationLog;
   std::map<unsigned long, QuoteListState> quoteLists;
   unsigned long nextQuoteList = 1;
   Market::NotifySink sink;

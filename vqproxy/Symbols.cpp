@@ -54,9 +54,10 @@ VQHANDLE VQGetSymbol(const char* id) {
   auto it = State().symbols.find(id);
   if (it == State().symbols.end() || !it->second.listed) return 0;
   auto& handles = State().handles;
-  for (size_t i = 0; i < handles.size(); ++i)
-    if (handles[i] == id) return VQHANDLE(i + 1);
+  auto known = State().handleOf.find(std::string_view(id));
+  if (known != State().handleOf.end()) return known->second;
   handles.push_back(id);
+  State().handleOf.emplace(id, VQHANDLE(handles.size()));
   return VQHANDLE(handles.size());
 }
 

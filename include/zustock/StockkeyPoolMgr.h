@@ -131,11 +131,18 @@ class ZUSTOCK_API CStockkeyPoolMgr {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   using PoolMap = std::map<CString, boost::shared_ptr<CStockKeyProxy>>;
+  // The index holds the entry's key beside it, so a notification reaches
+  // its key without a visit to the entry.
+  struct IndexEntry {
+    CStockKeyProxy* m_pEntry;
+    CStockKey* m_pKey;
+  };
 
   boost::shared_ptr<CStockKey> GetNewStockKey(const CString& id, bool addQuote, bool withSpotKey);
   static std::vector<CString> GetTokens(const CString& text, char c);
   // The entry of id, or null; by the hash index.
   CStockKeyProxy* FindEntry(std::string_view id) const;
+  const IndexEntry* FindIndex(std::string_view id) const;
   void InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry);
   void EraseEntry(PoolMap::iterator it);
   // Gives back one use of `entry` when it is still the pooled entry of id.
@@ -162,5 +169,5 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   std::map<unsigned long, std::vector<HeldUse>> m_mapQuoteListUses;
   std::map<CString, ThreadUse> m_mapThreadUse;
   boost::shared_ptr<CCriticalSection> m_pcsPool;
-  std::unordered_map<std::string, CStockKeyProxy*, IdHash, std::equal_to<>> m_mapPoolIndex;
+  std::unordered_map<std::string, IndexEntry, IdHash, std::equal_to<>> m_mapPoolIndex;
 };

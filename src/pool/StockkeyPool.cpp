@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
 #include <utility>
 
 #include "zustock/StockkeyPoolMgr.h"
@@ -73,14 +74,19 @@ bool CStockkeyPoolMgr::Init(const CString& appID) {
 
 // ---- the index -------------------------------------------------------------
 
-CStockKeyProxy* CStockkeyPoolMgr::FindEntry(std::string_view id) const {
+const CStockkeyPoolMgr::IndexEntry* CStockkeyPoolMgr::FindIndex(std::string_view id) const {
   auto it = m_mapPoolIndex.find(id);
-  return it == m_mapPoolIndex.end() ? nullptr : it->second;
+  return it == m_mapPoolIndex.end() ? nullptr : &it->second;
+}
+
+CStockKeyProxy* CStockkeyPoolMgr::FindEntry(std::string_view id) const {
+  const IndexEntry* index = FindIndex(id);
+  return index ? index->m_pEntry : nullptr;
 }
 
 void CStockkeyPoolMgr::InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry) {
   m_mapPool[id] = entry;
-  m_mapPoolIndex[std::string(ViewOf(id))] = entry.get();
+  m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
 }
 
 void CStockkeyPoolMgr::EraseEntry(PoolMap::iterator it) {
@@ -90,7 +96,7 @@ void CStockkeyPoolMgr::EraseEntry(PoolMap::iterator it) {
 
 void CStockkeyPoolMgr::RebuildIndex() {
   m_mapPoolIndex.clear();
-  for (auto& [id, entry] : m_mapPool) m_mapPoolIndex[std::string(ViewOf(id))] = entry.get();
+  for (auto& [id, entry] : m_mapPool) m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
 }
 
 boost::weak_ptr<CStockKeyProxy> CStockkeyPoolMgr::EntryOf(const CString& id) const {
@@ -164,7 +170,9 @@ bool CStockkeyPoolMgr::AddPoolStockKeys(const CString& ids, bool keep) {
   // one go while the keys are set up; each key holds its own afterwards.
   const unsigned long batch = VQAddQuote(ids, 1, 1);
   bool all = true;
-  for (const CString& token : GetTokens(ids, ','))
+  const std::vector<CString> tokens = GetTokens(ids, ',');
+  m_mapPoolIndex.reserve(m_mapPoolIndex.size() + tokens.size());
+  for (const CString& token : tokens)
     if (!AddPoolStockKey(token, keep, true, true, false)) all = false;
   if (batch != 0) VQRemoveQuote(batch, 1, 1);
   return all;
@@ -194,11 +202,12 @@ bool CStockkeyPoolMgr::UpdatePoolStockKeys(const CString& ids, bool keep) {
     int len;
   };
   std::vector<Made> made;
+  std::set<CString> seen;
   size_t bufferSize = 0;
   for (int i = 0; i < count; ++i) {
     const CString id(records[i].m_szID, int(strnlen(records[i].m_szID, sizeof records[i].m_szID)));
     if (id.IsEmpty() || FindEntry(ViewOf(id))) continue;
-    if (std::any_of(made.begin(), made.end(), [&](const Made& m) { return m.id == id; })) continue;
+    if (!seen.insert(id).second) continue;  // listed twice
     boost::shared_ptr<CStockKey> key = GetNewStockKey(id, false, true);
     if (!key) continue;
     Made m{id, key, {}, 0};
@@ -306,9 +315,10 @@ bool CStockkeyPoolMgr::RenewPoolStockKey(const CString& id) {
   if (!key) return false;
   key->UpdateQuote();
   CSingleLock lock(m_pcsPool.get(), TRUE);
-  CStockKeyProxy* entry = FindEntry(ViewOf(id));
-  if (!entry) return false;  // dropped meanwhile; the new key goes unused
-  entry->m_pStockKey.swap(key);
+  auto index = m_mapPoolIndex.find(ViewOf(id));
+  if (index == m_mapPoolIndex.end()) return false;  // dropped meanwhile; the new key goes unused
+  index->second.m_pEntry->m_pStockKey.swap(key);
+  index->second.m_pKey = index->second.m_pEntry->m_pStockKey.get();
   lock.Unlock();
   key.reset();  // the old key: destroyed here unless a worker still holds it
   return true;

@@ -135,9 +135,19 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
   if (msg == NOTIFY_EXCHANGE) {
     int16_t exch;
     std::memcpy(&exch, record, sizeof exch);
-    CSingleLock lock(m_pcsPool.get(), TRUE);
-    for (const auto& [id, entry] : m_mapPool)
-      if (entry->m_pStockKey->GetExchID() == exch) renew.push_back(id);
+    // The walk leaves the lock every few hundred entries, so that a whole
+    // exchange's walk does not hold everyone else up.
+    constexpr int kWalkStep = 256;
+    CString last;
+    for (bool first = true, done = false; !done; first = false) {
+      CSingleLock lock(m_pcsPool.get(), TRUE);
+      auto it = first ? m_mapPool.begin() : m_mapPool.upper_bound(last);
+      for (int n = 0; it != m_mapPool.end() && n < kWalkStep; ++it, ++n) {
+        if (it->second->m_pStockKey->GetExchID() == exch) renew.push_back(it->first);
+        last = it->first;
+      }
+      done = it == m_mapPool.end();
+    }
   } else if (msg == NOTIFY_SYMBOL_LIST) {
     int32_t count;
     std::memcpy(&count, record, sizeof count);
@@ -152,8 +162,16 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
   } else {
     const char* text = reinterpret_cast<const char*>(record);
     CSingleLock lock(m_pcsPool.get(), TRUE);
-    CStockKeyProxy* entry = FindEntry(std::string_view(text, strnlen(text, kRecordIdWidth)));
-    return entry ? entry->m_pStockKey->OnVQSDataNotify(msg, LONG(param)) : 0;
+    const IndexEntry* index = FindIndex(std::string_view(text, strnlen(text, kRecordIdWidth)));
+    if (!index) return 0;
+    CStockKey* key = index->m_pKey;
+    // The members the key's dispatch reads first lie far apart in a large
+    // object: asking for them together lets their cache misses overlap.
+    __builtin_prefetch(key);
+    __builtin_prefetch(&key->m_baseAttr);
+    __builtin_prefetch(&key->m_pOtherKey);
+    __builtin_prefetch(&key->m_bPassive);
+    return key->OnVQSDataNotify(msg, LONG(param));
   }
   // One key at a time, each under the lock only while it is swapped in:
   // the other keys of the exchange stay usable meanwhile.
