@@ -36,6 +36,8 @@ struct SymbolState {
   };
   std::map<std::string, TASeries> taData;          // "type,FreqType,param"
   std::map<std::pair<int, long>, std::vector<uint8_t>> dailyBlobs, dailyTABlobs;  // (FreqType, date)
+  std::vector<MinuteTrade> minuteTrades;     // merged by VQMergeMinData
+  long minuteStartDate = 0;
 };
 
 // A list of symbols registered as one with VQAddQuote.

@@ -46,6 +46,7 @@ struct Replay::Impl {
     std::vector<uint8_t> quoteNotice, tradeNotice;  // NOTIFY_QUOTE and NOTIFY_QUOTE_TICKS of this symbol
     unsigned changed = detail::kPartAll;            // parts not yet in the header
     std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
+    std::vector<MinuteTrade> minuteTrades;  // the same trades for the minute series
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
     detail::HistoryBuilder history;
@@ -83,6 +84,7 @@ struct Replay::Impl {
     const size_t at = r.ticks.size();
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
     r.encoder.EncodeTick(r.state, r.ticks.data() + at);
+    if (e.price != kReplayNoValue) r.minuteTrades.push_back({e.date, e.time, e.price, e.volume, 0});
     return true;
   }
 
@@ -90,6 +92,8 @@ struct Replay::Impl {
     const int n = r.encoder.TickSize() ? int(r.ticks.size() / size_t(r.encoder.TickSize())) : 0;
     if (n > 0) Market::Get().AppendTicks(r.id.c_str(), kReplayTradeTickId, r.ticks.data(), n);
     r.ticks.clear();
+    Market::Get().AppendMinuteTrades(r.id.c_str(), r.minuteTrades.data(), int(r.minuteTrades.size()));
+    r.minuteTrades.clear();
     r.tickCount += n;
     return n;
   }
@@ -140,6 +144,12 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
     Market::Get().SetHistDailyBlob(r.id.c_str(), detail::kMinuteBarFreq, r.symbol.tradingDate,
                                    detail::DayBlobOf(day.Bars(), ref));
   }
+  // Merged minute bars count their days from the calendar date the day's
+  // first trade carries (the night session's, when there is one).
+  int32_t startDate = r.symbol.tradingDate;
+  for (const ReplayEvent& e : r.symbol.events)
+    if (e.date > 0 && e.date < startDate) startDate = e.date;
+  Market::Get().SetMinuteTrades(r.id.c_str(), startDate, {});
   impl_->PublishQuote(r);
   impl_->symbols.push_back(std::move(r));
   return int(impl_->symbols.size()) - 1;

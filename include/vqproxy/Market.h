@@ -67,6 +67,15 @@ struct TAValue {
 VQPROXY_API std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates = true);
 }  // namespace blob
 
+// One trade of a symbol's minute series, with its calendar date.
+struct MinuteTrade {
+  int32_t date = 0;    // YYYYMMDD
+  int32_t time = 0;    // seconds after midnight
+  int32_t price = 0;   // scaled like the symbol's prices
+  int32_t volume = 0;  // board lots for symbol type 12
+  int32_t oddLot = 0;  // odd-lot shares beside them (symbol type 12)
+};
+
 class VQPROXY_API Market {
  public:
   using NotifySink = std::function<void(unsigned code, const void* record)>;
@@ -110,6 +119,10 @@ class VQPROXY_API Market {
   // day's bar (or TA) data is registered for that frequency and date.
   void SetHistDailyBlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
   void SetHistDailyTABlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
+  // The trades VQMergeMinData merges into minute bars, in trading order;
+  // a merged record counts its days from startDate (YYYYMMDD).
+  void SetMinuteTrades(const char* id, long startDate, const std::vector<MinuteTrade>& trades);
+  void AppendMinuteTrades(const char* id, const MinuteTrade* trades, int count);
 
   // Reference tables.
   void SetExchInfo(const std::vector<ExchInfo>& rows);

@@ -544,6 +544,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickCount;
   ZUMinTick* m_pMinTickBuf;
   int m_nMinTickBufSize;
+  // What the local bars were built from: a cache of another series or
+  // bar length is rebuilt, never resumed.
+  int m_nMinTickTickID;
+  FrequencyType m_nMinTickFreq;
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;

@@ -159,4 +159,12 @@ VQPROXY_API int VQGetTradeInfo(const char* exch, char** text, int* length);
 VQPROXY_API int VQGetExtendData(const char* exch, char** text, int* length);
 VQPROXY_API int VQRemoveTradeInfoData(const char* exch);
 
+// Minute bars: merges the symbol's minute series (the series of tick slot
+// tickIndex) into records of ft (MinTickRecord_K, 53 bytes) in `data` of
+// `size` records, going on from *count records and the engine's own
+// *state. 0 when the buffer is too small (grow it, keep count and state
+// and call again) or on failure.
+VQPROXY_API int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* count, int* state,
+                               FreqType ft);
+
 }  // extern "C"

@@ -20,6 +20,7 @@
 #include "zustock/StockKey.h"
 #include "zustock/StockkeyPoolMgr.h"
 #include "zustock/TAData.h"
+#include "zustock/TAStockKey.h"
 #include "zustock/Types.h"
 #include "zustock/UndefData.h"
 #include "zustock/VQProxy.h"

@@ -23,6 +23,8 @@ CStockKey::CStockKey()
       m_nMinTickCount(0),
       m_pMinTickBuf(nullptr),
       m_nMinTickBufSize(0),
+      m_nMinTickTickID(0),
+      m_nMinTickFreq(FREQUENCY_NONE),
       m_pHistDailyData(nullptr),
       m_pHistDailyTAData(nullptr),
       m_nHistDailyFreq(FREQ_NONE),
@@ -144,6 +146,11 @@ void CStockKey::Release() {
   delete[] m_pMinTickBuf;
   m_pMinTickBuf = nullptr;
   m_nMinTickBufSize = 0;
+  m_nMinTickTickID = 0;
+  m_nMinTickFreq = FREQUENCY_NONE;
+  // The engine's merge state belongs to the symbol: a key set up again
+  // must not continue the previous symbol's merge.
+  ClearMinTickCache();
 
   delete m_pOtherKey;
   m_pOtherKey = nullptr;

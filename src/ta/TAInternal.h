@@ -1,0 +1,66 @@
+#pragma once
+// Helpers shared by the minute-series sources of CTAStockKey.
+#include <cstdint>
+#include <cstring>
+
+#include "zustock/Frequency.h"
+#include "zustock/StockKey.h"
+#include "zustock/TAData.h"
+
+namespace zustock::detail {
+
+inline constexpr long kDaySeconds = 86400;
+
+// Bytes of one TA record of kind 1-4 (TAData_1..TAData_4); 0 for others.
+constexpr int TARecordSize(int kind) {
+  switch (kind) {
+    case 1: return int(sizeof(TAData_1));
+    case 2: return int(sizeof(TAData_2));
+    case 3: return int(sizeof(TAData_3));
+    case 4: return int(sizeof(TAData_4));
+    default: return 0;
+  }
+}
+
+// Seconds of one locally built bar of public frequency f.
+long LocalBarSeconds(FrequencyType f);
+
+// YYYYMMDD plus `days` calendar days; 0 for a date that is no calendar day.
+long AddDays(long yyyymmdd, long days);
+
+// The 32-bit word at byte `offset` of a record of `size` bytes; 0 when the
+// word does not lie inside the record.
+inline int32_t WordAt(const uint8_t* record, int size, int offset) {
+  if (offset < 0 || offset + 4 > size) return 0;
+  int32_t v;
+  std::memcpy(&v, record + offset, 4);
+  return v;
+}
+
+// The trade fields of one tick record, by record type: t time (seconds of
+// day), p price, a the tick's own volume, b the day's running total.
+struct DecodedTick {
+  long t = 0, p = 0, a = 0, b = 0;
+};
+DecodedTick DecodeTick(int recordType, const uint8_t* record, int size, long lotSize);
+
+// A tick slot the bar builders walk: the held records and their layout.
+struct TickSeries {
+  const uint8_t* data = nullptr;
+  int size = 0;   // bytes of one record
+  int type = 0;   // record type
+  int count = 0;  // records held
+  int openRule = 0;
+  const uint8_t* Record(int i) const { return data + size_t(size) * size_t(i); }
+};
+// The held series of slot `tickIndex` when it has records of at least 8
+// bytes and carries tickId (tickId < 0: any); false otherwise.
+bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out);
+
+// Where time of day t (or t + 86400 past midnight) lies on the trading
+// day: section index * 2 days + the second inside the section; -1 when
+// it lies in no section. Orders the ticks of a day the way it runs.
+long SectionClock(const long* starts, const long* ends, int sections, long t, int* section = nullptr,
+                  long* shifted = nullptr);
+
+}  // namespace zustock::detail

@@ -1,0 +1,97 @@
+// Tick decoding, bar lengths and the trading-day clock shared by the
+// minute-series builders.
+#include <algorithm>
+#include <chrono>
+
+#include "TAInternal.h"
+
+namespace zustock::detail {
+namespace {
+
+// Bar length of the local builders by public frequency.
+struct BarSeconds {
+  int frequency;
+  long seconds;
+};
+constexpr BarSeconds kBarSeconds[] = {
+    {2, 60}, {3, 300}, {4, 600}, {5, 900}, {6, 1800}, {7, 3600}, {17, 1200},
+    {18, 180}, {19, 2700}, {20, 5400}, {21, 7200}, {22, 10800}, {23, 120},
+};
+
+}  // namespace
+
+long LocalBarSeconds(FrequencyType f) {
+  for (const BarSeconds& row : kBarSeconds)
+    if (row.frequency == f) return row.seconds;
+  // 135 minutes (24) and the second 20 minutes (26) are minute frequencies
+  // too: their bars are their minutes long, not one second.
+  const int minutes = CStockKey::TransformToMin(f);
+  return minutes > 0 ? long(minutes) * 60 : 1;
+}
+
+long AddDays(long yyyymmdd, long days) {
+  using namespace std::chrono;
+  const year_month_day ymd{year(int(yyyymmdd / 10000)), month(unsigned(yyyymmdd / 100 % 100)),
+                           day(unsigned(yyyymmdd % 100))};
+  if (!ymd.ok()) return 0;
+  const year_month_day out{sys_days(ymd) + std::chrono::days(days)};
+  return long(int(out.year())) * 10000 + long(unsigned(out.month())) * 100 + long(unsigned(out.day()));
+}
+
+DecodedTick DecodeTick(int recordType, const uint8_t* r, int size, long lot) {
+  DecodedTick d;
+  auto word = [&](int k) { return long(WordAt(r, size, 4 * k)); };
+  switch (recordType) {
+    case 1: case 2: case 7: case 21: case 23: case 24: case 26:
+      d = {word(0), word(1), word(2), word(3)};
+      break;
+    case 11:
+      d = {word(0), word(1), word(3), word(4)};
+      break;
+    case 22:
+      d = {word(0), word(1), word(2), 0};
+      break;
+    case 8:
+      d = {word(0), word(1), 0, 0};
+      break;
+    case 10:
+      // Board lots times the lot size plus the odd-lot shares beside them.
+      if (lot == NO_VALUE) break;
+      d = {word(0), word(1), word(2) * lot + WordAt(r, size, 25), word(3) * lot + WordAt(r, size, 29)};
+      break;
+    default:
+      break;
+  }
+  return d;
+}
+
+bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out) {
+  if (unsigned(tickIndex) >= 25) return false;
+  const KeyGuideTick& tick = key.m_keyGuide.m_aTick[tickIndex];
+  const KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[tickIndex];
+  if (!tick.m_pData || desc.m_nTickSize < 8 || desc.m_nCurIndex <= 0) return false;
+  if (tickId >= 0 && desc.m_nTickID != tickId) return false;
+  // Never read past what the buffer holds.
+  const long held = tick.m_nCapacity / desc.m_nTickSize;
+  out.data = tick.m_pData;
+  out.size = desc.m_nTickSize;
+  out.type = key.m_baseAttr.m_anTickType[tickIndex];
+  out.count = int(std::min<long>(desc.m_nCurIndex, held));
+  out.openRule = key.m_baseAttr.m_anTickOpenRule[tickIndex];
+  return out.count > 0;
+}
+
+long SectionClock(const long* starts, const long* ends, int sections, long t, int* section, long* shifted) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const long at = t + pass * kDaySeconds;
+    for (int s = 0; s < sections; ++s) {
+      if (at < starts[s] || at > ends[s]) continue;
+      if (section) *section = s;
+      if (shifted) *shifted = at;
+      return long(s) * 2 * kDaySeconds + at;
+    }
+  }
+  return -1;
+}
+
+}  // namespace zustock::detail

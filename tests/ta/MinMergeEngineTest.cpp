@@ -1,0 +1,122 @@
+// The reference engine's minute merge (VQMergeMinData) on its own: bars
+// along the trading sections, incremental merging, the too-small answer.
+#include <cstring>
+#include <vector>
+
+#include "support/MarketFixture.h"
+#include "zustock/MinTick.h"
+#include "zustock/StockKey.h"
+#include "zustock/VQProxy.h"
+
+namespace {
+
+using zutest::MakeAttr;
+using zutest::MarketTest;
+
+class MergeEngineTest : public MarketTest {
+ protected:
+  // TAIFEX-like: the night session first, then the day session.
+  VQHANDLE Symbol(const std::vector<vq::MinuteTrade>& trades) {
+    BaseAttr attr = MakeAttr("TX.TF", 8, {{51, 8, 8, false}});
+    attr.m_anTradeTime[0] = 15000500;
+    attr.m_anTradeTime[1] = 8451345;
+    market().AddSymbol(attr);
+    market().SetMinuteTrades("TX.TF", 20210723, trades);
+    return VQGetSymbol("TX.TF");
+  }
+  static MinTickRecord_K At(const std::vector<uint8_t>& buffer, int i) {
+    MinTickRecord_K r;
+    std::memcpy(&r, buffer.data() + size_t(i) * sizeof r, sizeof r);
+    return r;
+  }
+};
+
+TEST_F(MergeEngineTest, FiveMinuteBarsAcrossMidnightAndIntoTheDay) {
+  const VQHANDLE h = Symbol({
+      {20210723, 54000, 100, 2},  // 15:00:00
+      {20210723, 54299, 104, 1},  // 15:04:59
+      {20210723, 54300, 99, 3},   // 15:05:00, next bar
+      {20210724, 3600, 101, 1},   // 01:00:00, after midnight
+      {20210724, 18000, 98, 1},   // 05:00:00, the section's end: its last bar
+      {20210726, 31500, 110, 5},  // 08:45:00
+  });
+  std::vector<uint8_t> buffer(sizeof(MinTickRecord_K) * 10);
+  int count = 0, state = 0;
+  ASSERT_EQ(VQMergeMinData(h, 0, buffer.data(), 10, &count, &state, FreqType(3)), 1);
+  ASSERT_EQ(count, 5);
+  EXPECT_EQ(state, 6);
+  struct Want {
+    int32_t time, dayOffset, roll, open, high, low, close, volume;
+  } wants[] = {
+      {54000, 0, 0, 100, 104, 100, 104, 3},
+      {54300, 0, 5, 99, 99, 99, 99, 3},
+      {90000, 0, 1000, 101, 101, 101, 101, 1},    // roll: 10:00 after 15:00 passes midnight
+      {104100, 0, 1355, 98, 98, 98, 98, 1},       // 04:55
+      {31500, 2, 1745, 110, 110, 110, 110, 5},    // 2021-07-23 + 2 + 1 = 07-26
+  };
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const MinTickRecord_K r = At(buffer, i);
+    const Want& w = wants[i];
+    EXPECT_EQ(r.m_nTime, w.time);
+    EXPECT_EQ(r.m_nDayOffset, w.dayOffset);
+    EXPECT_EQ(r.m_nRollHHMM, w.roll);
+    EXPECT_EQ(r.m_nOpen, w.open);
+    EXPECT_EQ(r.m_nHigh, w.high);
+    EXPECT_EQ(r.m_nLow, w.low);
+    EXPECT_EQ(r.m_nClose, w.close);
+    EXPECT_EQ(r.m_nVolume, w.volume);
+  }
+}
+
+TEST_F(MergeEngineTest, TooSmallAnswersZeroAndGoesOnWhereItStopped) {
+  const VQHANDLE h = Symbol({{20210723, 54000, 100, 1}, {20210723, 54060, 101, 1}, {20210723, 54120, 102, 1}});
+  std::vector<uint8_t> buffer(sizeof(MinTickRecord_K) * 2);
+  int count = 0, state = 0;
+  EXPECT_EQ(VQMergeMinData(h, 0, nullptr, 0, &count, &state, FreqType(2)), 0);
+  EXPECT_EQ(VQMergeMinData(h, 0, buffer.data(), 2, &count, &state, FreqType(2)), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(state, 2);
+  buffer.resize(sizeof(MinTickRecord_K) * 4);
+  ASSERT_EQ(VQMergeMinData(h, 0, buffer.data(), 4, &count, &state, FreqType(2)), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(At(buffer, 2).m_nClose, 102);
+
+  // New trades join the newest bar or open the next one.
+  market().AppendMinuteTrades("TX.TF", std::vector<vq::MinuteTrade>{{20210723, 54150, 90, 4}}.data(), 1);
+  ASSERT_EQ(VQMergeMinData(h, 0, buffer.data(), 4, &count, &state, FreqType(2)), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(At(buffer, 2).m_nLow, 90);
+  EXPECT_EQ(At(buffer, 2).m_nVolume, 5);
+
+  // Failure paths answer 0 too: an unknown handle, a non-minute frequency, injection.
+  EXPECT_EQ(VQMergeMinData(999, 0, buffer.data(), 4, &count, &state, FreqType(2)), 0);
+  EXPECT_EQ(VQMergeMinData(h, 0, buffer.data(), 4, &count, &state, FreqType(1)), 0);
+  market().FailCall("VQMergeMinData");
+  EXPECT_EQ(VQMergeMinData(h, 0, buffer.data(), 4, &count, &state, FreqType(2)), 0);
+  EXPECT_EQ(Calls("VQMergeMinData"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MergeEngineTest, ReleaseEmptiesTheMinuteCaches) {
+  // A key set up again must not continue the previous symbol's merge.
+  Symbol({});
+  CStockKey key;
+  ASSERT_EQ(key.Setup("TX.TF", 1, nullptr, "test"), 1);
+  CStockKey::MinTick_K& k = key.m_mapMinTickK[FreqType(2)];
+  k.m_pData = new uint8_t[53 * 4];
+  k.m_nSize = 4;
+  k.m_nCount = 3;
+  k.m_nState = 17;
+  key.m_mapMinTickL2[FreqType(2)].m_pData = new uint8_t[56];
+  key.m_mapMinTick[FreqType(2)].resize(3);
+  key.Release();
+  EXPECT_TRUE(key.m_mapMinTickK.empty());
+  EXPECT_TRUE(key.m_mapMinTickL2.empty());
+  EXPECT_TRUE(key.m_mapMinTick.empty());
+}
+
+}  // namespace

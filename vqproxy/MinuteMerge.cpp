@@ -1,0 +1,156 @@
+// Minute bars of the reference engine: the trades of a symbol's minute
+// series merged into bars of an engine frequency along its trading
+// sections, incrementally into the caller's buffer.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "Calls.h"
+#include "MarketState.h"
+#include "zustock/MinTick.h"
+
+using vq::detail::Enter;
+using vq::detail::State;
+
+namespace {
+
+constexpr long kDay = 86400;
+
+// Minutes of the engine's minute frequencies.
+struct FreqMinutes {
+  int freqType;
+  int minutes;
+};
+constexpr FreqMinutes kFreqMinutes[] = {
+    {2, 1}, {3, 5}, {4, 10}, {5, 15}, {6, 30}, {7, 60},
+    {23, 20}, {24, 3}, {25, 45}, {26, 90}, {27, 120}, {28, 180}, {29, 2}, {30, 135},
+};
+
+int MinutesOf(int ft) {
+  for (const FreqMinutes& row : kFreqMinutes)
+    if (row.freqType == ft) return row.minutes;
+  return 0;
+}
+
+long DayNumber(long yyyymmdd) {
+  using namespace std::chrono;
+  const year_month_day ymd{year(int(yyyymmdd / 10000)), month(unsigned(yyyymmdd / 100 % 100)),
+                           day(unsigned(yyyymmdd % 100))};
+  return ymd.ok() ? long(sys_days(ymd).time_since_epoch().count()) : 0;
+}
+
+struct Section {
+  long start, end;  // seconds; an end past 86400 crosses midnight
+};
+
+int SectionsOf(const BaseAttr& attr, Section (&out)[4]) {
+  int n = 0;
+  for (int i = 0; i < 4; ++i) {
+    const long v = attr.m_anTradeTime[i];
+    if (v < 1) break;
+    const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
+    long end = (v / 100 % 100 * 60 + v % 100) * 60;
+    if (end < start) end += kDay;
+    out[n++] = {start, end};
+  }
+  return n;
+}
+
+// The start of the bar a trade at time of day t falls in (seconds, past
+// 86400 after midnight): its section's grid, a trade at a section's end in
+// the last bar, a trade outside every section in the nearest one.
+long BarOf(const Section* sections, int n, long barSec, long t) {
+  int best = 0;
+  long at = t, distance = -1;
+  for (int s = 0; s < n; ++s) {
+    for (long shift = 0; shift <= kDay; shift += kDay) {
+      const long x = t + shift;
+      const long d = x < sections[s].start ? sections[s].start - x : x > sections[s].end ? x - sections[s].end : 0;
+      if (distance < 0 || d < distance) best = s, at = x, distance = d;
+    }
+  }
+  const Section& s = sections[best];
+  at = std::min(std::max(at, s.start), s.end);
+  const long last = s.end > s.start ? (s.end - s.start - 1) / barSec : 0;
+  return s.start + std::min((at - s.start) / barSec, last) * barSec;
+}
+
+}  // namespace
+
+namespace vq {
+
+void Market::SetMinuteTrades(const char* id, long startDate, const std::vector<MinuteTrade>& trades) {
+  std::lock_guard lock(State().mutex);
+  detail::SymbolState& s = State().Ensure(id);
+  s.minuteStartDate = startDate;
+  s.minuteTrades = trades;
+}
+
+void Market::AppendMinuteTrades(const char* id, const MinuteTrade* trades, int count) {
+  if (!trades || count <= 0) return;
+  std::lock_guard lock(State().mutex);
+  auto& list = State().Ensure(id).minuteTrades;
+  list.insert(list.end(), trades, trades + count);
+}
+
+}  // namespace vq
+
+extern "C" {
+
+// State is the number of trades merged; word 4 of a record holds its bar's
+// calendar date, so that a trade joins the newest bar only when both its
+// date and its bar time match.
+int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* count, int* state, FreqType ft) {
+  if (!Enter("VQMergeMinData") || !count || !state) return 0;
+  std::lock_guard lock(State().mutex);
+  vq::detail::SymbolState* s = State().FindHandle(h);
+  if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
+  const long barSec = long(MinutesOf(ft)) * 60;
+  Section sections[4];
+  const int n = SectionsOf(s->attr, sections);
+  if (barSec == 0 || n == 0) return 0;
+  const auto& trades = s->minuteTrades;
+  if (*state < 0 || size_t(*state) > trades.size() || *count < 0 || (*count > 0 && (!data || *count > size))) {
+    *state = 0;
+    *count = 0;
+  }
+  const long first = sections[0].start;
+  const long startDay = DayNumber(s->minuteStartDate);
+  constexpr size_t kSize = sizeof(MinTickRecord_K);
+  for (; size_t(*state) < trades.size(); ++*state) {
+    const vq::MinuteTrade& t = trades[size_t(*state)];
+    const long bar = BarOf(sections, n, barSec, t.time);
+    MinTickRecord_K r{};
+    bool join = false;
+    if (*count > 0) {
+      std::memcpy(&r, data + size_t(*count - 1) * kSize, kSize);
+      join = r.m_nTime == bar && r.m_nWord4 == t.date;
+    }
+    if (join) {
+      r.m_nHigh = std::max(r.m_nHigh, t.price);
+      r.m_nLow = std::min(r.m_nLow, t.price);
+      r.m_nClose = t.price;
+      r.m_nVolume += t.volume;
+      r.m_nOddLot += t.oddLot;
+      std::memcpy(data + size_t(*count - 1) * kSize, &r, kSize);
+      continue;
+    }
+    if (!data || *count >= size) return 0;  // room for one more bar first
+    const long elapsed = ((bar % kDay - first) % kDay + kDay) % kDay;
+    const long roll = elapsed + first >= kDay ? 1 : 0;
+    r = MinTickRecord_K{};
+    r.m_nTime = int32_t(bar);
+    r.m_nDayOffset = int32_t(DayNumber(t.date) - startDay - roll);
+    r.m_nRollHHMM = int32_t(elapsed / 3600 * 100 + elapsed / 60 % 60);
+    r.m_nWord3 = int32_t(*state);  // first trade of the bar
+    r.m_nWord4 = t.date;
+    r.m_nOpen = r.m_nHigh = r.m_nLow = r.m_nClose = t.price;
+    r.m_nVolume = t.volume;
+    r.m_nOddLot = t.oddLot;
+    std::memcpy(data + size_t(*count) * kSize, &r, kSize);
+    ++*count;
+  }
+  return 1;
+}
+
+}  // extern "C"
