@@ -7,7 +7,7 @@
 
 #include "Calls.h"
 #include "MarketState.h"
-#include "zustock/MinTick.h"
+#include "zustock/VQProxy.h"
 
 using vq::detail::Enter;
 using vq::detail::State;
