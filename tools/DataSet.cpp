@@ -90,6 +90,19 @@ bool Apply(Section& s, const std::string& key, const std::string& value) {
   if (key == "sub_exchange") return value.size() == 1 && (a.m_cSubExchange = value[0], true);
   if (key == "ticks") return ApplyTicks(a, value);
   if (key == "board") return (value == "yes" || value == "no") && (s.entry.board = value == "yes", true);
+  if (key == "relation") return value.size() <= 19 && (s.entry.relation = value, true);
+  if (key == "product_code") return value.size() <= 6 && (std::memset(a.m_szProductCode, 0, 6), std::memcpy(a.m_szProductCode, value.data(), value.size()), true);
+  if (key == "ext_attr") {
+    // "<group>: <text>", the text as the engine's record holds it.
+    const auto colon = value.find(':');
+    long group = 0;
+    if (colon == std::string::npos || !ParseInt(Trim(value.substr(0, colon)), group) || group < 0 || group > 32767)
+      return false;
+    const std::string text = Trim(value.substr(colon + 1));
+    if (text.empty() || text.size() > 127) return false;
+    s.entry.extAttrs.emplace_back(int(group), text);
+    return true;
+  }
   if (key == "source") {
     std::stringstream in(value);
     in >> s.kind >> s.file;
@@ -126,6 +139,7 @@ bool Apply(Section& s, const std::string& key, const std::string& value) {
   if (key == "lot_size") return v >= 0 && v <= INT32_MAX && (a.m_nLotSize = int32_t(v), true);
   if (key == "header_type") return v >= 1 && v <= 27 && (a.m_nHeaderType = int16_t(v), s.hasHeader = true);
   if (key == "header_size") return v >= 1 && v <= 8192 && (a.m_nHeaderSize = int16_t(v), true);
+  if (key == "expiry_date") return v >= 19000101 && v <= 99991231 && (a.m_nDate183 = int32_t(v), true);
   return false;
 }
 
@@ -235,6 +249,31 @@ bool Finish(SymbolEntry& e, const Section& s, const std::string& where, std::str
   return true;
 }
 
+// Every "<type>-<name>.xml" of the folder (none when it is missing), in
+// name order.
+bool LoadInfoDocuments(const std::string& folder, std::vector<std::pair<int, std::string>>& docs, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return true;
+  std::vector<fs::path> files;
+  for (const auto& item : fs::directory_iterator(folder, ec))
+    if (item.path().extension() == ".xml") files.push_back(item.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    long type = 0;
+    const auto dash = name.find('-');
+    if (dash == std::string::npos || !ParseInt(name.substr(0, dash), type) || type < 1 || type > 32767) {
+      error = file.string() + ": an info document is named <type>-<name>.xml";
+      return false;
+    }
+    std::string xml;
+    if (!ReadFileText(file.string(), xml, error)) return false;
+    docs.emplace_back(int(type), std::move(xml));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SymbolEntry::Id() const { return std::string(replay.attr.m_szID, strnlen(replay.attr.m_szID, 20)); }
@@ -251,6 +290,7 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
   if (!ReadSections(path, sections, error)) return false;
   out = DataSet{};
   out.folder = folder;
+  if (!LoadInfoDocuments(folder + "/info", out.infoDocs, error)) return false;
 
   // Each file is read once, for every series its sections want.
   std::map<std::string, std::map<std::string, int>> wanted;   // file -> series or prefix -> decimals
@@ -320,6 +360,7 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
         return false;
       }
       if (out.Find(id) >= 0) continue;  // a section of its own wins
+      for (auto& attr : e.extAttrs) attr.second = Replace(Replace(attr.second, "{cp}", parts[2]), "{strike}", parts[3]);
       e.replay.events = loaded[s.file][key];
       if (!Finish(e, s, where, error)) return false;
       out.symbols.push_back(std::move(e));

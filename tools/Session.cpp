@@ -1,6 +1,8 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "vqproxy/Market.h"
@@ -10,6 +12,7 @@ namespace zustock::tool {
 Session::~Session() {
   vq::Market::Get().SetNotifySink(nullptr);
   pool_.ClearPoolStockKey();
+  for (int type : infoTypes_) CStockKey::RemoveInfoData(InfoType(type));
   vq::Market::Get().Reset();
   CStockAttr::FreeSpreadInfo();
 }
@@ -27,8 +30,31 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
   // The engine serves no rules of its own: the built-in table is loaded.
   CStockAttr::SetSpreadInfo();
   replay_ = std::make_unique<vq::Replay>(data.dayStart);
+  // Reference tables of the calculators, as a host feeds them.
+  for (const auto& [type, xml] : data.infoDocs) {
+    market.SetInfoData(type, xml);
+    if (CStockKey::AddInfoData(InfoType(type))) infoTypes_.push_back(type);
+  }
+  // The underlyings that the chosen derivatives follow play too, keys of
+  // their own or not.
+  std::vector<int> played = symbols;
   for (int index : symbols) {
+    const int related = data.symbols[size_t(index)].relation.empty() ? -1 : data.Find(data.symbols[size_t(index)].relation);
+    if (related >= 0 && std::find(played.begin(), played.end(), related) == played.end()) played.push_back(related);
+  }
+  for (int index : played) {
     const SymbolEntry& entry = data.symbols[size_t(index)];
+    if (!entry.extAttrs.empty()) {
+      std::vector<ExtendedAttr> attrs;
+      for (const auto& [group, text] : entry.extAttrs) {
+        ExtendedAttr a{};
+        a.m_nID = int16_t(group);
+        std::strncpy(a.m_szText, text.c_str(), sizeof a.m_szText - 1);
+        attrs.push_back(a);
+      }
+      market.SetExtendedAttrs(entry.replay.attr.m_szID, attrs);
+    }
+    if (!entry.relation.empty()) market.SetRelation(entry.replay.attr.m_szID, entry.relation);
     if (replay_->AddSymbol(entry.replay) < 0) {
       error = entry.Id() + ": no quote layout for header type " + std::to_string(entry.replay.attr.m_nHeaderType) +
               " of " + std::to_string(entry.replay.attr.m_nHeaderSize) + " bytes";
@@ -50,9 +76,28 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
       error = id + ": the key could not be set up";
       return false;
     }
+    // A derivative follows the symbol its engine relation names. Set up
+    // after the trade series, so that the companion holds the quote (and
+    // the newest trade it carries) without a second copy of the series.
+    CString related;
+    if (!key->GetRelatedStockKey() && key->GetRelationID(related)) {
+      if (!key->SetupOtherStockKey(related, 1, "zustock")) {
+        error = id + ": the key of its underlying " + related.str() + " could not be set up";
+        return false;
+      }
+      owners_[related.str()].push_back(id);
+    }
   }
   market.SetNotifySink([this](unsigned code, const void* record) {
     pool_.DoVQSDataNotify(code, long(reinterpret_cast<intptr_t>(record)));
+    // The underlying's changes also reach the companions that follow it.
+    if (owners_.empty() || code <= 2) return;
+    const char* text = static_cast<const char*>(record);
+    auto it = owners_.find(std::string(text, strnlen(text, 20)));
+    if (it == owners_.end()) return;
+    for (const std::string& owner : it->second)
+      if (CStockKey* key = pool_.GetPoolStockKey(owner.c_str()))
+        key->OnOtherKeyVQSDataNotify(code, LONG(reinterpret_cast<intptr_t>(record)));
   });
   return true;
 }

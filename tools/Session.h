@@ -4,6 +4,7 @@
 // and one pooled key per symbol (quote and trade series registered); the
 // pool fans the engine's notifications out to them as a host's window loop
 // would hand them on.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class Session {
   std::unique_ptr<vq::Replay> replay_;
   CStockkeyPoolMgr pool_;
   std::vector<std::string> ids_;
+  std::vector<int> infoTypes_;                                 // info tables registered for the session
+  std::map<std::string, std::vector<std::string>> owners_;     // underlying id -> keys following it
 };
 
 }  // namespace zustock::tool
