@@ -88,6 +88,22 @@ int LowerBound(const Series& series, const Position& p) {
   return lo;
 }
 
+// Records of one trading date: trading dates never go back in a series.
+std::pair<int, int> DateRange(const Series& series, long date) {
+  int lo = 0, hi = series.count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (series.TradeDate(mid) < date) lo = mid + 1; else hi = mid;
+  }
+  int end = lo;
+  hi = series.count;
+  while (end < hi) {
+    const int mid = (end + hi) / 2;
+    if (series.TradeDate(mid) <= date) end = mid + 1; else hi = mid;
+  }
+  return {lo, end};
+}
+
 int Anchored(const char* function, VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, long time,
              int count, long index, int include, bool before) {
   if (!Enter(function) || count <= 0) return 0;
@@ -182,10 +198,8 @@ int VQGetSymbolDesignateDateHistDataSize(VQHANDLE h, FreqType ft, long date, con
   std::lock_guard lock(State().mutex);
   SymbolState* s = HistSymbol(h, ft);
   if (!s) return 0;
-  const Series series = SeriesOf(*s, ft);
-  int n = 0;
-  for (int i = 0; i < series.count; ++i) n += series.TradeDate(i) == date;
-  return n;
+  const auto [first, end] = DateRange(SeriesOf(*s, ft), date);
+  return end - first;
 }
 
 int VQGetSymbolDesignateDateHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, int bytes, long date, const char*) {
@@ -194,12 +208,8 @@ int VQGetSymbolDesignateDateHistData(VQHANDLE h, FreqType ft, uint8_t* buffer, i
   SymbolState* s = HistSymbol(h, ft);
   if (!s) return 0;
   const Series series = SeriesOf(*s, ft);
-  int n = 0;
-  for (int i = 0; i < series.count && (n + 1) * series.size <= bytes; ++i)
-    if (series.TradeDate(i) == date)
-      std::memcpy(buffer + size_t(n++) * size_t(series.size), series.data + size_t(i) * size_t(series.size),
-                  size_t(series.size));
-  return n;
+  const auto [first, end] = DateRange(series, date);
+  return CopyOut(series, first, end, buffer, bytes);
 }
 
 int VQGetDataIndexByDate(VQHANDLE h, FreqType ft, long date, long, long time, long index, const char*) {

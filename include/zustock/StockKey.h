@@ -439,6 +439,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
                    int before);
   bool IsServerSupport(FrequencyType f) const;
   int IsAdjustDataAvailable();
+  // Releases the minute caches.
+  void ClearMinTickCache();
 
  protected:
   ZUHistData* GetNewServerKData(FreqType ft, int first, int end, int& count);
@@ -447,6 +449,13 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // All bars of one trading date (ticks come back as one-price bars).
   ZUHistData* GetDesignateDateHistKData(FreqType ft, long date, int& count);
   int GetDesignateDateHistKDataSize(FreqType ft, long date) const;
+  // Minute bars of one trading section [start, end] (seconds of day; ends
+  // may pass 86400) from the ticks of tick slot `slot` from *tickPos on,
+  // barSec seconds each; nextStart/nextEnd is the following section, whose
+  // first tick ends the walk. `out` holds (end - start) / barSec + 1 bars.
+  // Bars written; *tickPos and *lastPrice move on.
+  int GetMinTickData(int slot, long barSec, long start, long end, long nextStart, long nextEnd, ZUMinTick* out,
+                     int* tickPos, long* lastPrice);
 
  private:
   friend struct CStockKeyTestAccess;
@@ -454,6 +463,16 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
   long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;
   long TransferCrossDateSec(FrequencyType f, long date, long, long time) const;
+  // Bars of f merged into n-minute bars along the traded sections of each
+  // bar's trading date: a new array of maxCount records (the caller's) with
+  // the first or, fromEnd, the last min(groups, maxCount) filled, and that
+  // number. The input stays the caller's. (null, 0) for no input, n <= 0 or
+  // a negative maxCount.
+  std::pair<ZUHistData*, int> MergeNMinKData(FrequencyType f, ZUHistData*& data, int count, int n, int maxCount,
+                                             long, long, long, bool fromEnd, bool);
+  // The engine frequency n-minute bars build from and the factor.
+  FreqType GetFreqTypeForBuildNMinKData(int n);
+  int GetAmplificationForBuildNMinKData(int n) const;
 
  public:
 
@@ -513,7 +532,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // The block of type t (registering it first when add != 0); null unless
   // the key is bound and 1 <= t <= 50.
   ZUDBData* GetDBDataPtr(DBType t, int add, CString param);
-  void ClearMinTickCache();
   void DeleteHistDaily();
   int FillExtAttrCache() const;
 

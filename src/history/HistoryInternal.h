@@ -46,3 +46,30 @@ long DaysOfDate(long yyyymmdd);
 long DateOfDays(long days);
 
 }  // namespace zustock::detail
+
+namespace zustock::detail {
+
+// Section number and second of day (moved past midnight when only that
+// lies in a section) of a bar time in one pass; false when no section
+// holds it.
+bool LocateBar(const SectionRanges& ranges, long hhmmss, int& section, long& second);
+
+// Bars merged into n-minute bars along the sections of each bar's trading
+// date (rangesOf gives them): groups keyed (trade date, section, (second -
+// section start) / (n * 60)) in ascending key order, the bars of a group in
+// input order. A new array of maxCount records holds the first (or, with
+// fromEnd, the last) min(groups, maxCount) merged bars; (null, 0) for no
+// input, n <= 0, maxCount < 0 or an allocation failure.
+template <class RangesOf>
+std::pair<ZUHistData*, int> MergeBars(const ZUHistData* bars, int count, int n, int maxCount, bool fromEnd,
+                                      RangesOf&& rangesOf);
+
+// The engine frequency (2..7 for 1, 5, 10, 15, 30, 60 minutes) that
+// n-minute bars build from, and the factor: the largest of those lengths
+// that divides n.
+int BaseFreqForMinutes(int n);
+int AmplificationForMinutes(int n);
+
+}  // namespace zustock::detail
+
+#include "history/MergeBars.inl"

@@ -19,6 +19,23 @@ int FindSection(const SectionRanges& ranges, long hhmmss) {
   return int(NO_VALUE);
 }
 
+bool LocateBar(const SectionRanges& ranges, long hhmmss, int& section, long& second) {
+  const long t = MinuteSecondsOf(hhmmss);
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first <= t && t <= ranges[i].second) {
+      section = int(i);
+      second = t;
+      return true;
+    }
+  for (size_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].first <= t + 86400 && t + 86400 <= ranges[i].second) {
+      section = int(i);
+      second = t + 86400;
+      return true;
+    }
+  return false;
+}
+
 long CrossDateSecond(const SectionRanges& ranges, long hhmmss) {
   const long t = MinuteSecondsOf(hhmmss);
   for (const auto& [start, end] : ranges)

@@ -1,0 +1,138 @@
+// Minute bars of one trading section built from a key's tick series.
+#include <algorithm>
+#include <cstring>
+
+#include "zustock/StockKey.h"
+
+namespace {
+
+// Time, price, own volume and running total of one tick record, by its
+// record type; words outside the record read 0.
+struct TickWords {
+  long t = 0, p = 0, a = 0, b = 0;
+};
+
+TickWords Decode(const uint8_t* record, int size, int type) {
+  auto word = [&](int k) -> long {
+    if ((k + 1) * 4 > size) return 0;
+    int32_t v;
+    std::memcpy(&v, record + k * 4, 4);
+    return v;
+  };
+  TickWords w;
+  switch (type) {
+    case 1: case 2: case 7: case 10: case 21: case 23: case 24: case 26:
+      w = {word(0), word(1), word(2), word(3)};
+      break;
+    case 8: w = {word(0), word(1), 0, 0}; break;
+    case 11: w = {word(0), word(1), word(3), word(4)}; break;
+    case 22: w = {word(0), word(1), word(2), 0}; break;
+    default: break;
+  }
+  return w;
+}
+
+}  // namespace
+
+int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long nextStart, long nextEnd,
+                              ZUMinTick* out, int* tickPos, long* lastPrice) {
+  // A bar length <= 0 has no bars (it divided by zero).
+  if (unsigned(slot) >= 25 || !out || !tickPos || !lastPrice || barSec <= 0 || end <= start) return 0;
+  const uint8_t* data = m_keyGuide.m_aTick[slot].m_pData;
+  const int total = data ? m_keyGuide.m_aTickDesc[slot].m_nCurIndex : 0;
+  const int size = m_baseAttr.m_anTickSize[slot];
+  const int type = m_baseAttr.m_anTickType[slot];
+  const bool openRule = m_baseAttr.m_anTickOpenRule[slot] != 0;
+
+  long lastBar = start + (end - start) - (end - start) % barSec;
+  if (lastBar == end) lastBar = end - barSec;
+  long bar = start, open = 0, high = 0, low = 0, vol = 0, base = 0, carry = 0, prevTime = 0, prevT = 0, seen = 0;
+  long last = *lastPrice;
+  int count = 0, k = 0;
+  auto write = [&](long b) {
+    ZUMinTick& m = out[k++];
+    m.m_nDate = int32_t(GetSegDate(b % 86400));
+    m.m_nTime = int32_t(b % 86400);
+    m.m_nOpen = int32_t(open ? open : last);
+    m.m_nHigh = int32_t(high ? high : last);
+    m.m_nLow = int32_t(low ? low : last);
+    m.m_nClose = int32_t(last);
+    m.m_nVolume = int32_t(vol - base);
+    m.m_nIndex = 0;
+    base = vol;
+    open = high = low = 0;
+  };
+
+  int pos = std::max(*tickPos, 0);
+  bool exhausted = true;
+  for (; pos < total && size > 0; ++pos) {
+    TickWords w = Decode(data + size_t(pos) * size_t(size), size, type);
+    long t = w.t;
+    const long p = w.p;
+    if (t < 0 || t > 86399 || !IsPriceValid(p, GetSymbolType(), m_baseAttr.m_nSubType)) continue;
+    if (end != nextStart && ((nextStart <= t && t <= nextEnd + 600) || (nextStart <= t + 86400 && t + 86400 <= nextEnd + 600))) {
+      exhausted = false;
+      break;
+    }
+    if (t < prevT) {
+      t += 86400;
+      if (t > end + 600 || t < prevT) continue;
+    }
+    if (start <= t + 86400 && t + 86400 <= end + 600) t += 86400;
+    t = std::min(t, end - 1);
+    prevT = t;
+    if (t >= bar + barSec) {
+      const long target = std::min(start + (t - start) - (t - start) % barSec, lastBar);
+      while (bar < target && last != 0) {
+        write(bar);
+        bar += barSec;
+      }
+      bar = target;
+    }
+    if (openRule && count == 1 && k == 0) {
+      open = high = low = 0;
+      count = 2;
+    }
+    seen = p;
+    if (!open) open = p;
+    high = high ? std::max(high, p) : p;
+    low = low ? std::min(low, p) : p;
+    last = p;
+    if (size < 12) continue;
+    if (size < 16 || w.b == 0) {
+      vol += w.a;
+      continue;
+    }
+    if (count == 0) {
+      // The running total before the section's first tick belongs to the
+      // sections before: counted from 0 it made this section's first bar
+      // carry the whole earlier day's volume.
+      vol = base = std::max(w.b - w.a, 0L);
+    }
+    const long e = t == prevTime ? carry : 0;
+    prevTime = t;
+    if (e == -1) {
+      base += w.b - vol;
+    } else {
+      carry = e + w.b - vol;
+      if (vol > w.b) {
+        base += carry;
+        carry = -1;
+      }
+    }
+    ++count;
+    vol = w.b;
+  }
+
+  if (bar <= lastBar) {
+    while (last != 0) {
+      if (exhausted && seen == 0) break;
+      write(bar);
+      if (exhausted || bar + barSec > lastBar) break;
+      bar += barSec;
+    }
+  }
+  *tickPos = pos;
+  *lastPrice = last;
+  return k;
+}
