@@ -18,8 +18,10 @@ configure() {  # configure <build dir> <cmake options...>
 
 echo "== ThreadSanitizer: concurrency tests"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_SANITIZE=thread
-cmake --build build/tsan -j"$jobs" --target test_info
-TSAN_OPTIONS=halt_on_error=1 TZ=CST-8 build/tsan/tests/test_info --gtest_filter='*Concurrency*:*Stress*'
+cmake --build build/tsan -j"$jobs" --target test_info test_pool
+for program in test_info test_pool; do
+  TSAN_OPTIONS=halt_on_error=1 TZ=CST-8 build/tsan/tests/$program --gtest_filter='*Concurrency*:*Stress*'
+done
 
 echo "== fuzz targets (clang, libFuzzer + ASan/UBSan), bounded in time"
 CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_FUZZ=ON -DZUSTOCK_TESTS=OFF \
