@@ -5,6 +5,7 @@
 #include "zustock/Export.h"
 #include "zustock/Field.h"
 #include "zustock/Frequency.h"
+#include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/HistData.h"
 #include "zustock/InfoData.h"
 #include "zustock/KeyGuide.h"

@@ -1,32 +1,9 @@
 // The parameter parser of fixed-page row lists and of the host.
 #include "zustock/ParamParser.h"
 
-#include <cctype>
-#include <climits>
+#include "attr/LeadingNumber.h"
 
-namespace {
-
-// The number at the start of text as atoi reads it (white space, a sign,
-// digits; anything else ends it, no digits give 0), but a run of digits
-// beyond the int range gives INT_MAX or INT_MIN instead of undefined
-// behaviour, so "4294967296" can never read back as row 0.
-int ReadNumber(const char* text) {
-  const char* p = text;
-  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  long long v = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;  // stays past the range, never overflows
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return int(v);
-}
-
-}  // namespace
+using zustock::detail::LeadingInt;
 
 int CParamParser::fnParseParam(CString text) {
   while (!text.IsEmpty()) {
@@ -46,8 +23,8 @@ int CParamParser::fnParseItem(CString item) {
   const int semicolon = item.Find(';');
   const CString firstText = semicolon < 0 ? item : item.Left(semicolon);
   const CString secondText = semicolon < 0 ? CString() : item.Mid(semicolon + 1);
-  const int first = ReadNumber(firstText);
-  const int second = ReadNumber(secondText);
+  const int first = LeadingInt(firstText);
+  const int second = LeadingInt(secondText);
   m_aFirst.Add(UINT(first));
   m_aSecond.Add(second == 0 ? 1u : UINT(second));
   return 1;

@@ -190,7 +190,7 @@ constexpr ComputedRow kComputed[] = {
     {199, 204, InfoDistance},
     {226, 229, StandIn},
     {265, 271, NoComputedValue},
-    {272, 273, NotYetDerived},  // margins of the margin engine
+    {272, 273, MarginOfOneContract},
     {311, 311, Difference122And123},
     {319, 319, SpreadRatio},
     {320, 321, NoComputedValue},
@@ -222,8 +222,6 @@ constexpr auto kRowOfField = [] {
 }();
 
 }  // namespace
-
-long NotYetDerived(const CStockKey&, Field) { return NO_VALUE; }
 
 long BoardLotOfDisplay(const CStockKey& key) {
   CString text;

@@ -25,9 +25,11 @@ long ReadHeaderField(const CStockKey& key, Field f);
 // with NO_VALUE.
 long ReadCarriedTickField(const CStockKey& key, Field f);
 
-// Roads that end in calculators not present in this library yet (the
-// margins of fields 272 and 273): no value, never an invented one.
-long NotYetDerived(const CStockKey& key, Field f);
+// Fields 272 and 273: the margin of one contract sold (272) or bought
+// (273) as the margin engine gives it for the key itself; NO_VALUE for a
+// symbol type without a margin or when the schedule has none. Defined with
+// the margin engine (calc/MarginFields.cpp).
+long MarginOfOneContract(const CStockKey& key, Field f);
 
 // The board lot as the lot-size display reports it (NO_VALUE for none).
 long BoardLotOfDisplay(const CStockKey& key);

@@ -154,10 +154,12 @@ TEST_F(ComputedTest, DistancesFromTheServerStockInfo) {
 }
 
 TEST_F(ComputedTest, RoadsToLaterCalculatorsGiveNoValue) {
-  // Margins; derivative values come from the record when it has them.
+  // Margins without a schedule (an option's is 0, see the margin engine's
+  // tests); derivative values come from the record when it has them.
   const Case cases[] = {
       {"margin sell", 6, {}, {}, 272, NO_VALUE, 1},
-      {"margin buy", 9, {}, {}, 273, NO_VALUE, 1},
+      {"margin buy", 8, {}, {}, 273, NO_VALUE, 1},
+      {"margin buy of the exchange's futures", 6, {}, {}, 273, NO_VALUE, 1},
       {"delta from the header", 1, {{137, 0.5}}, {}, 137, 0},
       {"theory price from the header", 1, {{143, 12.9}}, {}, 143, 12},
   };
