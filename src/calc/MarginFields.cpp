@@ -1,6 +1,6 @@
-// Fields 272 and 273 (GetFieldAdv): the margin engine's figures for one contract of the
-// key itself. The sell margin of an option is valued at the option's own
-// current price against its companion (the underlying).
+// Fields 272 and 273 of GetFieldAdv: the margin engine's figures for one
+// contract of the key itself. The sell margin of an option is valued at
+// the option's own current price against its companion (the underlying).
 #include "engine/DataCheck.h"
 #include "fields/FieldAccessInternal.h"
 #include "zustock/Codes.h"
