@@ -10,11 +10,33 @@
 #include <vector>
 
 #include "Cells.h"
+#include "CommandTypes.h"
 #include "Csv.h"
 #include "DataSet.h"
 #include "Session.h"
 
 namespace zustock::tool {
+
+bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error) {
+  auto it = args.options.find("--data");
+  return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
+}
+
+// A time option as a time of day; `fallback` when absent.
+bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error) {
+  auto it = args.options.find(name);
+  if (it == args.options.end()) {
+    out = fallback;
+    return true;
+  }
+  out = ParseClock(it->second);
+  if (out < 0) {
+    error = "bad time '" + it->second + "' for " + name + " (expected HH:MM:SS)";
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 const char kUsage[] =
@@ -27,9 +49,11 @@ const char kUsage[] =
     "  price  [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
     "                                                  steps a price along the tick-size ladder\n"
     "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
+    "  chain  [--data DIR] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
     "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
 
 const std::map<std::string, std::string> kHelp = {
+    {"chain", kChainHelp},
     {"board",
      "usage: zustock board [--data DIR] [--at HH:MM:SS] [--fields LIST] [SYMBOL...]\n"
      "Replays the trading day up to --at (the end of the day by default) and prints\n"
@@ -65,11 +89,6 @@ const std::map<std::string, std::string> kHelp = {
 constexpr double kMinSpeed = 0.01;
 constexpr double kMaxSpeed = 1e6;
 
-struct Args {
-  std::map<std::string, std::string> options;
-  std::vector<std::string> positional;
-  bool help = false;
-};
 
 // Options all take a value; anything else starting with "--" is unknown.
 bool ParseArgs(int argc, const char* const* argv, const std::set<std::string>& allowed, Args& args,
@@ -97,19 +116,6 @@ bool ParseArgs(int argc, const char* const* argv, const std::set<std::string>& a
   return true;
 }
 
-struct Context {
-  const Output& output;
-  const char* argv0;
-  int Fail(const std::string& message) const {
-    output.err("zustock: " + message + "\n");
-    return 2;
-  }
-};
-
-bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error) {
-  auto it = args.options.find("--data");
-  return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
-}
 
 // The named symbols as indexes, each once, in the order first named (a
 // session holds one key per symbol); false naming the first unknown one.
@@ -123,21 +129,6 @@ bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vect
       return false;
     }
     if (named.insert(i).second) out.push_back(i);
-  }
-  return true;
-}
-
-// A time option as a time of day; `fallback` when absent.
-bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error) {
-  auto it = args.options.find(name);
-  if (it == args.options.end()) {
-    out = fallback;
-    return true;
-  }
-  out = ParseClock(it->second);
-  if (out < 0) {
-    error = "bad time '" + it->second + "' for " + name + " (expected HH:MM:SS)";
-    return false;
   }
   return true;
 }
@@ -392,6 +383,7 @@ int RunProgram(int argc, const char* const* argv, const Output& output) {
       {"ticks", {&Ticks, {"--data", "--at", "--last"}}},
       {"price", {&Price, {"--data", "--symbol", "--steps"}}},
       {"info", {&Info, {"--data"}}},
+      {"chain", {&Chain, {"--data", "--at", "--strikes"}}},
   };
   auto it = commands.find(command);
   if (it == commands.end()) return ctx.Fail("unknown command " + command + " (see zustock --help)");

@@ -1,0 +1,37 @@
+#pragma once
+// What every command of the program receives, and the option readers that
+// commands in files of their own share with the others.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "DataSet.h"
+
+namespace zustock::tool {
+
+struct Args {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+  bool help = false;
+};
+
+struct Context {
+  const Output& output;
+  const char* argv0;
+  int Fail(const std::string& message) const {
+    output.err("zustock: " + message + "\n");
+    return 2;
+  }
+};
+
+// The data set of --data, else the bundled one.
+bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error);
+// A time option as a time of day; `fallback` when absent.
+bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error);
+
+// zustock chain (Chain.cpp).
+int Chain(const Context& ctx, const Args& args);
+extern const char kChainHelp[];
+
+}  // namespace zustock::tool
