@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "zustock/Codes.h"
 #include "zustock/TAStockKey.h"
 #include "zustock/platform/Time.h"
 
@@ -144,7 +145,7 @@ int CTAStockKey::GetInstant_AvgBidAsk(TAData_2& record) {
 
 void CTAStockKey::CalcRealInOutValue(long& A, long& B, int& nIn, int& nOut) {
   switch (GetSymbolType()) {
-    case 1: {
+    case SYMBOL_TYPE_SECURITY: {
       const int n = GetTickCurrentIndex(kTradeTicks);
       for (int i = 0; i < n; ++i) {
         if (GetTickField(kTradeTicks, i, FIELD_TICK_TIME) <= 0) continue;
@@ -158,7 +159,7 @@ void CTAStockKey::CalcRealInOutValue(long& A, long& B, int& nIn, int& nOut) {
       B = GetField(FIELD_INOUT_TOTAL_2);
       break;
     }
-    case 2: case 3: case 4:
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_2: case SYMBOL_TYPE_FUND_FLOW_3: case SYMBOL_TYPE_FUND_FLOW_4:
       A = GetField(FIELD_INOUT_TOTAL_1);
       B = GetField(FIELD_INOUT_TOTAL_2);
       break;
@@ -186,13 +187,13 @@ int CTAStockKey::GetInstant_InOut(TAData_2& record, int type) {
 
 void CTAStockKey::GetOpenBidAskTickInfo(int& tickId, int& index, int fields[2]) {
   switch (GetSymbolType()) {
-    case 1: case 3: case 4:
+    case SYMBOL_TYPE_SECURITY: case SYMBOL_TYPE_FUND_FLOW_3: case SYMBOL_TYPE_FUND_FLOW_4:
       tickId = kFirstQuoteTicks;
       index = 0;
       fields[0] = FIELD_BID_DEPTH_TOTAL;
       fields[1] = FIELD_ASK_DEPTH_TOTAL;
       break;
-    case 2: case 6: case 9:
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_2: case SYMBOL_TYPE_EXCHANGE_FUTURES: case SYMBOL_TYPE_EXCHANGE_OPTION:
       tickId = kBookTicks;
       index = 0;
       fields[0] = FIELD_40;
@@ -205,7 +206,7 @@ void CTAStockKey::GetOpenBidAskTickInfo(int& tickId, int& index, int fields[2]) 
 }
 
 int CTAStockKey::GetInstant_OpenBidAsk(TAData_2& record, bool adjust) {
-  adjust = adjust && GetSymbolType() == 2;
+  adjust = adjust && GetSymbolType() == SYMBOL_TYPE_VALUE_AS_VOLUME_2;
   int tickId = 0, index = -1, fields[2] = {0, 0};
   GetOpenBidAskTickInfo(tickId, index, fields);
   if (tickId <= 0 || index < 0) return 0;
@@ -236,8 +237,9 @@ int CTAStockKey::GetInstant_BidAsk(TAData_3& record) {
   const long bid = GetField(FIELD_40), ask = GetField(FIELD_42);
   long third = 0;
   switch (GetSymbolType()) {
-    case 2: third = GetField(FIELD_97); break;
-    case 6: case 7: case 9: case 10: case 18: third = GetField(FIELD_VOLUME); break;
+    case SYMBOL_TYPE_VALUE_AS_VOLUME_2: third = GetField(FIELD_97); break;
+    case SYMBOL_TYPE_EXCHANGE_FUTURES: case SYMBOL_TYPE_OPTION_7: case SYMBOL_TYPE_EXCHANGE_OPTION:
+    case SYMBOL_TYPE_OPTION_10: case SYMBOL_TYPE_FUTURES_18: third = GetField(FIELD_VOLUME); break;
     default: break;
   }
   if (bid < 0 || ask < 0 || third < 0) return 0;

@@ -1,0 +1,273 @@
+// Minute bars built by the library from a trade series: one trading
+// section at a time, and the day's bars kept in the key's bar cache.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "TAInternal.h"
+#include "engine/DataCheck.h"
+#include "zustock/Codes.h"
+#include "zustock/TAStockKey.h"
+
+using zustock::detail::DecodedTick;
+using zustock::detail::kDaySeconds;
+using zustock::detail::TickSeries;
+
+namespace {
+
+// The last bar of a section: ticks after its start, up to the section's
+// end, fall into it.
+long LastBarOf(long start, long end, long barSec) {
+  const long span = end - start;
+  long lastBar = start + (span - span % barSec);
+  if (lastBar == end) lastBar = end - barSec;
+  return lastBar;
+}
+
+// Bars a section can hold at most.
+int SectionBars(long start, long end, long barSec) {
+  const long span = end - start;
+  return span > 0 && barSec > 0 ? int((span + barSec - 1) / barSec) : 0;
+}
+
+long LotSizeOf(CStockKey& key, int recordType) {
+  if (recordType != 10) return 0;
+  CString text;
+  return key.GetFieldString(FIELD_LOT_SIZE, text, 0);
+}
+
+bool OpenTickRuleOf(const CStockKey& key, const TickSeries& ticks) {
+  if (std::strncmp(key.m_baseAttr.m_szID, "TWSE.FS", sizeof key.m_baseAttr.m_szID) == 0) return true;
+  return ticks.openRule != 0;
+}
+
+// One section of bars into out[0..room-1]; see GetMinTickData_1.
+int BuildSection(CTAStockKey& key, const TickSeries& ticks, long barSec, long start, long end, long nextStart,
+                 long nextEnd, ZUMinTick* out, int room, int* tickPos, long* lastPrice, long* volumeBase) {
+  if (start == 0 && end == 0) return 0;
+  if (barSec <= 0 || !out || !tickPos || !lastPrice || !volumeBase) return 0;
+  const bool openRule = OpenTickRuleOf(key, ticks);
+  const bool lastSection = nextStart == 0 && nextEnd == 0;
+  const long lastBar = LastBarOf(start, end, barSec);
+  const long lot = LotSizeOf(key, ticks.type);
+  const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
+  const long callerLast = *lastPrice;
+
+  long bar = start, open = 0, high = 0, low = 0, last = *lastPrice, base = *volumeBase;
+  // The running volume goes on from the volume base the previous section
+  // left: a section's empty leading bars then carry no volume and its
+  // first traded bar only what traded in it, with or without running totals.
+  long vol = base;
+  // A section resumed past midnight holds only after-midnight ticks: their
+  // times are corrected from its start on.
+  long lastTime = start >= kDaySeconds ? start : 0;
+  long carry = 0, prevTime = 0, seen = 0;
+  int bars = 0, count = 0;
+
+  auto write = [&](long b) {
+    if (bars >= room) return false;
+    ZUMinTick& m = out[bars];
+    m.m_nOpen = int32_t(open ? open : last);
+    m.m_nHigh = int32_t(high ? high : last);
+    m.m_nLow = int32_t(low ? low : last);
+    m.m_nClose = int32_t(last);
+    m.m_nVolume = int32_t(vol - base);
+    m.m_nDate = int32_t(key.GetSegDate(b % kDaySeconds));
+    m.m_nTime = int32_t(b % kDaySeconds);
+    m.m_nIndex = 0;
+    base = vol;
+    open = high = low = 0;
+    ++bars;
+    return true;
+  };
+
+  int pos = std::max(*tickPos, 0);
+  bool full = false;  // out of room: stop where we are
+  for (; pos < ticks.count; ++pos) {
+    const DecodedTick d = zustock::detail::DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
+    long t = d.t;
+    const long p = d.p;
+    if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
+    if (!lastSection && (t < start || t > end)) {
+      const bool ours = t < nextStart || t >= nextEnd;
+      if (!ours) {
+        if (openRule && t == nextStart && d.a == 0) continue;
+        break;  // the next section's first tick
+      }
+    }
+    if (t < lastTime) {
+      const long raw = t;
+      if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
+        t += kDaySeconds;
+      if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
+      if (raw > end || t < lastTime) continue;
+    }
+    lastTime = t;
+
+    if (t >= bar + barSec) {
+      const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
+      while (bar < target && last != 0) {
+        if (!write(bar)) {
+          full = true;
+          break;
+        }
+        bar += barSec;
+      }
+      if (full) break;
+      bar = target;
+    }
+
+    if (openRule) {
+      if (t == start && d.a == 0) continue;
+      if (open == callerLast) open = 0;
+      if (count == 1 && bars == 0) {
+        open = p;
+        high = low = 0;
+        count = 2;
+      }
+    }
+
+    seen = p;
+    if (open == 0) open = p;
+    high = high == 0 ? p : std::max(high, p);
+    low = low == 0 ? p : std::min(low, p);
+    last = p;
+
+    if (ticks.size < 12) continue;
+    if (ticks.size < 16 || d.b == 0) {
+      vol += d.a;
+      continue;
+    }
+    // Running totals: a drop, and every further change within that second,
+    // moves the base, so corrections do not count as traded volume.
+    const long e = t == prevTime ? carry : 0;
+    prevTime = t;
+    if (e == -1) {
+      base += d.b - vol;
+    } else {
+      const long e2 = e + (d.b - vol);
+      if (vol > d.b) {
+        base += e2;
+        carry = -1;
+      } else {
+        carry = e2;
+      }
+    }
+    ++count;
+    vol = d.b;
+  }
+
+  const bool exhausted = pos >= ticks.count;
+  while (!full && bar <= lastBar && last != 0) {
+    if (exhausted && seen == 0) break;
+    if (!write(bar)) break;
+    if (exhausted) break;  // at the live end only the open bar
+    bar += barSec;
+  }
+
+  *tickPos = pos;
+  *volumeBase = base;
+  *lastPrice = last;
+  return bars;
+}
+
+}  // namespace
+
+int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
+                                  ZUMinTick* out, int* tickPos, long* lastPrice, long* volumeBase) {
+  if (start == 0 && end == 0) return 0;
+  TickSeries ticks;
+  if (!zustock::detail::HeldSeries(*this, tickIndex, -1, ticks)) return 0;
+  return BuildSection(*this, ticks, barSec, start, end, nextStart, nextEnd, out, SectionBars(start, end, barSec),
+                      tickPos, lastPrice, volumeBase);
+}
+
+int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
+  const int symbolType = GetSymbolType();
+  // Only these types resume at the last bar; the others build the day whole.
+  bool rebuild = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? full : true;
+
+  if (!CFrequencyUtility::IsMin(f)) return 0;
+  const int tickIndex = GetTickIndexInBaseAttr(tickId, 1);
+  if (tickIndex < 0) return 0;
+  TickSeries ticks;
+  if (!zustock::detail::HeldSeries(*this, tickIndex, tickId, ticks)) return 0;
+  if (GetTradeTime(0) <= 0) return 0;
+
+  long last = GetField(FIELD_REF_PRICE);
+  if (last == NO_VALUE) last = 0;
+  const long barSec = zustock::detail::LocalBarSeconds(f);
+  int sections = 0;
+  CUIntArray startArray, endArray;
+  const int n = TradeTimeSize(sections, barSec, startArray, endArray);
+  if (n <= 0) return 0;
+  long starts[4], ends[4];
+  for (int s = 0; s < sections; ++s) starts[s] = long(startArray[s]), ends[s] = long(endArray[s]);
+
+  if (m_nMinTickBufSize < n) {
+    ZUMinTick* grown = new (std::nothrow) ZUMinTick[size_t(n)]();
+    if (!grown) return 0;
+    if (m_pMinTickBuf) std::copy(m_pMinTickBuf, m_pMinTickBuf + std::clamp(m_nMinTickCount, 0, m_nMinTickBufSize), grown);
+    delete[] m_pMinTickBuf;
+    m_pMinTickBuf = grown;
+    m_nMinTickBufSize = n;
+  }
+  // The cache holds one series at one bar length: anything else is rebuilt.
+  if (m_nMinTickTickID != tickId || m_nMinTickFreq != f) rebuild = true;
+  if (rebuild) {
+    m_nMinTickTickPos = 0;
+    m_nMinTickCount = 0;
+    std::fill(m_pMinTickBuf, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
+  }
+
+  int pos = 0, bar = 0, first = 0;
+  long volumeBase = 0;
+  bool found = false;
+  if (m_nMinTickCount > 0) {
+    // Resume at the last bar: re-read the ticks from the one before it.
+    // Times are compared on the trading day's clock, so that a bar after
+    // midnight still lies in its night section.
+    const ZUMinTick& lastBar = m_pMinTickBuf[m_nMinTickCount - 1];
+    int section = -1;
+    long shifted = 0;
+    const long at = zustock::detail::SectionClock(starts, ends, sections, lastBar.m_nTime, &section, &shifted);
+    if (at >= 0) {
+      for (int i = int(std::min<long>(m_nMinTickTickPos, ticks.count)) - 1; i >= 0; --i) {
+        const long t = GetTickField(tickId, i, FIELD_TICK_TIME);
+        if (t <= 0 || t == NO_VALUE) continue;
+        const long clock = zustock::detail::SectionClock(starts, ends, sections, t);
+        if (clock < 0 || clock >= at) continue;
+        pos = i + 1;
+        bar = m_nMinTickCount - 1;
+        starts[section] = shifted;
+        first = section;
+        found = true;
+        break;
+      }
+    }
+    if (found) {
+      // The rebuilt bar goes on from the bars before it.
+      for (int b = 0; b < bar; ++b) volumeBase += m_pMinTickBuf[b].m_nVolume;
+      if (bar > 0) last = m_pMinTickBuf[bar - 1].m_nClose;
+    }
+  }
+
+  bool again = false;
+  for (int s = first; s < sections; ++s) {
+    const bool lastSection = s + 1 >= sections;
+    const int written = BuildSection(*this, ticks, barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1],
+                                     lastSection ? 0 : ends[s + 1], m_pMinTickBuf + bar, n - bar, &pos, &last,
+                                     &volumeBase);
+    bar += written;
+    if (found && written > 1 && !rebuild) again = true;
+  }
+
+  m_nMinTickTickPos = pos;
+  m_nMinTickCount = bar;
+  m_nMinTickTickID = tickId;
+  m_nMinTickFreq = f;
+  std::fill(m_pMinTickBuf + bar, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
+  out = m_pMinTickBuf;
+  if (again) return GetNewMinTickData(tickId, f, out, true);
+  return bar;
+}

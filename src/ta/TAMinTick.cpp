@@ -1,0 +1,170 @@
+// Engine-merged minute bars, the day's bar count over the trading sections,
+// buffer growth and the trade date of CTAStockKey.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <new>
+
+#include "TAInternal.h"
+#include "engine/DataCheck.h"
+#include "zustock/Codes.h"
+#include "zustock/TAStockKey.h"
+#include "zustock/platform/Time.h"
+
+
+using zustock::detail::kDaySeconds;
+
+namespace {
+
+// Beyond this many days of bars a merge buffer stops growing: an engine
+// that keeps answering "too small" is failing, not short of room.
+constexpr long kMaxMergeDays = 64;
+
+}  // namespace
+
+int CTAStockKey::TradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) const {
+  starts.RemoveAll();
+  ends.RemoveAll();
+  sections = 0;
+  long prevEnd = -1;  // the previous section's end as read, before merging
+  for (int i = 0; i < 4; ++i) {
+    const long v = GetTradeTime(i);
+    if (v < 1) break;
+    const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
+    long end = (v / 100 % 100 * 60 + v % 100) * 60;
+    if (end < start) end += kDaySeconds;  // crosses midnight
+    const int last = starts.GetSize() - 1;
+    if (last >= 0 && prevEnd == start) {
+      ends[last] = UINT(end);
+    } else if (last >= 0 && prevEnd == start + kDaySeconds) {
+      ends[last] = UINT(end + kDaySeconds);
+    } else {
+      starts.Add(UINT(start));
+      ends.Add(UINT(end));
+    }
+    prevEnd = end;
+  }
+  sections = starts.GetSize();
+  if (barSec <= 0) return 0;
+  long bars = 0;
+  for (int s = 0; s < sections; ++s) {
+    const long span = long(ends[s]) - long(starts[s]);
+    if (span > 0) bars += (span + barSec - 1) / barSec;
+  }
+  return int(bars);
+}
+
+int CTAStockKey::GetTradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) {
+  return TradeTimeSize(sections, barSec, starts, ends);
+}
+
+namespace {
+
+// Doubles a buffer of records of `recordSize` bytes, or gives an empty one
+// a day's bars; unchanged when neither is possible.
+template <class Buffer>
+void Grow(Buffer& buffer, long dayBars, int recordSize) {
+  try {
+    if (buffer.m_nSize > 0) {
+      const long size = long(buffer.m_nSize) * 2;
+      if (size * recordSize > INT32_MAX) return;
+      auto* data = new uint8_t[size_t(size) * size_t(recordSize)];
+      const int keep = std::clamp(buffer.m_nCount, 0, buffer.m_nSize);
+      if (buffer.m_pData) std::memcpy(data, buffer.m_pData, size_t(keep) * size_t(recordSize));
+      delete[] buffer.m_pData;
+      buffer.m_pData = data;
+      buffer.m_nSize = int(size);
+      return;
+    }
+    if (dayBars <= 0) return;
+    delete[] buffer.m_pData;
+    buffer.m_pData = new uint8_t[size_t(dayBars) * size_t(recordSize)];
+    buffer.m_nSize = int(dayBars);
+    buffer.m_nCount = 0;
+    buffer.m_nState = 0;
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+}  // namespace
+
+void CTAStockKey::GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const {
+  int sections = 0;
+  CUIntArray starts, ends;
+  const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
+  Grow(buffer, dayBars, int(sizeof(MinTickRecord_K)));
+}
+
+void CTAStockKey::GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const {
+  int sections = 0;
+  CUIntArray starts, ends;
+  const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
+  Grow(buffer, dayBars, int(sizeof(MinTickRecord_L2)));
+}
+
+void CTAStockKey::UpdateMinTickData(FrequencyType f) {
+  if (!CFrequencyUtility::IsMin(f)) return;
+  const int tickIndex = GetTickIndexInBaseAttr(51, 1);
+  if (tickIndex < 0) return;
+  const FreqType ft = beta_From(f);
+
+  int sections = 0;
+  CUIntArray starts, ends;
+  const long barSec = long(TransformToMin(f)) * 60;
+  const long dayBars = TradeTimeSize(sections, barSec, starts, ends);
+
+  MinTick_K* buffer;
+  try {
+    buffer = &m_mapMinTickK[ft];
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  // The engine answers 0 while the buffer is too small; it also answers 0
+  // when it fails, so growth stops at a bound instead of doubling forever.
+  const long limit = std::max<long>(dayBars, 1) * kMaxMergeDays;
+  while (!VQMergeMinData(m_hSymbol, tickIndex, buffer->m_pData, buffer->m_nSize, &buffer->m_nCount,
+                         &buffer->m_nState, ft)) {
+    const int before = buffer->m_nSize;
+    if (before >= limit) return;
+    GrowthBuf(*buffer, ft);
+    if (buffer->m_nSize == before) return;
+  }
+
+  CString text;
+  const long lot = GetFieldString(FIELD_LOT_SIZE, text, 0);
+  const bool lots = GetSymbolType() == SYMBOL_TYPE_EMERGING;  // volumes in board lots plus odd-lot shares
+  if (lots && lot == NO_VALUE) return;
+
+  long base = long(int32_t(GetStartDate()));
+  if (base == NO_VALUE) base = long(int32_t(GetTradingDate()));
+  if (base == NO_VALUE) return;
+  if (dayBars == 0 || sections == 0) return;
+  const long s0 = long(starts[0]);
+
+  std::vector<ZUMinTick> bars;
+  try {
+    const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
+    bars.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      MinTickRecord_K r;
+      std::memcpy(&r, buffer->m_pData + size_t(i) * sizeof r, sizeof r);
+      const long roll = (long(r.m_nRollHHMM) / 100 * 60 + r.m_nRollHHMM % 100) * 60;
+      const long days = long(r.m_nDayOffset) + (roll + s0 >= kDaySeconds ? 1 : 0);
+      const long volume = lots ? long(r.m_nVolume) * lot + r.m_nOddLot : long(r.m_nVolume);
+      bars.push_back(ZUMinTick{int32_t(zustock::detail::AddDays(base, days)),
+                               int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds), r.m_nOpen,
+                               r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
+    }
+    m_mapMinTick[ft] = std::move(bars);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+std::vector<ZUMinTick> CTAStockKey::GetMinTickData(FrequencyType f) {
+  try {
+    auto it = m_mapMinTick.find(beta_From(f));
+    return it == m_mapMinTick.end() ? std::vector<ZUMinTick>() : it->second;
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}

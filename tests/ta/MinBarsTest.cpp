@@ -1,0 +1,218 @@
+// Minute bars the library builds from a trade series: the day's bar count
+// over the sections, one section's bars, volumes, the night session across
+// midnight and the incremental build.
+#include "TAFixture.h"
+
+namespace {
+
+using zutest::At;
+using zutest::Bar;
+using zutest::ExpectBars;
+using zutest::TAKey;
+using zutest::TATest;
+using zutest::Trade;
+
+constexpr FrequencyType k1Min = FrequencyType(2), k5Min = FrequencyType(3), k60Min = FrequencyType(7);
+
+TEST_F(TATest, BarsPerDayOverMergedSections) {
+  struct Case {
+    const char* what;
+    std::vector<long> sections;
+    long barSec;
+    int bars, count;
+    std::vector<UINT> starts, ends;
+  } cases[] = {
+      {"5 minutes over 09:00-13:30", {9001330}, 300, 54, 1, {32400}, {48600}},
+      {"the last hour is half an hour", {9001330}, 3600, 5, 1, {32400}, {48600}},
+      {"day and night stay two", {8451345, 15000500}, 60, 300 + 840, 2, {31500, 54000}, {49500, 104400}},
+      {"touching sections merge", {9001200, 12001330}, 300, 54, 1, {32400}, {48600}},
+      {"a night split at midnight joins", {21002400, 230}, 900, 22, 1, {75600}, {95400}},
+      {"no bar length, no bars", {9001330}, 0, 0, 1, {32400}, {48600}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "S" + std::to_string(n++) + ".TW";
+    TAKey key;
+    Open(key, Symbol(id.c_str(), c.sections));
+    int sections = -1;
+    CUIntArray starts, ends;
+    EXPECT_EQ(key.GetTradeTimeSize(sections, c.barSec, starts, ends), c.bars);
+    ASSERT_EQ(sections, c.count);
+    for (int s = 0; s < sections; ++s) {
+      EXPECT_EQ(starts[s], c.starts[size_t(s)]);
+      EXPECT_EQ(ends[s], c.ends[size_t(s)]);
+    }
+  }
+}
+
+TEST_F(TATest, OneSectionOfFiveMinuteBars) {
+  const BaseAttr attr = Symbol("A.TW", {9001330}, 8, 32, 0);  // no reference price
+  TAKey key;
+  Open(key, attr);
+  // No trade before 09:12: the bars before it are not written. 09:15 has
+  // no trade and repeats the last price; a trade at 13:30:00 is the 13:25 bar's.
+  Feed(key, attr, {{At(9, 12, 5), 1000, 5, 5}, {At(9, 13), 1010, 2, 7}, {At(9, 14, 59), 995, 1, 8},
+                   {At(9, 20), 1001, 4, 12}, {At(13, 26), 1002, 1, 13}, {At(13, 30), 1003, 2, 15}});
+  ZUMinTick* bars = nullptr;
+  const int n = key.GetNewMinTickData(1, k5Min, bars, false);
+  ASSERT_GT(n, 3);
+  std::vector<Bar> want = {{At(9, 10), 1000, 1010, 995, 995, 8}, {At(9, 15), 995, 995, 995, 995, 0},
+                           {At(9, 20), 1001, 1001, 1001, 1001, 4}};
+  for (int t = At(9, 25); t < At(13, 25); t += 300) want.push_back({t, 1001, 1001, 1001, 1001, 0});
+  want.push_back({At(13, 25), 1002, 1003, 1002, 1003, 3});
+  ExpectBars(bars, n, want);
+  EXPECT_EQ(bars[0].m_nDate, zutest::kTADate);
+}
+
+TEST_F(TATest, RunningTotalDropWithinASecondIsNoTradedVolume) {
+  const BaseAttr attr = Symbol("D.TW", {9001330});
+  TAKey key;
+  Open(key, attr);
+  // 800 by 09:00:30; 1000 then corrected to 900 within 09:00:40.
+  Feed(key, attr, {{At(9, 0, 30), 100, 800, 800}, {At(9, 0, 40), 100, 200, 1000}, {At(9, 0, 40), 100, 0, 900},
+                   {At(9, 1, 10), 100, 50, 950}});
+  ZUMinTick* bars = nullptr;
+  ASSERT_EQ(key.GetNewMinTickData(1, k1Min, bars, false), 2);
+  EXPECT_EQ(bars[0].m_nVolume, 800);  // the corrected second counts for nothing
+  EXPECT_EQ(bars[1].m_nVolume, 50);
+}
+
+TEST_F(TATest, LaterSectionVolumesStartFromTheDayTotal) {
+  // Two sections with a gap; the second opens at 11:00 but trades only
+  // from 11:10. Its empty leading bars carry no volume and its first
+  // traded bar only its own, with running totals or without.
+  struct Case {
+    const char* what;
+    bool totals;
+  } cases[] = {{"running totals", true}, {"own volumes only", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "V" + std::to_string(n++) + ".TW";
+    const BaseAttr attr = Symbol(id.c_str(), {9001000, 11001200});
+    TAKey key;
+    Open(key, attr);
+    auto total = [&](int v) { return c.totals ? v : 0; };
+    Feed(key, attr, {{At(9, 0), 100, 30, total(30)}, {At(9, 55), 101, 20, total(50)},
+                     {At(11, 10), 102, 7, total(57)}, {At(11, 59), 103, 3, total(60)}});
+    ZUMinTick* bars = nullptr;
+    const int count = key.GetNewMinTickData(1, k5Min, bars, false);
+    ASSERT_EQ(count, 24);
+    long sum = 0;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_GE(bars[i].m_nVolume, 0) << i;
+      sum += bars[i].m_nVolume;
+    }
+    EXPECT_EQ(sum, 60);
+    EXPECT_EQ(bars[12].m_nTime, At(11, 0));
+    EXPECT_EQ(bars[12].m_nVolume, 0);
+    EXPECT_EQ(bars[12].m_nClose, 101);  // the last price carries over
+    EXPECT_EQ(bars[14].m_nTime, At(11, 10));
+    EXPECT_EQ(bars[14].m_nVolume, 7);
+  }
+}
+
+// The night session first (15:00-05:00), then the day (08:45-13:45), as
+// the trading day runs.
+std::vector<Trade> NightAndDay() {
+  return {{At(15, 0), 100, 1, 0},  {At(15, 30), 102, 2, 0}, {At(23, 59, 59), 99, 1, 0}, {At(0, 0, 1), 98, 3, 0},
+          {At(0, 20), 97, 1, 0},   {At(4, 59), 96, 2, 0},   {At(5, 0), 95, 1, 0},       {At(8, 45), 110, 5, 0},
+          {At(10, 0), 111, 1, 0},  {At(13, 44, 59), 112, 2, 0}};
+}
+
+TEST_F(TATest, NightSessionBarsRunPastMidnight) {
+  const BaseAttr attr = Symbol("N.TF", {15000500, 8451345}, 8, 12);
+  TAKey key;
+  Open(key, attr);
+  Feed(key, attr, NightAndDay());
+  ZUMinTick* bars = nullptr;
+  const int n = key.GetNewMinTickData(1, k60Min, bars, false);
+  // 14 night hours and 5 day hours; the day's first bar holds 08:45-09:45.
+  ASSERT_EQ(n, 19);
+  ExpectBars(bars, 3, {{At(15, 0), 100, 102, 100, 102, 3}, {At(16, 0), 102, 102, 102, 102, 0},
+                       {At(17, 0), 102, 102, 102, 102, 0}});
+  ExpectBars(bars + 8, 2, {{At(23, 0), 99, 99, 99, 99, 1}, {At(0, 0), 98, 98, 97, 97, 4}});
+  ExpectBars(bars + 13, 1, {{At(4, 0), 96, 96, 95, 95, 3}});  // 05:00:00 closes the last night bar
+  ExpectBars(bars + 14, 1, {{At(8, 45), 110, 110, 110, 110, 5}});
+  ExpectBars(bars + 18, 1, {{At(12, 45), 112, 112, 112, 112, 2}});
+}
+
+TEST_F(TATest, IncrementalBuildEqualsFullBuild) {
+  // Keys of symbol type 9 resume at their last bar; after every trade the
+  // bars must equal a full build, also past midnight, and on a key whose
+  // bar length changes every call (its cache must not be resumed).
+  const BaseAttr attr = Symbol("I.TF", {15000500, 8451345}, 9, 32, 100);
+  TAKey one, five, both, whole;
+  for (TAKey* key : {&one, &five, &both, &whole}) Open(*key, attr);
+  struct Live {
+    TAKey& key;
+    std::vector<FrequencyType> frequencies;
+  } lives[] = {{one, {k1Min}}, {five, {k5Min}}, {both, {k1Min, k5Min}}};
+  int total = 0;
+  for (const Trade& t : NightAndDay()) {
+    total += t.volume;
+    Feed(one, attr, {{t.time, t.price, t.volume, total}});
+    for (TAKey* key : {&five, &both, &whole}) {
+      key->UpdateQuote();
+      key->UpdateTick(1, 0, 0);
+    }
+    for (const Live& live : lives) {
+      for (FrequencyType f : live.frequencies) {
+        SCOPED_TRACE(testing::Message() << "trade at " << t.time << ", frequency " << int(f));
+        ZUMinTick *got = nullptr, *want = nullptr;
+        const int n = live.key.GetNewMinTickData(1, f, got, false);
+        const std::vector<ZUMinTick> copy(got, got + n);
+        const int m = whole.GetNewMinTickData(1, f, want, true);
+        ASSERT_EQ(n, m);
+        for (int i = 0; i < n; ++i) {
+          EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
+          EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
+          EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
+          EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
+          EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
+          EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TATest, OpenTickRuleSkipsAZeroVolumeTickAtTheStart) {
+  for (const char* id : {"TWSE.FS", "TWSE.FT"}) {
+    SCOPED_TRACE(id);
+    const BaseAttr attr = Symbol(id, {9001330}, 8, 32, 0);
+    TAKey key;
+    Open(key, attr);
+    Feed(key, attr, {{At(9, 0), 500, 0, 0}, {At(9, 0, 5), 510, 3, 3}, {At(9, 0, 9), 505, 1, 4}});
+    ZUMinTick* bars = nullptr;
+    ASSERT_EQ(key.GetNewMinTickData(1, k1Min, bars, true), 1);
+    const bool rule = std::string(id) == "TWSE.FS";
+    EXPECT_EQ(bars[0].m_nOpen, rule ? 505 : 500) << "the second counted trade opens under the rule";
+    EXPECT_EQ(bars[0].m_nHigh, rule ? 505 : 510);
+    EXPECT_EQ(bars[0].m_nClose, 505);
+  }
+}
+
+TEST_F(TATest, MissingPiecesGiveNoBars) {
+  const BaseAttr attr = Symbol("M.TW", {9001330});
+  TAKey key;
+  Open(key, attr);
+  ZUMinTick* bars = nullptr;
+  EXPECT_EQ(key.GetNewMinTickData(1, k1Min, bars, true), 0);  // no trade yet
+  Feed(key, attr, {{At(9, 1), 100, 1, 1}});
+  EXPECT_EQ(key.GetNewMinTickData(1, FrequencyType(1), bars, true), 0);  // ticks are no minute frequency
+  EXPECT_EQ(key.GetNewMinTickData(7, k1Min, bars, true), 0);              // no such series
+  EXPECT_EQ(bars, nullptr);
+  EXPECT_EQ(key.GetNewMinTickData(1, k1Min, bars, true), 1);
+  // A section without start and end builds nothing and moves nothing.
+  int pos = 0;
+  long last = 5, base = 7;
+  ZUMinTick out[2] = {};
+  EXPECT_EQ(key.GetMinTickData_1(0, 60, 0, 0, 0, 0, out, &pos, &last, &base), 0);
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(last, 5);
+  EXPECT_EQ(base, 7);
+}
+
+}  // namespace
