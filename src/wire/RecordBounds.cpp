@@ -2,6 +2,7 @@
 // inside the bytes the caller holds, whatever layout the type names.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "wire/RecordReaders.h"
@@ -50,17 +51,28 @@ bool FieldFits(std::span<const LayoutRow> layout, int extent, Field f, int bytes
   return row == nullptr || RowEnd(layout, *row) <= bytes;
 }
 
+// A text field reads as its address, and its display reads on to a NUL
+// (or its width): the record must hold a NUL from the text's start on, or
+// the display would run past the record's end.
+bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, Field f, int bytes) {
+  const LayoutRow* row = FindLayoutRow(layout, f);
+  if (row == nullptr || row->kind != FieldKind::Text) return true;
+  return row->offset < bytes && std::memchr(record + row->offset, 0, size_t(bytes - row->offset)) != nullptr;
+}
+
 }  // namespace
 
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  if (!FieldFits(HeaderLayout(type), HeaderExtents()[type], f, bytes)) return NO_VALUE_DOUBLE;
+  if (!FieldFits(HeaderLayout(type), HeaderExtents()[type], f, bytes) || !TextEndsInside(record, HeaderLayout(type), f, bytes))
+    return NO_VALUE_DOUBLE;
   return s_pfnHeaderReader[type](record, f);
 }
 
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  if (!FieldFits(TickLayout(type), TickExtents()[type], f, bytes)) return NO_VALUE_DOUBLE;
+  if (!FieldFits(TickLayout(type), TickExtents()[type], f, bytes) || !TextEndsInside(record, TickLayout(type), f, bytes))
+    return NO_VALUE_DOUBLE;
   return s_pfnTickReader[type](record, f);
 }
 

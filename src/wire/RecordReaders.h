@@ -71,7 +71,8 @@ int TextRoom(std::span<const LayoutRow> layout, Field f);
 // Field f of a quote header of `type` (1..27) or a tick record of `type`
 // (1..78) that holds `bytes` bytes, as its reader gives it;
 // NO_VALUE_DOUBLE when the type is out of range, the record null, or f
-// would lie beyond the bytes.
+// would lie beyond the bytes; a text field also when no NUL ends it
+// before the bytes do (its readers read on to the NUL).
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f);
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f);
 

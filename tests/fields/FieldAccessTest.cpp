@@ -96,6 +96,39 @@ TEST_F(FieldTest, HeaderFieldBeyondTheHeaderSizeIsNotRead) {
   EXPECT_EQ(key.GetField(FIELD_LAST_PRICE), 4444);
 }
 
+// A text is read on to its NUL: one that is its record's last field and
+// has no NUL before the record ends is no value, in the quote's carried
+// tick and in the tick series alike (its display ran past the record).
+TEST_F(FieldTest, TextWithoutANulBeforeTheRecordEndsIsNoValue) {
+  // Tick type 25 is one text, field 105, from byte 0 to the record's end.
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "NUL inside" : "no NUL");
+    CStockKey key;
+    BaseAttr attr = WithHeader(MakeAttr(ended ? "2330.TW" : "2317.TW", 1, {{7, 25, 8, true}}), 1, 64);
+    attr.m_anTickExtent[0] = 1;  // a sequence series
+    std::vector<BYTE> tick(8, 'A');
+    if (ended) tick[5] = 0;
+    Serve(key, attr, std::vector<BYTE>(64, 0), {{7, tick}});
+    ASSERT_EQ(key.AddTickID(7), 0);
+    key.UpdateQuote();
+    ASSERT_EQ(key.GetTickCurrentIndex(7), 1);
+    const long carried = key.GetField(Field(105));
+    const long series = key.GetTickField(7, 0, Field(105));
+    if (ended) {
+      ASSERT_NE(carried, NO_VALUE);
+      ASSERT_NE(series, NO_VALUE);
+      EXPECT_STREQ(reinterpret_cast<const char*>(carried), "AAAAA");
+      EXPECT_STREQ(reinterpret_cast<const char*>(series), "AAAAA");
+    } else {
+      EXPECT_EQ(carried, NO_VALUE);
+      EXPECT_EQ(series, NO_VALUE);
+    }
+    CString text;
+    key.GetFieldString(Field(105), text, 0);
+    key.GetTickFieldString(7, 0, Field(105), text, 0);
+  }
+}
+
 TEST_F(FieldTest, LastPriceOfSymbolType17IsTheBestBid) {
   for (int type : {17, 1}) {
     SCOPED_TRACE(type);
