@@ -111,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         key.GetFieldString(Field(f), text, 0);
         key.GetDoubleFieldString(Field(f), text);
       }
+      for (int section = 0; section < 4; ++section) key.GetTradeTime(section);
       const int count = key.GetTickCurrentIndex(1);
       for (int i = 0; i < count && i < 4; ++i)
         for (int f : CatalogueFields()) {

@@ -29,7 +29,13 @@ CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUSTOCK_FUZ
 cmake --build build/fuzz -j"$jobs"
 for target in build/fuzz/fuzz/*_fuzz; do
   echo "-- $(basename "$target")"
-  "$target" -max_total_time="${ZUSTOCK_FUZZ_SECONDS:-15}" -rss_limit_mb=4096 2>&1 | tail -n 1
+  # Seeds from fuzz/corpus/<target>/ when there are some; new inputs go to a
+  # scratch folder, never into the tree.
+  seeds=fuzz/corpus/$(basename "$target")
+  scratch=build/fuzz/corpus/$(basename "$target")
+  mkdir -p "$scratch"
+  [ -d "$seeds" ] || seeds=
+  "$target" -max_total_time="${ZUSTOCK_FUZZ_SECONDS:-15}" -rss_limit_mb=4096 "$scratch" $seeds 2>&1 | tail -n 1
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $target failed"; exit 1; }
 done
 

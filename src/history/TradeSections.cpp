@@ -1,6 +1,7 @@
 // Trading-time sections of a key: the defaults, the sections traded on a
 // date (derived from that day's bars and cached per key), their second
 // ranges and the lookup of bar times in them.
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -102,8 +103,11 @@ using zustock::detail::SectionRanges;
 long CStockKey::GetTradeTime(int index) const {
   if (unsigned(index) > 3) return 0;
   const int type = m_baseAttr.m_nHeaderType;
-  if (type >= 1 && type <= zustock::detail::kHeaderTypeCount && m_keyGuide.m_pQuote) {
-    const double v = zustock::detail::s_pfnHeaderReader[type](m_keyGuide.m_pQuote, Field(FIELD_TRADE_TIME_SECTION1 + index));
+  if (m_keyGuide.m_pQuote) {
+    // The section lies where the header type puts it, if the header holds it.
+    const int bytes = std::min<int>(m_keyGuide.m_quoteAttr.m_nHeaderSize, m_keyGuide.m_nQuoteLen);
+    const double v =
+        zustock::detail::ReadHeaderRecord(type, m_keyGuide.m_pQuote, bytes, Field(FIELD_TRADE_TIME_SECTION1 + index));
     if (v != NO_VALUE_DOUBLE && v > 0 && v < 2147483648.0 && long(v) > 0) return long(v);
   }
   return GetDefaultTradeTime(index);

@@ -137,6 +137,16 @@ TEST_F(HistoryTest, DefaultSectionsPreferTheLiveQuote) {
   EXPECT_EQ(key.GetTradeTime(4), 0);
 }
 
+TEST_F(HistoryTest, LiveSectionBeyondTheHeaderIsNotRead) {
+  // Header type 22 puts field 306 at byte 299; a 64-byte header ends
+  // before it, so the symbol's default stands.
+  BaseAttr attr = FuturesAttr("Q.TW", {9001330, 0, 0, 0}, 1);
+  attr.m_nHeaderType = 22;
+  attr.m_nHeaderSize = 64;
+  SetUpKey(attr, std::vector<uint8_t>(64, 0x11));
+  EXPECT_EQ(key.GetTradeTime(0), 9001330);
+}
+
 TEST_F(HistoryTest, SegmentDatesOfANightThatBeginsOnFriday) {
   // The trading day 2021-07-26 (a Monday) begins on Friday 2021-07-23 at
   // 15:00; its night runs past midnight into Saturday.
