@@ -143,7 +143,7 @@ TEST_F(FixPageTest, DescriptorsAndTheirCount) {
   for (int bad : {3, -1}) {
     key.m_baseAttr.m_nFixPageCount = int16_t(bad);
     EXPECT_EQ(key.GetFixPageAttrCount(), 0);
-    EXPECT_EQ(key.m_baseAttr.m_nFixPageCount, 0);
+    EXPECT_EQ(int(key.m_baseAttr.m_nFixPageCount), 0);  // a packed member binds to no reference
   }
 }
 
