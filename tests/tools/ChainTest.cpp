@@ -1,0 +1,173 @@
+// zustock chain on the bundled TXO 202108 day against Black-Scholes in
+// closed form, computed here from the exchange files: each series' last
+// trade, TX 202108's last trade, the assumed rate of data/info and the
+// year fraction from the trading day to the expiry (both days counted).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "Session.h"
+#include "ToolFixture.h"
+#include "zustock/OptCalcEngine.h"
+
+namespace {
+
+using zutest::RunResult;
+using zutest::RunZustock;
+using zutest::SplitCsv;
+
+constexpr double kRate = 0.008;                // data/info/14-riskless-rate.xml
+constexpr int kDays = 24;                      // 2021-07-26 .. 2021-08-18
+const double kYears = kDays / 365.0;
+
+// Seconds on the trading day's clock, which starts at 15:00.
+int Position(int hhmmss) {
+  const int s = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+  return (s - 15 * 3600 + 86400) % 86400;
+}
+
+// The last trade price of the rows matching `match`, at or before `at`.
+double LastTrade(const std::string& file, const std::map<std::string, std::string>& match, int at) {
+  std::stringstream in(zutest::BundledText(file));
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = SplitCsv(line);
+  auto column = [&](const std::string& name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+  std::vector<std::pair<size_t, std::string>> filter;
+  for (const auto& [name, value] : match) filter.emplace_back(column(name), value);
+  const size_t time = column("time"), price = column("price");
+  double last = NAN;
+  int lastAt = -1;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> c = SplitCsv(line);
+    bool mine = true;
+    for (const auto& [i, value] : filter) mine = mine && c[i] == value;
+    const int t = mine ? std::stoi(c[time]) : 0;
+    if (!mine || Position(t) > Position(at) || Position(t) < lastAt) continue;
+    last = std::stod(c[price]);
+    lastAt = Position(t);
+  }
+  return last;
+}
+
+double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double D1(double S, double K, double sigma) {
+  return (std::log(S / K) + (kRate + sigma * sigma / 2) * kYears) / (sigma * std::sqrt(kYears));
+}
+double Price(bool call, double S, double K, double sigma) {
+  const double d1 = D1(S, K, sigma), d2 = d1 - sigma * std::sqrt(kYears), df = std::exp(-kRate * kYears);
+  return call ? S * N(d1) - K * df * N(d2) : K * df * N(-d2) - S * N(-d1);
+}
+// Implied volatility by bisection on the closed form.
+double Implied(bool call, double S, double K, double price) {
+  double lo = 1e-4, hi = 3;
+  for (int i = 0; i < 200; ++i) {
+    const double mid = (lo + hi) / 2;
+    (Price(call, S, K, mid) < price ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+// Rows of the chain by strike: the call's nine cells, the strike, the put's.
+std::map<long, std::vector<std::string>> ChainRows(const std::string& out) {
+  std::map<long, std::vector<std::string>> rows;
+  std::stringstream in(out);
+  std::string line;
+  std::getline(in, line);  // header
+  std::getline(in, line);  // titles
+  while (std::getline(in, line)) {
+    std::stringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() == 19) rows[std::stol(w[9])] = w;
+  }
+  return rows;
+}
+
+class ChainTest : public zutest::ToolTest {};
+
+TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
+  for (const char* at : {"10:00:00", "13:00:00"}) {
+    SCOPED_TRACE(at);
+    const RunResult r = RunZustock({"chain", "--at", at, "--strikes", "16900-17500", "TXO", "202108"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const int hhmmss = std::stoi(std::string(at).substr(0, 2) + std::string(at).substr(3, 2) + std::string(at).substr(6, 2));
+    const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, hhmmss);
+    EXPECT_NE(r.out.find("underlying TX202108.TF " + std::to_string(long(S)) + "  remaining days 24"), std::string::npos)
+        << r.out;
+    const auto rows = ChainRows(r.out);
+    ASSERT_EQ(rows.size(), 7u) << r.out;
+    for (const auto& [strike, cells] : rows) {
+      for (bool call : {true, false}) {
+        SCOPED_TRACE(std::to_string(strike) + (call ? " C" : " P"));
+        const double price = LastTrade("taifex-2021-07-26/options.csv.gz",
+                                       {{"product", "TXO"}, {"month", "202108"}, {"strike", std::to_string(long(strike))},
+                                        {"call_put", call ? "C" : "P"}},
+                                       hhmmss);
+        const size_t side = call ? 0 : 10;
+        ASSERT_DOUBLE_EQ(std::stod(cells[side]), price);
+        const double iv = Implied(call, S, double(strike), price);
+        EXPECT_NEAR(std::stod(cells[side + 3]), iv * 100, 0.01);  // text "%.2f"
+        const double delta = call ? N(D1(S, strike, iv)) : N(D1(S, strike, iv)) - 1;
+        EXPECT_NEAR(std::stod(cells[side + 4]), delta, 2e-4);     // text "%.4f"
+        // The theoretical price at the implied volatility is the trade price
+        // within the search's tolerance of 0.01.
+        EXPECT_NEAR(std::stod(cells[side + 8]), price, 0.011);
+      }
+    }
+  }
+}
+
+// At one volatility, call minus put of the engine's theoretical prices is
+// S - K e^(-rT) within the error of the normal approximation (7.5e-8 on
+// each N, times S and K, for each price).
+TEST_F(ChainTest, PutCallParityOfTheoreticalPrices) {
+  zustock::tool::DataSet data;
+  std::string error;
+  ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
+  std::vector<int> symbols;
+  for (long strike : {16800, 17200, 17600})
+    for (const char* side : {"C", "P"}) symbols.push_back(data.Find("TXO202108" + std::string(side) + std::to_string(strike) + ".TF"));
+  ASSERT_EQ(std::count(symbols.begin(), symbols.end(), -1), 0);
+  zustock::tool::Session session;
+  ASSERT_TRUE(session.Open(data, symbols, error)) << error;
+  session.Replay().CatchUp(11 * 3600);
+  const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, 110000);
+  for (int i = 0; i < 6; i += 2) {
+    const double K = 16800 + 400 * (i / 2);
+    SCOPED_TRACE(K);
+    double theo[2];
+    for (int side = 0; side < 2; ++side) {
+      CStockKey& key = session.Key(i + side);
+      CString text;
+      theo[side] = COptCalcEngine::CalcOptFieldData(FIELD_THEORY_PRICE, &key, key.GetRelatedStockKey(), side, K, 0,
+                                                    COptCalcEngine::GetRisklessRData(), {0.2}, text);
+    }
+    EXPECT_NEAR(theo[0] - theo[1], S - K * std::exp(-kRate * kYears), 2 * 7.5e-8 * (S + K) * 2);
+  }
+}
+
+TEST_F(ChainTest, BadInput) {
+  struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"chain", "TXO"}, "zustock: chain needs a PRODUCT and a MONTH (as in: chain TXO 202108)\n"},
+      {{"chain", "TXO", "2021-08"}, "zustock: bad month '2021-08' (expected YYYYMM)\n"},
+      {{"chain", "--strikes", "17500-17000", "TXO", "202108"},
+       "zustock: bad strike range '17500-17000' for --strikes (expected A-B, A <= B)\n"},
+      {{"chain", "--at", "25:00:00", "TXO", "202108"}, "zustock: bad time '25:00:00' for --at (expected HH:MM:SS)\n"},
+      {{"chain", "TXO", "202109"}, "zustock: no option series of TXO 202109\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = RunZustock(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace
