@@ -222,8 +222,8 @@ void CStockAttr::GetFieldString(Field field, long value, CString& text, int mode
       size_t sign = mode == 0 && value > 0 ? 1 : 0;
       buffer[0] = '+';
       size_t length = FormatChangeText(*this, value, buffer + sign);
-      if (GetExchID() == kStripZerosExchange) StripTrailingZeros(buffer + sign, length);
-      text = buffer;
+      if (GetExchID() == kStripZerosExchange) length = StripTrailingZeros(buffer + sign, length);
+      text.SetString(buffer, int(sign + length));
       break;
     }
     case FieldRule::ChangeRounded: {

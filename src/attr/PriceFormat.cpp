@@ -51,15 +51,15 @@ long CStockAttr::CalcVolumeRatio(long a, long b) const {
 
 void CStockAttr::GetPriceString(long price, CString& text, int useMinTick) const {
   char buffer[128];
-  FormatPriceText(*this, price, useMinTick, buffer);
-  text = buffer;
+  const size_t length = FormatPriceText(*this, price, useMinTick, buffer);
+  text.SetString(buffer, int(length));
   if (price == kSpecialPrice) text.LoadString(kSpecialPriceText);
 }
 
 void CStockAttr::GetPriceChangeString(long change, CString& text) const {
   char buffer[128];
-  FormatChangeText(*this, change, buffer);
-  text = buffer;
+  const size_t length = FormatChangeText(*this, change, buffer);
+  text.SetString(buffer, int(length));
 }
 
 long CStockAttr::GetPriceChangeString(long price, long reference, CString& text, int mode) const {

@@ -87,7 +87,7 @@ const SpreadInfo* CStockAttr::GetSpreadEntry() const {
   if (GetSymbolType() == 0) return nullptr;
   const int spreadType = GetSpreadType();
   SpreadEntryMemo& memo = m_spreadEntryMemo;
-  const unsigned generation = SpreadTableGeneration();
+  const unsigned generation = g_spreadTableGeneration;
   if (memo.generation == generation && memo.table == m_pSpreadInfo && memo.count == m_nSpreadCount &&
       memo.spreadType == spreadType)
     return memo.entry;

@@ -13,13 +13,6 @@ SpreadInfo* CStockAttr::m_pSpreadInfo = nullptr;
 int CStockAttr::m_nSpreadCount = 0;
 
 namespace zustock::detail {
-
-namespace {
-// Starts at 1: a key's memo of generation 0 was never looked up.
-unsigned g_spreadTableGeneration = 1;
-}  // namespace
-
-unsigned SpreadTableGeneration() { return g_spreadTableGeneration; }
 namespace {
 
 constexpr int kDefaultSpreadResource = 1001;
