@@ -12,6 +12,10 @@
 #include "zustock/platform/Object.h"
 #include "zustock/platform/WinTypes.h"
 
+namespace zustock::detail {
+struct SpreadMemoAccess;
+}
+
 class ZUSTOCK_API CStockAttr : public CObject {
   DECLARE_DYNCREATE(CStockAttr)
 
@@ -176,4 +180,23 @@ class ZUSTOCK_API CStockAttr : public CObject {
     const SpreadInfo* entry = nullptr;
   };
   mutable SpreadEntryMemo m_spreadEntryMemo;
+
+  // The last two bands a price fell in (a board shows prices of one band
+  // and changes with the lowest band's decimals): the range of compared
+  // prices (price * the entry's scale) that ends in the same band, and
+  // the answer there.
+  friend struct zustock::detail::SpreadMemoAccess;
+  struct SpreadBandMemo {
+    const SpreadInfo* entry = nullptr;  // null: an empty slot
+    unsigned generation = 0;
+    int decimalPt = 0;
+    long long low = 0;   // first compared price of the range
+    long long high = 0;  // first compared price beyond it
+    long step = 1;
+    int decimals = 0;
+    long upper = 0;  // the band's bounds as the table writes them
+    long lower = 0;
+  };
+  mutable SpreadBandMemo m_aSpreadBandMemo[2];
+  mutable int m_nSpreadBandMemoNext = 0;
 };

@@ -1,5 +1,7 @@
 // Tick sizes from the process-wide table and the price steps built on
 // them. Lookups are allocation-free and linear in entries and bands.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -34,6 +36,27 @@ struct SpreadLookup {
   int32_t down = 1;
 };
 
+}  // namespace
+
+// The band memos of a key (CStockAttr's friend).
+struct SpreadMemoAccess {
+  using Memo = CStockAttr::SpreadBandMemo;
+  static const Memo* Find(const CStockAttr& key, const SpreadInfo* entry, int dp, int32_t compared) {
+    for (const Memo& m : key.m_aSpreadBandMemo) {
+      if (m.entry == entry && m.generation == g_spreadTableGeneration && m.decimalPt == dp && m.low <= compared &&
+          compared < m.high)
+        return &m;
+    }
+    return nullptr;
+  }
+  static void Keep(const CStockAttr& key, const Memo& memo) {
+    key.m_aSpreadBandMemo[key.m_nSpreadBandMemoNext] = memo;
+    key.m_nSpreadBandMemoNext ^= 1;
+  }
+};
+
+namespace {
+
 // Bounds are written only when not null (FindSpread has none).
 SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* lower) {
   SpreadLookup r;
@@ -50,20 +73,45 @@ SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* 
   diff = dp - entry->DP;
   r.up = diff > 0 ? ScaleFactor(diff) : 1;
   r.down = diff < 0 ? ScaleFactor(-diff) : 1;
+  const SpreadRule* matched = nullptr;
+  // The compared prices that end in the same band as this one: within the
+  // band, and on this price's side of every band walked past.
+  long long low = INT32_MIN, high = 1LL + INT32_MAX;
   if (entry->Step != 0) {
     rawStep = entry->Step;
   } else {
-    int32_t p = Product32(int32_t(price), r.down);
+    const int32_t p = Product32(int32_t(price), r.down);
+    if (const SpreadMemoAccess::Memo* memo = SpreadMemoAccess::Find(key, entry, dp, p)) {
+      if (upper != nullptr) *upper = memo->upper;
+      if (lower != nullptr) *lower = memo->lower;
+      r.step = memo->step;
+      r.decimals = memo->decimals;
+      return r;
+    }
     for (int j = 0; j < kMaxBands; ++j) {
       const SpreadRule& band = entry->Rule[j];
       if (upper != nullptr) *upper = band.Max;
       if (lower != nullptr) *lower = band.Min;
-      if (band.Max == SPREAD_OPEN_MAX ||
-          (Product32(band.Min, r.up) <= p && p < Product32(band.Max, r.up))) {
-        rawStep = band.Step;
+      const int32_t from = Product32(band.Min, r.up), to = Product32(band.Max, r.up);
+      if (band.Max == SPREAD_OPEN_MAX) {
+        matched = &band;
         break;
       }
+      if (from <= p && p < to) {
+        matched = &band;
+        low = std::max<long long>(low, from);
+        high = std::min<long long>(high, to);
+        break;
+      }
+      if (from < to) {
+        if (p < from) {
+          high = std::min<long long>(high, from);
+        } else {
+          low = std::max<long long>(low, to);
+        }
+      }
     }
+    if (matched != nullptr) rawStep = matched->Step;
   }
   r.step = long(r.up) * rawStep / r.down;
   // A step is never below one unit of the key's scale (a missing Step
@@ -71,6 +119,9 @@ SpreadLookup LookUpSpread(const CStockAttr& key, long price, long* upper, long* 
   if (r.step < 1) r.step = 1;
   int decimals = dp - diff - TrailingZeros(rawStep);
   r.decimals = decimals > 0 ? decimals : 0;
+  if (matched != nullptr)
+    SpreadMemoAccess::Keep(key, {entry, g_spreadTableGeneration, dp, low, high, r.step, r.decimals, matched->Max,
+                                 matched->Min});
   return r;
 }
 

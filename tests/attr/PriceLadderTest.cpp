@@ -3,7 +3,11 @@
 // below 1000, 5.00 from 1000 on.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "AttrFixture.h"
+#include "vqproxy/Market.h"
 #include "zustock/StockAttr.h"
 
 namespace {
@@ -137,3 +141,48 @@ TEST_F(SpreadTableTest, StepOneLeavesPricesOnTheGrid) {
 }
 
 }  // namespace
+
+// A key remembers the bands its last prices fell in. Walked in an order
+// that jumps between bands, every answer must be the one a key without
+// memos gives, over the built-in ladders and over an engine table whose
+// bands overlap, leave gaps and hold an empty band before the open one.
+TEST_F(SpreadTableTest, RememberedBandsAnswerAsTheWalk) {
+  struct Answer {
+    long step, upper, lower;
+    int decimals;
+    bool operator==(const Answer&) const = default;
+  };
+  const auto ask = [](const CStockAttr& key, long price) {
+    Answer a{0, NO_VALUE, NO_VALUE, -1};
+    a.step = key.FindSpread1(price, a.upper, a.lower, &a.decimals);
+    return a;
+  };
+  std::vector<long> prices;
+  for (long p = -600; p <= 12000000; p = p < 3000 ? p + 7 : p * 11 / 10 + 3) prices.push_back(p);
+  const size_t n = prices.size();
+  for (size_t i = 0; i < n; i += 3) prices.push_back(prices[(i * 7919) % n]);  // jumps back and forth
+  prices.insert(prices.end(), {INT32_MIN + 1L, INT32_MAX, 0, 1, 999, 1000, 4999, 5000, 9999, 10000});
+
+  const auto walk = [&](const KeySpec& spec) {
+    CStockAttr key = MakeKey(spec);
+    for (long price : prices) {
+      const CStockAttr fresh(key);  // a copy starts without memos
+      ASSERT_EQ(ask(key, price), ask(fresh, price))
+          << "type " << spec.spreadType << " dp " << spec.decimal << " price " << price;
+    }
+  };
+  for (int type : {1, 2, 3, 9, 10, 13, 101, 105})
+    for (int dp : {0, 1, 2, 3, 5}) walk({.decimal = dp, .spreadType = type});
+
+  SpreadInfo odd{};
+  odd.Type = 1;
+  odd.DP = 2;
+  odd.Rule[0] = {1000, 5000, 5, 0};
+  odd.Rule[1] = {0, 2000, 1, 0};       // overlaps the first band below it
+  odd.Rule[2] = {8000, 9000, 20, 0};   // a gap from 5000 to 8000
+  odd.Rule[3] = {0, 0, 0, 0};          // empty
+  odd.Rule[4] = {9500, -1, 100, 0};    // open: takes every price left, whatever its Min
+  vq::Market::Get().SetSpreadRules({odd});
+  CStockAttr::SetSpreadInfo();
+  for (int dp : {1, 2, 3}) walk({.decimal = dp, .spreadType = 1});
+}
