@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need
-# (only those that are missing).
+# (only those that are missing): the compilers with their sanitizer
+# runtimes (GCC's for the ThreadSanitizer, AddressSanitizer and
+# UndefinedBehaviorSanitizer builds, clang's with libFuzzer for the fuzz
+# targets), the libraries, and the tools scripts/test.sh runs.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libboost-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libquantlib0-dev zlib1g-dev)
+packages=(g++ libasan8 libtsan2 libubsan1 clang libclang-rt-dev cmake make pkg-config
+          libboost-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev
+          zlib1g-dev coreutils findutils grep sed)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

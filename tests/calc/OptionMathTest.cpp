@@ -117,7 +117,7 @@ std::vector<double> AskInOrder(const std::vector<double>& xs, size_t stride, boo
   return out;
 }
 
-TEST(NormDist, RememberedAnswersDoNotDependOnTheOrder) {
+TEST(NormDistConcurrency, RememberedAnswersDoNotDependOnTheOrder) {
   std::vector<double> xs;
   for (double x = -6; x <= 6; x += 0.37) xs.push_back(x);
   xs.push_back(0.0);
@@ -141,7 +141,7 @@ TEST(NormDist, RememberedAnswersDoNotDependOnTheOrder) {
 
 // Two points at once give what two single questions give, whichever of
 // them is remembered already.
-TEST(NormDist, PairAgreesWithSingles) {
+TEST(NormDistConcurrency, PairAgreesWithSingles) {
   std::mt19937_64 random(3);
   std::uniform_real_distribution<double> uniform(-5.0, 5.0);
   for (int i = 0; i < 2000; ++i) {

@@ -109,7 +109,7 @@ TEST(LogMgr, IsCreatedAgainAfterDeletionWithTheNewRoot) {
   EXPECT_NE(ReadText(home.Path() + "/Log/ZU" + Today() + ".log").find("\tB\tg\tsecond"), std::string::npos);
 }
 
-TEST(LogMgr, ConcurrentFirstUseCreatesOneManagerAndWholeLines) {
+TEST(LogMgrConcurrency, FirstUseCreatesOneManagerAndWholeLines) {
   TempHome home;
   constexpr int kThreads = 8;
   constexpr int kLines = 200;

@@ -19,7 +19,7 @@ bool WriterWaiting(CInfoRWLock& lock) {
   return waiting;
 }
 
-TEST(InfoRWLock, ReadersShareTheLock) {
+TEST(InfoRWLockConcurrency, ReadersShareTheLock) {
   CInfoRWLock lock;
   lock.LockRead();
   std::thread other([&] {
@@ -31,7 +31,7 @@ TEST(InfoRWLock, ReadersShareTheLock) {
   EXPECT_EQ(lock.m_nReaders, 0);
 }
 
-TEST(InfoRWLock, WriterWaitsForReadersAndNewReadersWaitForTheWriter) {
+TEST(InfoRWLockConcurrency, WriterWaitsForReadersAndNewReadersWaitForTheWriter) {
   CInfoRWLock lock;
   std::mutex orderMutex;
   std::vector<int> order;  // 1: first reader leaves, 2: writer in, 3: writer out, 4: second reader in
@@ -68,7 +68,7 @@ TEST(InfoRWLock, WriterWaitsForReadersAndNewReadersWaitForTheWriter) {
   EXPECT_EQ(lock.m_bWriterWaiting, 0);
 }
 
-TEST(InfoRWLock, WriterWithoutReadersDoesNotWait) {
+TEST(InfoRWLockConcurrency, WriterWithoutReadersDoesNotWait) {
   CInfoRWLock lock;
   lock.LockWrite();
   EXPECT_EQ(lock.m_bWriterWaiting, 0);

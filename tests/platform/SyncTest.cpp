@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(CriticalSection, RecursiveAndExclusive) {
+TEST(CriticalSectionConcurrency, RecursiveAndExclusive) {
   CCriticalSection cs;
   {
     CSingleLock outer(&cs, TRUE);
@@ -51,7 +51,7 @@ TEST(Event, ManualAndAutoReset) {
   EXPECT_TRUE(lock.Lock(0));
 }
 
-TEST(Event, WakesAWaiter) {
+TEST(EventConcurrency, WakesAWaiter) {
   CEvent ev;
   std::atomic<bool> woke{false};
   std::thread waiter([&] {

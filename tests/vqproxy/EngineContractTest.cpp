@@ -1,0 +1,81 @@
+// The reference engine's own contract, which every failure-path test of the
+// library relies on: injected failures, call counts, the registration log
+// and what Reset forgets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MarketFixture.h"
+
+namespace {
+
+using zutest::MakeAttr;
+
+class EngineContractTest : public zutest::MarketTest {
+ protected:
+  void SetUp() override {
+    MarketTest::SetUp();
+    market().AddSymbol(MakeAttr("2330.TW", 1, {{1, 1, 32, true}}));
+    h = VQGetSymbol("2330.TW");
+    ASSERT_NE(h, 0u);
+  }
+  VQHANDLE h = 0;
+};
+
+TEST_F(EngineContractTest, AFailingFunctionAnswersZeroUntilClearedAndEveryCallCounts) {
+  const VQHANDLE handle = h;
+  struct {
+    const char* name;
+    std::function<int()> call;
+  } cases[] = {
+      {"VQGetSymbol", [] { return VQGetSymbol("2330.TW") != 0 ? 1 : 0; }},
+      {"VQGetSymbolBaseAttr", [handle] { BaseAttr a{}; return VQGetSymbolBaseAttr(handle, &a); }},
+      {"VQSymbolAddQuote", [handle] { return VQSymbolAddQuote(handle, 1); }},
+      {"VQSymbolAddTick", [handle] { return VQSymbolAddTick(handle, 1, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long before = Calls(c.name);
+    EXPECT_EQ(c.call(), 1);
+    market().FailCall(c.name);
+    EXPECT_EQ(c.call(), 0);
+    for (const auto& other : cases) {  // only the named function fails
+      if (&other != &c) {
+        EXPECT_EQ(other.call(), 1) << other.name;
+      }
+    }
+    market().FailCall(c.name, false);
+    EXPECT_EQ(c.call(), 1);
+    EXPECT_EQ(Calls(c.name), before + 3);
+  }
+}
+
+TEST_F(EngineContractTest, RegistrationLogListsEachCallInOrder) {
+  ASSERT_EQ(VQSymbolAddQuote(h, 1), 1);
+  ASSERT_EQ(VQSymbolAddTick(h, 1, 1), 1);
+  ASSERT_EQ(VQSymbolAddTAData(h, 3, FreqType(2), "5,10"), 1);
+  ASSERT_EQ(VQSymbolRemoveTick(h, 1, 1), 1);
+  market().FailCall("VQSymbolAddDBData");
+  EXPECT_EQ(VQSymbolAddDBData(h, 4, "p"), 0);  // a refused call registers nothing
+  EXPECT_EQ(VQSymbolAddHistData(h + 1000, FreqType(2)), 0);  // nor does an unknown handle
+  const std::vector<std::string> want = {
+      "VQSymbolAddQuote(2330.TW,1)", "VQSymbolAddTick(2330.TW,1,1)", "VQSymbolAddTAData(2330.TW,3,2,5,10)",
+      "VQSymbolRemoveTick(2330.TW,1,1)"};
+  EXPECT_EQ(market().RegistrationLog(), want);
+}
+
+TEST_F(EngineContractTest, ResetForgetsSymbolsCountsFailuresAndTheLog) {
+  ASSERT_EQ(VQSymbolAddQuote(h, 1), 1);
+  market().FailCall("VQGetSymbolBaseAttr");
+  market().Reset();
+  EXPECT_EQ(Calls("VQSymbolAddQuote"), 0);
+  EXPECT_TRUE(market().RegistrationLog().empty());
+  EXPECT_EQ(VQGetSymbol("2330.TW"), 0u);  // the symbol is gone
+  market().AddSymbol(MakeAttr("2330.TW", 1, {{1, 1, 32, true}}));
+  BaseAttr a{};
+  EXPECT_EQ(VQGetSymbolBaseAttr(VQGetSymbol("2330.TW"), &a), 1);  // the failure is gone too
+}
+
+}  // namespace
