@@ -442,6 +442,27 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // Releases the minute caches.
   void ClearMinTickCache();
 
+  // ---- past day ----------------------------------------------------------------
+  // Registers one past day (engine frequency, date) in place of the
+  // previous one; true when both its bars and its TA values registered.
+  bool AddHistDailyDataRequest(FreqType freq, long date);
+  void ClearHistDailyData();
+  // Fetch and unpack the day's bar and TA blobs; false without the day or
+  // for a missing or invalid blob.
+  bool UpdateHistDailyData();
+  bool UpdateHistDailyTAData();
+  // Day-level values (3, 6-11, 47, 48, 52, 77-79, 128); NO_VALUE when absent.
+  long GetHistDailyField(Field f) const;
+  long GetHistDailyFieldAdv(Field f) const;
+  long GetHistDailyFieldString(Field f, CString& text, int mode) const;
+  // Tick id 55: the TA values; any other id: the bars.
+  int GetHistDailyTickCurrentIndex(int tickId) const;
+  long GetHistDailyTickField(int tickId, int index, Field f) const;
+  long GetHistDailyTickFieldAdv(int tickId, int index, Field f) const;
+  long GetHistDailyTickFieldString(int tickId, int index, Field f, CString& text, int mode) const;
+  const std::vector<std::pair<int, int>>& GetHistDailyTimeSection() const;
+  bool IsAccrossHistDateData() const;
+
  protected:
   ZUHistData* GetNewServerKData(FreqType ft, int first, int end, int& count);
   ZUHistData* GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
