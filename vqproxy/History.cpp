@@ -279,14 +279,36 @@ void Market::SetHistBars(const char* id, int freqType, const std::vector<VQHistB
   State().Ensure(id).histBars[freqType] = bars;
 }
 
-void Market::UpdateHistBar(const char* id, int freqType, const VQHistBar& bar) {
-  std::lock_guard lock(State().mutex);
-  auto& bars = State().Ensure(id).histBars[freqType];
+namespace {
+
+void ReplaceOrAppend(std::vector<VQHistBar>& bars, const VQHistBar& bar) {
   if (!bars.empty() && bars.back().m_nDate == bar.m_nDate && bars.back().m_nTime == bar.m_nTime &&
       bars.back().m_nTradeDate == bar.m_nTradeDate)
     bars.back() = bar;
   else
     bars.push_back(bar);
+}
+
+}  // namespace
+
+void Market::UpdateHistBar(const char* id, int freqType, const VQHistBar& bar) {
+  std::lock_guard lock(State().mutex);
+  ReplaceOrAppend(State().Ensure(id).histBars[freqType], bar);
+}
+
+void Market::UpdateHistory(const char* id, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
+                           int tickCount) {
+  std::lock_guard lock(State().mutex);
+  detail::PublishHistory(State().Ensure(id), freqType, bars, barCount, ticks, tickCount);
+}
+
+void detail::PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
+                            int tickCount) {
+  if (bars && barCount > 0) {
+    auto& series = s.histBars[freqType];
+    for (int i = 0; i < barCount; ++i) ReplaceOrAppend(series, bars[i]);
+  }
+  if (ticks && tickCount > 0) s.histTicks.insert(s.histTicks.end(), ticks, ticks + tickCount);
 }
 
 void Market::SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks) {

@@ -62,6 +62,7 @@ void Market::Reset() {
     State().handleOf.clear();
     State().handleStates.clear();
     State().symbols.clear();
+    ++State().generation;
     State().registrationLog.clear();
     State().quoteLists.clear();
     State().nextQuoteList = 1;

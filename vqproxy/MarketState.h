@@ -54,6 +54,7 @@ struct MarketState {
   // nodes stay put until Reset empties both.
   std::vector<SymbolState*> handleStates;
   std::map<std::string, SymbolState> symbols;
+  uint64_t generation = 0;  // counts Resets: a remembered SymbolState* of an older one is gone
   // A deque: a long log grows without copying itself while the mutex is held.
   std::deque<std::string> registrationLog;
   std::map<unsigned long, QuoteListState> quoteLists;
@@ -73,6 +74,10 @@ MarketState& State();
 // QuoteLength(qa) bytes) and, when info is given, the information record.
 void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info);
 int QuoteLength(const QuoteAttr& qa);
+
+// Market::UpdateHistory on a symbol already found; the caller holds the mutex.
+void PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
+                    int tickCount);
 
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
 int TickSizeOf(const BaseAttr& attr, int tickId);

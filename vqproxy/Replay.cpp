@@ -10,6 +10,7 @@
 #include <queue>
 
 #include "ReplayEncoder.h"
+#include "MarketState.h"
 #include "ReplayHistory.h"
 #include "vqproxy/Market.h"
 
@@ -50,6 +51,9 @@ struct Replay::Impl {
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
     detail::HistoryBuilder history;
+    // The market's record of this symbol, found once per market generation.
+    detail::SymbolState* market = nullptr;
+    uint64_t generation = 0;
   };
 
   int dayStart = 0;
@@ -67,11 +71,17 @@ struct Replay::Impl {
   // Hands the history built since the last call to the market.
   void PublishHistory(Running& r) {
     const auto& bars = r.history.Bars();
-    for (size_t i = r.history.FirstChangedBar(); i < bars.size(); ++i)
-      Market::Get().UpdateHistBar(r.id.c_str(), detail::kMinuteBarFreq, bars[i]);
     const auto& ticks = r.history.Ticks();
-    const size_t from = r.history.FirstNewTick();
-    if (from < ticks.size()) Market::Get().AppendHistTicks(r.id.c_str(), ticks.data() + from, int(ticks.size() - from));
+    const size_t bar = r.history.FirstChangedBar();
+    if (bar < bars.size() || !ticks.empty()) {
+      std::lock_guard lock(detail::State().mutex);
+      if (!r.market || r.generation != detail::State().generation) {
+        r.market = &detail::State().Ensure(r.id.c_str());
+        r.generation = detail::State().generation;
+      }
+      detail::PublishHistory(*r.market, detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
+                             ticks.data(), int(ticks.size()));
+    }
     r.history.MarkPublished();
   }
 
@@ -136,7 +146,7 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   {
     // The day blob holds the whole day, as a past day's would.
     detail::HistoryBuilder day;
-    day.Init(r.symbol.attr, r.symbol.tradingDate);
+    day.Init(r.symbol.attr, r.symbol.tradingDate, false);
     for (const ReplayEvent& e : r.symbol.events) day.Add(e);
     double scale = 1;
     for (int i = 0; i < r.symbol.attr.m_nDecimal && i < 9; ++i) scale *= 10;

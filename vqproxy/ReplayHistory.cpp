@@ -28,9 +28,10 @@ int32_t DateOf(long days) {
 
 }  // namespace
 
-void HistoryBuilder::Init(const BaseAttr& attr, int32_t tradingDate) {
+void HistoryBuilder::Init(const BaseAttr& attr, int32_t tradingDate, bool withTicks) {
   *this = HistoryBuilder();
   tradingDate_ = tradingDate;
+  withTicks_ = withTicks;
   for (int i = 0; i < attr.m_nDecimal && i < 9; ++i) scale_ *= 10;
   for (int i = 0; i < 4; ++i) {
     const int32_t v = attr.m_anTradeTime[i];
@@ -67,7 +68,8 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
   const double price = e.price / scale_;
   const double volume = e.volume > 0 ? e.volume : 0;
   const int minute = e.time / 60;
-  const long absolute = DaysOf(date) * 1440 + minute;
+  if (date != lastDate_) lastDate_ = date, lastDays_ = DaysOf(date);
+  const long absolute = lastDays_ * 1440 + minute;
 
   if (absolute != lastMinute_) {
     // Minutes without trades between two bars of one section carry the
@@ -91,6 +93,7 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
     changedBar_ = std::min(changedBar_, bars_.size() - 1);
   }
 
+  if (!withTicks_) return;
   const int32_t hhmmss = e.time / 3600 * 10000 + e.time / 60 % 60 * 100 + e.time % 60;
   sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
   lastTickTime_ = hhmmss;
@@ -106,7 +109,7 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
 
 void HistoryBuilder::MarkPublished() {
   changedBar_ = bars_.size();
-  publishedTicks_ = ticks_.size();
+  ticks_.clear();
 }
 
 std::vector<uint8_t> DayBlobOf(const std::vector<VQHistBar>& bars, double refPrice) {

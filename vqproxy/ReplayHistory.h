@@ -16,15 +16,16 @@ inline constexpr int kMinuteBarFreq = 2;
 
 class HistoryBuilder {
  public:
-  void Init(const BaseAttr& attr, int32_t tradingDate);
+  // withTicks false builds the bars alone.
+  void Init(const BaseAttr& attr, int32_t tradingDate, bool withTicks = true);
   // Folds one event in; events that are no trade are ignored.
   void Add(const ReplayEvent& e);
 
   const std::vector<VQHistBar>& Bars() const { return bars_; }
+  // Tick records made since the last MarkPublished.
   const std::vector<VQHistTick>& Ticks() const { return ticks_; }
   // Bars from this index on changed since the last MarkPublished.
   size_t FirstChangedBar() const { return changedBar_; }
-  size_t FirstNewTick() const { return publishedTicks_; }
   void MarkPublished();
 
  private:
@@ -33,6 +34,9 @@ class HistoryBuilder {
   void AppendBar(int32_t date, int minuteOfDay, double price, double volume);
 
   int32_t tradingDate_ = 0;
+  bool withTicks_ = true;
+  int32_t lastDate_ = 0;  // the date whose day number is lastDays_
+  long lastDays_ = 0;
   double scale_ = 1;
   int sectionStart_[4] = {}, sectionEnd_[4] = {};  // minutes; an end past 1440 crosses midnight
   int sections_ = 0;
@@ -42,7 +46,6 @@ class HistoryBuilder {
   int32_t lastTickTime_ = -1;
   int32_t sameTimeIndex_ = 0;
   size_t changedBar_ = 0;
-  size_t publishedTicks_ = 0;
 };
 
 // The day blob of a whole day of one-minute bars (layout 1, dated records).

@@ -109,6 +109,9 @@ class VQPROXY_API Market {
   // Replaces the newest bar when it has the same date and time, else appends.
   void UpdateHistBar(const char* id, int freqType, const VQHistBar& bar);
   void SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks);
+  // UpdateHistBar for each of the bars and AppendHistTicks, in one step.
+  void UpdateHistory(const char* id, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
+                     int tickCount);
   void AppendHistTicks(const char* id, const VQHistTick* ticks, int count);
   void SetHistAckDate(const char* id, int freqType, long date);
   // A TA series of count records of recordSize bytes, each beginning with
