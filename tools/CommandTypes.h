@@ -29,9 +29,16 @@ struct Context {
 bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error);
 // A time option as a time of day; `fallback` when absent.
 bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error);
+// The named symbols as indexes, each once, in the order first named;
+// false naming the first unknown one.
+bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error);
 
 // zustock chain (Chain.cpp).
 int Chain(const Context& ctx, const Args& args);
 extern const char kChainHelp[];
+
+// zustock margin (Margin.cpp).
+int Margin(const Context& ctx, const Args& args);
+extern const char kMarginHelp[];
 
 }  // namespace zustock::tool

@@ -37,6 +37,22 @@ bool TimeOption(const Args& args, const std::string& name, int fallback, int& ou
   return true;
 }
 
+// The named symbols as indexes, each once, in the order first named (a
+// session holds one key per symbol); false naming the first unknown one.
+bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
+  out.clear();
+  std::set<int> named;
+  for (const std::string& id : ids) {
+    const int i = data.Find(id);
+    if (i < 0) {
+      error = "unknown symbol " + id;
+      return false;
+    }
+    if (named.insert(i).second) out.push_back(i);
+  }
+  return true;
+}
+
 namespace {
 
 const char kUsage[] =
@@ -50,10 +66,12 @@ const char kUsage[] =
     "                                                  steps a price along the tick-size ladder\n"
     "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
     "  chain  [--data DIR] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
+    "  margin [--data DIR] [--at HH:MM:SS] ORDER...    margins of futures, spread and option orders\n"
     "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
 
 const std::map<std::string, std::string> kHelp = {
     {"chain", kChainHelp},
+    {"margin", kMarginHelp},
     {"board",
      "usage: zustock board [--data DIR] [--at HH:MM:SS] [--fields LIST] [SYMBOL...]\n"
      "Replays the trading day up to --at (the end of the day by default) and prints\n"
@@ -117,21 +135,6 @@ bool ParseArgs(int argc, const char* const* argv, const std::set<std::string>& a
 }
 
 
-// The named symbols as indexes, each once, in the order first named (a
-// session holds one key per symbol); false naming the first unknown one.
-bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
-  out.clear();
-  std::set<int> named;
-  for (const std::string& id : ids) {
-    const int i = data.Find(id);
-    if (i < 0) {
-      error = "unknown symbol " + id;
-      return false;
-    }
-    if (named.insert(i).second) out.push_back(i);
-  }
-  return true;
-}
 
 bool CountOption(const Args& args, const std::string& name, long fallback, long& out, std::string& error) {
   auto it = args.options.find(name);
@@ -384,6 +387,7 @@ int RunProgram(int argc, const char* const* argv, const Output& output) {
       {"price", {&Price, {"--data", "--symbol", "--steps"}}},
       {"info", {&Info, {"--data"}}},
       {"chain", {&Chain, {"--data", "--at", "--strikes"}}},
+      {"margin", {&Margin, {"--data", "--at"}}},
   };
   auto it = commands.find(command);
   if (it == commands.end()) return ctx.Fail("unknown command " + command + " (see zustock --help)");

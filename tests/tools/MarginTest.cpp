@@ -1,0 +1,156 @@
+// zustock margin on the bundled day against margins worked out here from
+// the schedule document itself (read with pugixml, not through the
+// library's info tables) and from the last trades of the exchange files at
+// the time asked.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "ToolFixture.h"
+
+namespace {
+
+using zutest::RunZustock;
+using zutest::SplitCsv;
+
+// The schedule row of each product: attribute name -> text.
+std::map<std::string, std::map<std::string, std::string>> Schedule() {
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  pugi::xml_document doc;
+  EXPECT_TRUE(doc.load_file((std::string(ZUSTOCK_DATA_DIR) + "/info/12-margin-schedule.xml").c_str()));
+  for (pugi::xml_node row : doc.child("Data").children())
+    for (pugi::xml_attribute a : row.attributes()) rows[row.attribute("V1").value()][a.name()] = a.value();
+  return rows;
+}
+
+double Number(const std::map<std::string, std::string>& row, const char* name) { return std::stod(row.at(name)); }
+
+// Seconds into the TAIFEX trading day, which begins at 15:00.
+int Position(int hhmmss) {
+  const int s = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+  return (s - 15 * 3600 + 86400) % 86400;
+}
+
+// The last trade price at or before `at` (HHMMSS) of the rows whose
+// columns hold the given values.
+double LastTrade(const std::string& file, const std::map<std::string, std::string>& match, int at) {
+  std::stringstream in(zutest::BundledText(file));
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = SplitCsv(line);
+  auto column = [&](const std::string& name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+  double last = 0;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> c = SplitCsv(line);
+    bool mine = true;
+    for (const auto& [name, value] : match) mine = mine && c[column(name)] == value;
+    if (mine && Position(std::stoi(c[column("time")])) <= Position(at)) last = std::stod(c[column("price")]);
+  }
+  return last;
+}
+
+double Futures(const char* product, const char* month, int at) {
+  return LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", product}, {"month", month}}, at);
+}
+double Option(const char* cp, const char* strike, int at) {
+  return LastTrade("taifex-2021-07-26/options.csv.gz", {{"strike", strike}, {"call_put", cp}, {"month", "202108"}}, at);
+}
+
+// The margin the program printed on the line that starts with `head`.
+double PrintedMargin(const std::string& out, const std::string& head) {
+  std::stringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex(": margin ([0-9.]+)"))) return std::stod(m[1]);
+  }
+  ADD_FAILURE() << "no line starting with " << head << " in\n" << out;
+  return -1;
+}
+
+class MarginTest : public zutest::ToolTest {};
+
+TEST_F(MarginTest, FuturesAndSpreadsTakeTheScheduleAmounts) {
+  const auto schedule = Schedule();
+  const zutest::RunResult r = RunZustock({"margin", "--at", "10:00:00", "TX202108.TF:2", "MTX202108.TF",
+                                  "TX202108.TF/TX202109.TF:3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(PrintedMargin(r.out, "TX202108.TF x2 futures"), 2 * Number(schedule.at("TX"), "V6"));
+  EXPECT_EQ(PrintedMargin(r.out, "MTX202108.TF x1 futures"), Number(schedule.at("MTX"), "V6"));
+  EXPECT_EQ(PrintedMargin(r.out, "TX202108.TF/TX202109.TF x3 spread"), 3 * Number(schedule.at("TX"), "V8"));
+  // The prices shown are the last trades at 10:00.
+  char legs[64];
+  std::snprintf(legs, sizeof legs, "legs %.0f / %.0f)", Futures("TX", "202108", 100000), Futures("TX", "202109", 100000));
+  EXPECT_NE(r.out.find(legs), std::string::npos) << r.out;
+}
+
+TEST_F(MarginTest, OptionOrdersAtTheReplayedPrices) {
+  const auto& txo = Schedule().at("TXO");
+  const double M = Number(txo, "V3"), A = Number(txo, "V6"), B = Number(txo, "V7");
+  const int at = 100000;
+  const double S = Futures("TX", "202108", at);  // the series' underlying (relation) is TX 202108
+  const struct {
+    const char* order;
+    const char* head;
+    char cp;
+    const char* strike;
+    int qty;
+    bool sell;
+    double given;  // 0: the replayed premium
+  } cases[] = {
+      {"sell:TXO202108C17200.TF", "sell TXO202108C17200.TF x1", 'C', "17200", 1, true, 0},
+      {"sell:TXO202108P17200.TF:2@150", "sell TXO202108P17200.TF x2", 'P', "17200", 2, true, 150},
+      {"sell:TXO202108C18500.TF", "sell TXO202108C18500.TF x1", 'C', "18500", 1, true, 0},   // far out: B
+      {"sell:TXO202108P16000.TF:4", "sell TXO202108P16000.TF x4", 'P', "16000", 4, true, 0},
+      {"buy:TXO202108C17200.TF:3", "buy TXO202108C17200.TF x3", 'C', "17200", 3, false, 0},
+      {"buy:TXO202108P17200.TF@88.5", "buy TXO202108P17200.TF x1", 'P', "17200", 1, false, 88.5},
+  };
+  std::vector<std::string> args = {"margin", "--at", "10:00:00"};
+  for (const auto& c : cases) args.push_back(c.order);
+  const zutest::RunResult r = RunZustock(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    const double premium = c.given ? c.given : Option(c.cp == 'C' ? "C" : "P", c.strike, at);
+    ASSERT_GT(premium, 0);
+    double want = premium * M * c.qty;
+    if (c.sell) {
+      const double K = std::stod(c.strike);
+      const double otm = std::max(c.cp == 'C' ? (K - S) * M : (S - K) * M, 0.0);
+      want = (M * premium + std::max(A - otm, B)) * c.qty;
+    }
+    EXPECT_NEAR(PrintedMargin(r.out, c.head), want, 0.005);
+  }
+  EXPECT_NE(r.out.find("underlying TX202108.TF"), std::string::npos);
+}
+
+TEST_F(MarginTest, BadOrdersGiveOneLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"margin"},
+      {"margin", "TX202108.TF:0"},
+      {"margin", "TX202108.TF:x"},
+      {"margin", "TX202108.TF@17000"},
+      {"margin", "TXO202108C17200.TF"},
+      {"margin", "buy:TXO202108C17200.TF@-1"},
+      {"margin", "0050.TW"},
+      {"margin", "NOPE.TF"},
+      {"margin", "TX202108.TF/"},
+      {"margin", "TX202108.TF/TXO202108C17200.TF"},
+      {"margin", "--at", "24:00:01", "TX202108.TF"},
+      {"margin", "--speed", "2", "TX202108.TF"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const zutest::RunResult r = RunZustock(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err.rfind("zustock: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+}  // namespace
