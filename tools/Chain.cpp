@@ -3,6 +3,7 @@
 #include "Chain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,21 +89,32 @@ const std::vector<std::string>& ChainCellTitles() {
   return titles;
 }
 
-std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, const std::string& product,
-                                    double rate) {
+void ChainDividends(std::vector<ChainSeries>& series, const std::string& product) {
+  for (ChainSeries& s : series) s.dividend = COptCalcEngine::GetOptionDPS(product.c_str(), s.month, s.expiry);
+}
+
+std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate) {
   std::vector<std::string> cells = {CellText(key, FIELD_LAST_PRICE), CellText(key, FIELD_CHANGE),
                                     CellText(key, FIELD_VOLUME)};
   CStockKey* underlying = key.GetRelatedStockKey();
   const int type = series.call ? WARRANT_CALL : WARRANT_PUT;
   const double K = double(series.strike);
-  const double dividend = COptCalcEngine::GetOptionDPS(product.c_str(), series.month, series.expiry);
+  const double dividend = series.dividend;
+  // The record is filled from the keys at the search's starting volatility
+  // for the implied one; the greeks and the price take the same record at
+  // the implied volatility.
   CString text;
-  const double iv = COptCalcEngine::CalcOptFieldData(FIELD_IMPLIED_VOLATILITY, &key, underlying, type, K, dividend,
-                                                     rate, {kSearchVolatility}, text);
+  WarrantData record;
+  COptCalcEngine::CalcOptData(&key, underlying, type, K, dividend, rate, {kSearchVolatility}, record);
+  const double iv = COptCalcEngine::CalcOptFieldData(FIELD_IMPLIED_VOLATILITY, record, text);
   cells.push_back(Text(text));
-  const std::vector<double> atIv = {iv == NO_VALUE_DOUBLE ? NO_VALUE_DOUBLE : iv / 100};
+  record.m_dVolatility = iv == NO_VALUE_DOUBLE ? NO_VALUE_DOUBLE : iv / 100;
+  const double sigmaSqrtT = std::sqrt(record.m_dYearPeriod) * record.m_dVolatility;
+  record.m_dD1 = COptCalcEngine::GetD1(record.m_dUnderlyingPrice, K, record.m_dDivYield, rate, record.m_dVolatility,
+                                       record.m_dYearPeriod, sigmaSqrtT);
+  record.m_dD2 = COptCalcEngine::GetD2(record.m_dD1, sigmaSqrtT);
   for (Field f : {FIELD_DELTA, FIELD_GAMMA, FIELD_THETA, FIELD_VEGA, FIELD_THEORY_PRICE}) {
-    COptCalcEngine::CalcOptFieldData(f, &key, underlying, type, K, dividend, rate, atIv, text);
+    COptCalcEngine::CalcOptFieldData(f, record, text);
     cells.push_back(Text(text));
   }
   return cells;
@@ -123,7 +135,7 @@ int Chain(const Context& ctx, const Args& args) {
     return ctx.Fail("bad month '" + args.positional[1] + "' (expected YYYYMM)");
   DataSet data;
   if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  const std::vector<ChainSeries> series = ChainSeriesOf(data, product, int(month), low, high);
+  std::vector<ChainSeries> series = ChainSeriesOf(data, product, int(month), low, high);
   if (series.empty()) return ctx.Fail("no option series of " + product + " " + args.positional[1]);
   std::vector<int> symbols;
   for (const ChainSeries& s : series) symbols.push_back(s.symbol);
@@ -132,6 +144,7 @@ int Chain(const Context& ctx, const Args& args) {
   session.Replay().CatchUp(at);
 
   const double rate = COptCalcEngine::GetRisklessRData();
+  ChainDividends(series, product);
   CStockKey& first = session.Key(0);
   const CStockKey* underlying = first.GetRelatedStockKey();
   if (underlying == nullptr) return ctx.Fail(data.symbols[size_t(series[0].symbol)].Id() + " has no underlying");
@@ -157,7 +170,7 @@ int Chain(const Context& ctx, const Args& args) {
       row.push_back(std::to_string(series[i].strike));
       row.insert(row.end(), empty.begin(), empty.end());
     }
-    const std::vector<std::string> cells = ChainCells(session.Key(int(i)), series[i], product, rate);
+    const std::vector<std::string> cells = ChainCells(session.Key(int(i)), series[i], rate);
     std::copy(cells.begin(), cells.end(), row.begin() + (series[i].call ? 0 : long(titles.size()) + 1));
   }
   std::vector<std::vector<std::string>> table;

@@ -16,6 +16,7 @@ struct ChainSeries {
   long strike = 0;        // whole price units
   bool call = false;
   int month = 0, expiry = 0;  // attributes V1 and V2 of group 3
+  double dividend = 0;    // per share, from info table 15 (ChainDividends)
 };
 
 // The series of product and month, by strike, calls first; strikes outside
@@ -23,15 +24,17 @@ struct ChainSeries {
 std::vector<ChainSeries> ChainSeriesOf(const DataSet& data, const std::string& product, int month, long low,
                                        long high);
 
+// Each series' dividend from the info tables (loaded with the session).
+void ChainDividends(std::vector<ChainSeries>& series, const std::string& product);
+
 // Titles of one side's cells, in order.
 const std::vector<std::string>& ChainCellTitles();
 
 // The side's cells of an option key whose companion is its underlying:
 // last, change, volume (the key's display texts), then implied volatility,
 // delta, gamma, theta, vega and theoretical price from the option engine
-// (the greeks and price at the implied volatility). rate and dividend come
-// from the info tables.
-std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, const std::string& product,
-                                    double rate);
+// (the greeks and price at the implied volatility). rate comes from the
+// info tables, the dividend with the series.
+std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate);
 
 }  // namespace zustock::tool

@@ -1,5 +1,6 @@
 #include "calc/EngineInputs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -27,6 +28,17 @@ double Shown(double v, const char* format, CString& text) {
   if (!HasNumber(v)) {
     text = "--";
     return NO_VALUE_DOUBLE;
+  }
+  // "%.Nf" written by to_chars: the same correctly rounded digits as
+  // printf gives, without its format parsing (a chain shows six per series).
+  if (format[0] == '%' && format[1] == '.' && format[2] >= '0' && format[2] <= '9' && format[3] == 'f' &&
+      format[4] == '\0') {
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, format[2] - '0');
+    if (end.ec == std::errc()) {
+      text = CString(buffer, int(end.ptr - buffer));
+      return v;
+    }
   }
   text.Format(format, v);
   return v;

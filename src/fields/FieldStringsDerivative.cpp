@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "fields/FieldStringsInternal.h"
@@ -62,14 +63,47 @@ bool PositivePrice(const CStockKey& key, double& price) {
 
 void DateText(long n, CString& text) { text.Format("%04d/%02d/%02d", int(n / 10000), int(n / 100 % 100), int(n % 100)); }
 
-// Local midnight of a date, or -1.
+// Local midnight of a date, or -1. Each thread remembers its last two
+// answers with the time zone setting they were made under: a chain of
+// options asks for the same trading and expiry dates once per series, and
+// mktime is most of the cost of a remaining-days field.
 time_t LocalMidnight(int year, int month, int day) {
+  struct Answer {
+    int year = 0, month = 0, day = 0;
+    std::string zone;
+    time_t midnight = -1;
+  };
+  thread_local Answer remembered[2];
+  thread_local int next = 0;
+  const char* tz = std::getenv("TZ");
+  const std::string zone = tz ? std::string("=") + tz : std::string();
+  for (const Answer& a : remembered)
+    if (a.year == year && a.month == month && a.day == day && a.zone == zone && a.year != 0) return a.midnight;
   struct tm t {};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
   t.tm_mday = day;
   t.tm_isdst = -1;
-  return mktime(&t);
+  const time_t midnight = mktime(&t);
+  remembered[next] = Answer{year, month, day, zone, midnight};
+  next = 1 - next;
+  return midnight;
+}
+
+// Three numbers separated by '/', read as sscanf's "%d/%d/%d" reads them
+// (blanks and a sign before each number), without its format parsing.
+bool ReadSlashedDate(const char* text, int& y, int& m, int& d) {
+  int* parts[3] = {&y, &m, &d};
+  const char* p = text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && *p++ != '/') return false;
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p) return false;
+    *parts[i] = int(v);
+    p = end;
+  }
+  return true;
 }
 
 // The warrant type code of field 207: 0 for "C"/"U", 1 for "P"/"B", -1
@@ -232,7 +266,7 @@ long RemainDaysRoad(const CStockKey& key, Field, CString& text, int) {
   const ShownField trade = Show(key, 3);
   if (!Has(trade.result) || trade.result <= 0) return NO_VALUE;
   int y = 0, m = 0, d = 0;
-  if (std::sscanf(trade.text, "%d/%d/%d", &y, &m, &d) != 3) return NO_VALUE;
+  if (!ReadSlashedDate(trade.text, y, m, d)) return NO_VALUE;
   const long expiry = Show(key, 212).result;
   if (!Has(expiry) || expiry <= 0) return NO_VALUE;
   const time_t from = LocalMidnight(y, m, d);

@@ -2,7 +2,11 @@
 // single greeks from the keys, and the rate and dividend tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 #include "EngineFixture.h"
+#include "calc/EngineInputs.h"
 #include "zustock/OptCalcEngine.h"
 
 namespace {
@@ -143,6 +147,33 @@ TEST_F(OptionEngineTest, DaysFromTheOptionsKey) {
   days = -7;
   EXPECT_EQ(O::GetRemDay(key.GetRelatedStockKey(), days), 0);
   EXPECT_EQ(days, -7);
+}
+
+}  // namespace
+
+namespace {
+
+// The engines' texts of "%.Nf" are written without printf; they must be
+// printf's texts to the digit, signs of values that round to 0 included.
+TEST(EngineTexts, FixedDecimalsAsPrintfWritesThem) {
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> magnitude(-8, 7);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = (i % 2 ? -1 : 1) * std::pow(10.0, magnitude(random));
+    for (const char* format : {"%.2f", "%.4f"}) {
+      char want[400];
+      std::snprintf(want, sizeof want, format, v);
+      CString text;
+      ASSERT_EQ(zustock::detail::Shown(v, format, text), v);
+      ASSERT_STREQ(text, want) << v;
+    }
+  }
+  CString text;
+  EXPECT_EQ(zustock::detail::Shown(-0.0, "%.4f", text), 0.0);
+  EXPECT_STREQ(text, "-0.0000");
+  EXPECT_EQ(zustock::detail::Shown(1e300, "%.2lf", text), 1e300);  // printf's own path
+  EXPECT_EQ(zustock::detail::Shown(std::nan(""), "%.2f", text), NO_VALUE_DOUBLE);
+  EXPECT_STREQ(text, "--");
 }
 
 }  // namespace

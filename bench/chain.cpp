@@ -1,0 +1,113 @@
+// The TXO 202108 chain refreshed after a trade: the nine cells of every
+// series (last, change, volume, implied volatility, delta, gamma, theta,
+// vega, theoretical price) as the chain command makes them from the keys,
+// against the option mathematics alone for the same inputs (price, five
+// greeks and one implied volatility straight from the calculators).
+// Both report the time per series.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Chain.h"
+#include "DataSet.h"
+#include "Session.h"
+#include "zustock/OptCalcEngine.h"
+#include "zustock/WarrantCalcEngine.h"
+
+namespace {
+
+using zustock::tool::ChainSeries;
+
+// The bundled day replayed to 10:00 with every series of the month.
+struct Day {
+  zustock::tool::DataSet data;
+  std::vector<ChainSeries> series;
+  zustock::tool::Session session;
+  double rate = 0;
+  bool ok = false;
+  Day() {
+    std::string error;
+    if (!zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) return;
+    series = zustock::tool::ChainSeriesOf(data, "TXO", 202108, 0, 1L << 30);
+    std::vector<int> symbols;
+    for (const ChainSeries& s : series) symbols.push_back(s.symbol);
+    if (!session.Open(data, symbols, error)) return;
+    session.Replay().CatchUp(10 * 3600);
+    rate = COptCalcEngine::GetRisklessRData();
+    zustock::tool::ChainDividends(series, "TXO");
+    ok = true;
+  }
+};
+
+Day& TheDay() {
+  static Day day;
+  return day;
+}
+
+void BM_ChainFieldStrings(benchmark::State& state) {
+  Day& day = TheDay();
+  if (!day.ok) return state.SkipWithError("the bundled data could not be replayed");
+  const int n = int(day.series.size());
+  // The keys as a host holds them, not looked up in the pool each time.
+  std::vector<CStockKey*> keys;
+  for (int i = 0; i < n; ++i) keys.push_back(&day.session.Key(i));
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      std::vector<std::string> cells = zustock::tool::ChainCells(*keys[size_t(i)], day.series[size_t(i)], day.rate);
+      benchmark::DoNotOptimize(cells.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["series"] = n;
+  state.counters["ns_per_series"] =
+      benchmark::Counter(double(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same inputs as records, filled once beforehand: the calculators only.
+void BM_ChainMathematics(benchmark::State& state) {
+  Day& day = TheDay();
+  if (!day.ok) return state.SkipWithError("the bundled data could not be replayed");
+  std::vector<WarrantData> search, atImplied;
+  for (size_t i = 0; i < day.series.size(); ++i) {
+    CStockKey& key = day.session.Key(int(i));
+    const ChainSeries& s = day.series[i];
+    WarrantData w;
+    COptCalcEngine::CalcOptData(&key, key.GetRelatedStockKey(), s.call ? WARRANT_CALL : WARRANT_PUT, double(s.strike),
+                                0, day.rate, {0.5}, w);
+    search.push_back(w);
+    const double iv = CWarrantCalcEngine::CalcImplyVolalitityFieldData(w);
+    WarrantData g = w;
+    g.m_dVolatility = iv > 0 ? iv : 0.2;
+    const double sigmaSqrtT = std::sqrt(g.m_dYearPeriod) * g.m_dVolatility;
+    g.m_dD1 = COptCalcEngine::GetD1(g.m_dUnderlyingPrice, g.m_dStrikePrice, g.m_dDivYield, g.m_dRisklessRate,
+                                    g.m_dVolatility, g.m_dYearPeriod, sigmaSqrtT);
+    g.m_dD2 = COptCalcEngine::GetD2(g.m_dD1, sigmaSqrtT);
+    atImplied.push_back(g);
+  }
+  const size_t n = search.size();
+  for (auto _ : state) {
+    for (size_t i = 0; i < n; ++i) {
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcImplyVolalitityFieldData(search[i]));
+      const WarrantData& g = atImplied[i];
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcTheoryPriceFieldData(g));
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcDeltaFieldData(g));
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcGammaFieldData(g));
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcThetaFieldData(g));
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcVegaFieldData(g));
+      benchmark::DoNotOptimize(CWarrantCalcEngine::CalcRHOFieldData(g));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * long(n));
+  state.counters["series"] = double(n);
+  state.counters["ns_per_series"] =
+      benchmark::Counter(double(state.iterations() * long(n)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_ChainMathematics)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainFieldStrings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
