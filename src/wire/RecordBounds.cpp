@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "wire/RecordReaders.h"
 
@@ -51,10 +52,39 @@ bool FieldFits(std::span<const LayoutRow> layout, int extent, Field f, int bytes
   return row == nullptr || RowEnd(layout, *row) <= bytes;
 }
 
+// Which fields of each type's layout are texts, by field id: every read
+// asks whether its field is one, and a layout holds tens of rows.
+template <std::size_t N>
+std::array<std::vector<bool>, N> CollectTextFields(std::span<const LayoutRow> (*layoutOf)(int)) {
+  std::array<std::vector<bool>, N> texts;
+  for (std::size_t t = 1; t < N; ++t) {
+    for (const LayoutRow& row : layoutOf(int(t))) {
+      if (row.kind != FieldKind::Text) continue;
+      const std::size_t id = std::size_t(row.field);
+      if (id >= texts[t].size()) texts[t].resize(id + 1);
+      texts[t][id] = true;
+    }
+  }
+  return texts;
+}
+
+const std::vector<bool>& HeaderTextFields(int type) {
+  static const auto texts = CollectTextFields<kHeaderTypeCount + 1>(HeaderLayout);
+  return texts[std::size_t(type)];
+}
+
+const std::vector<bool>& TickTextFields(int type) {
+  static const auto texts = CollectTextFields<kTickTypeCount + 1>(TickLayout);
+  return texts[std::size_t(type)];
+}
+
 // A text field reads as its address, and its display reads on to a NUL
 // (or its width): the record must hold a NUL from the text's start on, or
 // the display would run past the record's end.
-bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, Field f, int bytes) {
+bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, const std::vector<bool>& texts, Field f,
+                    int bytes) {
+  const unsigned id = unsigned(f);
+  if (id >= texts.size() || !texts[id]) return true;
   const LayoutRow* row = FindLayoutRow(layout, f);
   if (row == nullptr || row->kind != FieldKind::Text) return true;
   return row->offset < bytes && std::memchr(record + row->offset, 0, size_t(bytes - row->offset)) != nullptr;
@@ -64,14 +94,17 @@ bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, Field
 
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  if (!FieldFits(HeaderLayout(type), HeaderExtents()[type], f, bytes) || !TextEndsInside(record, HeaderLayout(type), f, bytes))
+  const std::span<const LayoutRow> layout = HeaderLayout(type);
+  if (!FieldFits(layout, HeaderExtents()[type], f, bytes) ||
+      !TextEndsInside(record, layout, HeaderTextFields(type), f, bytes))
     return NO_VALUE_DOUBLE;
   return s_pfnHeaderReader[type](record, f);
 }
 
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  if (!FieldFits(TickLayout(type), TickExtents()[type], f, bytes) || !TextEndsInside(record, TickLayout(type), f, bytes))
+  const std::span<const LayoutRow> layout = TickLayout(type);
+  if (!FieldFits(layout, TickExtents()[type], f, bytes) || !TextEndsInside(record, layout, TickTextFields(type), f, bytes))
     return NO_VALUE_DOUBLE;
   return s_pfnTickReader[type](record, f);
 }
