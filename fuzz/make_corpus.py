@@ -120,6 +120,27 @@ def notify():
     record(33, struct.pack("<h", 2))
 
 
+def param_parser():
+    for name, text in [("pairs", "10;5,20,30;0"), ("rows", "3;2,10"), ("odd", ",,7;,;4,-3;2,4294967296;1")]:
+        write("param_parser_fuzz", name, text)
+
+
+def db_block():
+    for name, doc in [
+        ("dated", b"\x08<R><BlockData>t</BlockData><Data DBType='8'><Date V='20210817'><I V1='a' V2='b'/><I V2='x'/></Date></Data></R>"),
+        ("row-dates", b"\x01<Data DBType='1'><I D='20210816' V1='x'/><I D='20210817' V1='y' V2='z'/></Data>"),
+        ("mismatch", b"\x07<Data DBType='8'><I V1='x'/></Data>"),
+    ]:
+        write("db_block_fuzz", name, doc)
+
+
+def fix_page_rows():
+    # 12 rows of 4 bytes: [0] = rows | (row size - 1) << 4.
+    page = bytes(range(48))
+    for name, text in [("pairs", b"3;2,10"), ("too-many", b"0;12,0;1"), ("wrap", b"1073741824;1")]:
+        write("fix_page_rows_fuzz", name, bytes([12 | 3 << 4]) + page + text)
+
+
 if __name__ == "__main__":
     data_file()
     record_readers()
@@ -127,3 +148,6 @@ if __name__ == "__main__":
     spread_table()
     info_documents()
     notify()
+    param_parser()
+    db_block()
+    fix_page_rows()
