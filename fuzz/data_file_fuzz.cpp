@@ -29,6 +29,11 @@ const std::string& Folder() {
     std::ofstream(pattern + "/symbols.ini") << kSymbols;
     return pattern;
   }();
+  static const int cleanup = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+  });
+  (void)cleanup;
   return folder;
 }
 

@@ -46,6 +46,11 @@ const std::string& Home() {
     ::setenv("ZUSTOCK_HOME", pattern.c_str(), 1);
     return pattern;
   }();
+  static const int cleanup = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(Home(), ec);
+  });
+  (void)cleanup;
   return home;
 }
 
