@@ -30,13 +30,9 @@ struct Day {
   Day() {
     std::string error;
     if (!zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) return;
-    series = zustock::tool::ChainSeriesOf(data, "TXO", 202108, 0, 1L << 30);
-    std::vector<int> symbols;
-    for (const ChainSeries& s : series) symbols.push_back(s.symbol);
-    if (!session.Open(data, symbols, error)) return;
+    if (!zustock::tool::OpenChain(data, "TXO", 202108, 0, 1L << 30, session, series, error)) return;
     session.Replay().CatchUp(10 * 3600);
     rate = COptCalcEngine::GetRisklessRData();
-    zustock::tool::ChainDividends(series, "TXO");
     ok = true;
   }
 };

@@ -93,6 +93,20 @@ void ChainDividends(std::vector<ChainSeries>& series, const std::string& product
   for (ChainSeries& s : series) s.dividend = COptCalcEngine::GetOptionDPS(product.c_str(), s.month, s.expiry);
 }
 
+bool OpenChain(const DataSet& data, const std::string& product, int month, long low, long high, Session& session,
+               std::vector<ChainSeries>& series, std::string& error) {
+  series = ChainSeriesOf(data, product, month, low, high);
+  if (series.empty()) {
+    error = "no option series of " + product + " " + std::to_string(month);
+    return false;
+  }
+  std::vector<int> symbols;
+  for (const ChainSeries& s : series) symbols.push_back(s.symbol);
+  if (!session.Open(data, symbols, error)) return false;
+  ChainDividends(series, product);
+  return true;
+}
+
 std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate) {
   std::vector<std::string> cells = {CellText(key, FIELD_LAST_PRICE), CellText(key, FIELD_CHANGE),
                                     CellText(key, FIELD_VOLUME)};
@@ -135,16 +149,12 @@ int Chain(const Context& ctx, const Args& args) {
     return ctx.Fail("bad month '" + args.positional[1] + "' (expected YYYYMM)");
   DataSet data;
   if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<ChainSeries> series = ChainSeriesOf(data, product, int(month), low, high);
-  if (series.empty()) return ctx.Fail("no option series of " + product + " " + args.positional[1]);
-  std::vector<int> symbols;
-  for (const ChainSeries& s : series) symbols.push_back(s.symbol);
+  std::vector<ChainSeries> series;
   Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
+  if (!OpenChain(data, product, int(month), low, high, session, series, error)) return ctx.Fail(error);
   session.Replay().CatchUp(at);
 
   const double rate = COptCalcEngine::GetRisklessRData();
-  ChainDividends(series, product);
   CStockKey& first = session.Key(0);
   const CStockKey* underlying = first.GetRelatedStockKey();
   if (underlying == nullptr) return ctx.Fail(data.symbols[size_t(series[0].symbol)].Id() + " has no underlying");

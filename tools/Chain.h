@@ -27,6 +27,14 @@ std::vector<ChainSeries> ChainSeriesOf(const DataSet& data, const std::string& p
 // Each series' dividend from the info tables (loaded with the session).
 void ChainDividends(std::vector<ChainSeries>& series, const std::string& product);
 
+class Session;
+// The chain's keys: the series of product and month within [low, high]
+// (ChainSeriesOf), one key each in session (series[i] is session.Key(i)),
+// their underlyings playing too, dividends filled. False with a one-line
+// error when there is no series or a key cannot be set up.
+bool OpenChain(const DataSet& data, const std::string& product, int month, long low, long high, Session& session,
+               std::vector<ChainSeries>& series, std::string& error);
+
 // Titles of one side's cells, in order.
 const std::vector<std::string>& ChainCellTitles();
 
