@@ -587,6 +587,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // bar length is rebuilt, never resumed.
   int m_nMinTickTickID;
   FrequencyType m_nMinTickFreq;
+  MinTickResume m_minTickResume;
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;

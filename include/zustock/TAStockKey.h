@@ -124,7 +124,7 @@ class ZUSTOCK_API CTAStockKey : public CStockKey {
   // one a day's bars of ft. Leaves it as it was when that is impossible.
   void GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const;
   void GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const;
-  // GetTradeTimeSize for a const key.
-  int TradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) const;
+  // GetTradeTimeSize for a const key, into arrays of at most 4 sections.
+  int TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const;
   int InstantText(Field f, bool tickGated, double scale, TAData_1& record);
 };

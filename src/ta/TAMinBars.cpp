@@ -41,145 +41,178 @@ bool OpenTickRuleOf(const CStockKey& key, const TickSeries& ticks) {
   return ticks.openRule != 0;
 }
 
-// One section of bars into out[0..room-1]; see GetMinTickData_1.
-int BuildSection(CTAStockKey& key, const TickSeries& ticks, long barSec, long start, long end, long nextStart,
-                 long nextEnd, ZUMinTick* out, int room, int* tickPos, long* lastPrice, long* volumeBase) {
-  if (start == 0 && end == 0) return 0;
-  if (barSec <= 0 || !out || !tickPos || !lastPrice || !volumeBase) return 0;
-  const bool openRule = OpenTickRuleOf(key, ticks);
-  const bool lastSection = nextStart == 0 && nextEnd == 0;
-  const long lastBar = LastBarOf(start, end, barSec);
-  const long lot = LotSizeOf(key, ticks.type);
-  const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
-  const long callerLast = *lastPrice;
+// The bar builder of one section; its state between ticks is what an
+// incremental pass saves and goes on from.
+struct SectionBuilder {
+  // The section.
+  long barSec = 0, start = 0, end = 0, nextStart = 0, nextEnd = 0;
+  // The state.
+  long bar = 0, open = 0, high = 0, low = 0, last = 0, callerLast = 0, base = 0, vol = 0;
+  long lastTime = 0, carry = 0, prevTime = 0, seen = 0;
+  int bars = 0, count = 0, pos = 0;
 
-  long bar = start, open = 0, high = 0, low = 0, last = *lastPrice, base = *volumeBase;
-  // The running volume goes on from the volume base the previous section
-  // left: a section's empty leading bars then carry no volume and its
-  // first traded bar only what traded in it, with or without running totals.
-  long vol = base;
-  // A section resumed past midnight holds only after-midnight ticks: their
-  // times are corrected from its start on.
-  long lastTime = start >= kDaySeconds ? start : 0;
-  long carry = 0, prevTime = 0, seen = 0;
-  int bars = 0, count = 0;
-
-  auto write = [&](long b) {
-    if (bars >= room) return false;
-    ZUMinTick& m = out[bars];
-    m.m_nOpen = int32_t(open ? open : last);
-    m.m_nHigh = int32_t(high ? high : last);
-    m.m_nLow = int32_t(low ? low : last);
-    m.m_nClose = int32_t(last);
-    m.m_nVolume = int32_t(vol - base);
-    m.m_nDate = int32_t(key.GetSegDate(b % kDaySeconds));
-    m.m_nTime = int32_t(b % kDaySeconds);
-    m.m_nIndex = 0;
-    base = vol;
+  // A fresh section: see GetMinTickData_1.
+  void Begin(long length, long s, long e, long ns, long ne, int tickPos, long lastPrice, long volumeBase) {
+    barSec = length, start = s, end = e, nextStart = ns, nextEnd = ne;
+    bar = start;
     open = high = low = 0;
-    ++bars;
-    return true;
-  };
+    last = callerLast = lastPrice;
+    base = volumeBase;
+    // The running volume goes on from the volume base the previous section
+    // left: a section's empty leading bars then carry no volume and its
+    // first traded bar only what traded in it, with or without running totals.
+    vol = base;
+    // A section resumed past midnight holds only after-midnight ticks: their
+    // times are corrected from its start on.
+    lastTime = start >= kDaySeconds ? start : 0;
+    carry = prevTime = seen = 0;
+    bars = count = 0;
+    pos = std::max(tickPos, 0);
+  }
 
-  int pos = std::max(*tickPos, 0);
-  bool full = false;  // out of room: stop where we are
-  for (; pos < ticks.count; ++pos) {
-    const DecodedTick d = zustock::detail::DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
-    long t = d.t;
-    const long p = d.p;
-    if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
-    if (!lastSection && (t < start || t > end)) {
-      const bool ours = t < nextStart || t >= nextEnd;
-      if (!ours) {
-        if (openRule && t == nextStart && d.a == 0) continue;
-        break;  // the next section's first tick
-      }
-    }
-    if (t < lastTime) {
-      const long raw = t;
-      if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
-        t += kDaySeconds;
-      if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
-      if (raw > end || t < lastTime) continue;
-    }
-    lastTime = t;
+  void Save(MinTickResume& r, int section, int outBase) const {
+    r = MinTickResume{1, section, outBase, bars, pos, count, start, end, nextStart, nextEnd, bar, open, high,
+                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen};
+  }
+  void Restore(const MinTickResume& r, long length) {
+    barSec = length, start = long(r.m_nStart), end = long(r.m_nEnd);
+    nextStart = long(r.m_nNextStart), nextEnd = long(r.m_nNextEnd);
+    bar = long(r.m_nBar), open = long(r.m_nOpen), high = long(r.m_nHigh), low = long(r.m_nLow);
+    last = long(r.m_nLast), callerLast = long(r.m_nCallerLast), base = long(r.m_nBase), vol = long(r.m_nVolume);
+    lastTime = long(r.m_nLastTime), carry = long(r.m_nCarry), prevTime = long(r.m_nPrevTime), seen = long(r.m_nSeen);
+    bars = r.m_nBars, count = r.m_nTickCount, pos = r.m_nTickPos;
+  }
 
-    if (t >= bar + barSec) {
-      const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
-      while (bar < target && last != 0) {
-        if (!write(bar)) {
-          full = true;
-          break;
+  // Builds into out[0..room-1] from pos; saves the state at the newest
+  // trade into *resume when given. Bars written in all.
+  int Run(CStockKey& key, const TickSeries& ticks, ZUMinTick* out, int room, MinTickResume* resume, int section,
+          int outBase) {
+    if (barSec <= 0 || !out) return 0;
+    const bool openRule = OpenTickRuleOf(key, ticks);
+    const bool lastSection = nextStart == 0 && nextEnd == 0;
+    const long lastBar = LastBarOf(start, end, barSec);
+    const long lot = LotSizeOf(key, ticks.type);
+    const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
+
+    auto write = [&](long b) {
+      if (bars >= room) return false;
+      ZUMinTick& m = out[bars];
+      m.m_nOpen = int32_t(open ? open : last);
+      m.m_nHigh = int32_t(high ? high : last);
+      m.m_nLow = int32_t(low ? low : last);
+      m.m_nClose = int32_t(last);
+      m.m_nVolume = int32_t(vol - base);
+      m.m_nDate = int32_t(key.GetSegDate(b % kDaySeconds));
+      m.m_nTime = int32_t(b % kDaySeconds);
+      m.m_nIndex = 0;
+      base = vol;
+      open = high = low = 0;
+      ++bars;
+      return true;
+    };
+
+    bool full = false;  // out of room: stop where we are
+    for (; pos < ticks.count; ++pos) {
+      const DecodedTick d = zustock::detail::DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
+      long t = d.t;
+      const long p = d.p;
+      if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
+      if (!lastSection && (t < start || t > end)) {
+        const bool ours = t < nextStart || t >= nextEnd;
+        if (!ours) {
+          if (openRule && t == nextStart && d.a == 0) continue;
+          break;  // the next section's first tick
         }
-        bar += barSec;
       }
-      if (full) break;
-      bar = target;
-    }
-
-    if (openRule) {
-      if (t == start && d.a == 0) continue;
-      if (open == callerLast) open = 0;
-      if (count == 1 && bars == 0) {
-        open = p;
-        high = low = 0;
-        count = 2;
+      if (t < lastTime) {
+        const long raw = t;
+        if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
+          t += kDaySeconds;
+        if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
+        if (raw > end || t < lastTime) continue;
       }
-    }
+      lastTime = t;
 
-    seen = p;
-    if (open == 0) open = p;
-    high = high == 0 ? p : std::max(high, p);
-    low = low == 0 ? p : std::min(low, p);
-    last = p;
+      if (t >= bar + barSec) {
+        const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
+        while (bar < target && last != 0) {
+          if (!write(bar)) {
+            full = true;
+            break;
+          }
+          bar += barSec;
+        }
+        if (full) break;
+        bar = target;
+      }
 
-    if (ticks.size < 12) continue;
-    if (ticks.size < 16 || d.b == 0) {
-      vol += d.a;
-      continue;
-    }
-    // Running totals: a drop, and every further change within that second,
-    // moves the base, so corrections do not count as traded volume.
-    const long e = t == prevTime ? carry : 0;
-    prevTime = t;
-    if (e == -1) {
-      base += d.b - vol;
-    } else {
-      const long e2 = e + (d.b - vol);
-      if (vol > d.b) {
-        base += e2;
-        carry = -1;
+      if (openRule) {
+        if (t == start && d.a == 0) continue;
+        if (open == callerLast) open = 0;
+        if (count == 1 && bars == 0) {
+          open = p;
+          high = low = 0;
+          count = 2;
+        }
+      }
+
+      seen = p;
+      if (open == 0) open = p;
+      high = high == 0 ? p : std::max(high, p);
+      low = low == 0 ? p : std::min(low, p);
+      last = p;
+
+      if (ticks.size < 12) continue;
+      if (ticks.size < 16 || d.b == 0) {
+        vol += d.a;
+        continue;
+      }
+      // Running totals: a drop, and every further change within that
+      // second, moves the base, so corrections do not count as traded volume.
+      const long e = t == prevTime ? carry : 0;
+      prevTime = t;
+      if (e == -1) {
+        base += d.b - vol;
       } else {
-        carry = e2;
+        const long e2 = e + (d.b - vol);
+        if (vol > d.b) {
+          base += e2;
+          carry = -1;
+        } else {
+          carry = e2;
+        }
       }
+      ++count;
+      vol = d.b;
     }
-    ++count;
-    vol = d.b;
-  }
 
-  const bool exhausted = pos >= ticks.count;
-  while (!full && bar <= lastBar && last != 0) {
-    if (exhausted && seen == 0) break;
-    if (!write(bar)) break;
-    if (exhausted) break;  // at the live end only the open bar
-    bar += barSec;
+    const bool exhausted = pos >= ticks.count;
+    if (exhausted && !full && resume) Save(*resume, section, outBase);
+    while (!full && bar <= lastBar && last != 0) {
+      if (exhausted && seen == 0) break;
+      if (!write(bar)) break;
+      if (exhausted) break;  // at the live end only the open bar
+      bar += barSec;
+    }
+    return bars;
   }
-
-  *tickPos = pos;
-  *volumeBase = base;
-  *lastPrice = last;
-  return bars;
-}
+};
 
 }  // namespace
 
 int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
                                   ZUMinTick* out, int* tickPos, long* lastPrice, long* volumeBase) {
   if (start == 0 && end == 0) return 0;
+  if (!tickPos || !lastPrice || !volumeBase) return 0;
   TickSeries ticks;
   if (!zustock::detail::HeldSeries(*this, tickIndex, -1, ticks)) return 0;
-  return BuildSection(*this, ticks, barSec, start, end, nextStart, nextEnd, out, SectionBars(start, end, barSec),
-                      tickPos, lastPrice, volumeBase);
+  SectionBuilder b;
+  b.Begin(barSec, start, end, nextStart, nextEnd, *tickPos, *lastPrice, *volumeBase);
+  const int bars = b.Run(*this, ticks, out, SectionBars(start, end, barSec), nullptr, 0, 0);
+  *tickPos = b.pos;
+  *lastPrice = b.last;
+  *volumeBase = b.base;
+  return bars;
 }
 
 int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
@@ -198,11 +231,9 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   if (last == NO_VALUE) last = 0;
   const long barSec = zustock::detail::LocalBarSeconds(f);
   int sections = 0;
-  CUIntArray startArray, endArray;
-  const int n = TradeTimeSize(sections, barSec, startArray, endArray);
-  if (n <= 0) return 0;
   long starts[4], ends[4];
-  for (int s = 0; s < sections; ++s) starts[s] = long(startArray[s]), ends[s] = long(endArray[s]);
+  const int n = TradeTimeSize(sections, barSec, starts, ends);
+  if (n <= 0) return 0;
 
   if (m_nMinTickBufSize < n) {
     ZUMinTick* grown = new (std::nothrow) ZUMinTick[size_t(n)]();
@@ -214,16 +245,32 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   }
   // The cache holds one series at one bar length: anything else is rebuilt.
   if (m_nMinTickTickID != tickId || m_nMinTickFreq != f) rebuild = true;
+  const int before = std::clamp(m_nMinTickCount, 0, m_nMinTickBufSize);
   if (rebuild) {
     m_nMinTickTickPos = 0;
     m_nMinTickCount = 0;
     std::fill(m_pMinTickBuf, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
   }
 
+  // The state saved at the newest trade lets the pass go on from there,
+  // with the bars it gives a full build gives too.
+  MinTickResume resume = m_minTickResume;
+  m_minTickResume = MinTickResume{};
+  const bool resumable = !rebuild && resume.m_bValid && resume.m_nSection < sections &&
+                         resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
+                         before <= resume.m_nOutBase + resume.m_nBars + 1 &&
+                         resume.m_nEnd == ends[resume.m_nSection] &&
+                         resume.m_nNextStart == (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
+
   int pos = 0, bar = 0, first = 0;
   long volumeBase = 0;
   bool found = false;
-  if (m_nMinTickCount > 0) {
+  SectionBuilder builder;
+  if (resumable) {
+    builder.Restore(resume, barSec);
+    first = resume.m_nSection;
+    bar = resume.m_nOutBase;
+  } else if (m_nMinTickCount > 0) {
     // Resume at the last bar: re-read the ticks from the one before it.
     // Times are compared on the trading day's clock, so that a bar after
     // midnight still lies in its night section.
@@ -232,9 +279,10 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     long shifted = 0;
     const long at = zustock::detail::SectionClock(starts, ends, sections, lastBar.m_nTime, &section, &shifted);
     if (at >= 0) {
+      const long lot = LotSizeOf(*this, ticks.type);
       for (int i = int(std::min<long>(m_nMinTickTickPos, ticks.count)) - 1; i >= 0; --i) {
-        const long t = GetTickField(tickId, i, FIELD_TICK_TIME);
-        if (t <= 0 || t == NO_VALUE) continue;
+        const long t = zustock::detail::DecodeTick(ticks.type, ticks.Record(i), ticks.size, lot).t;
+        if (t <= 0) continue;
         const long clock = zustock::detail::SectionClock(starts, ends, sections, t);
         if (clock < 0 || clock >= at) continue;
         pos = i + 1;
@@ -255,10 +303,16 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   bool again = false;
   for (int s = first; s < sections; ++s) {
     const bool lastSection = s + 1 >= sections;
-    const int written = BuildSection(*this, ticks, barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1],
-                                     lastSection ? 0 : ends[s + 1], m_pMinTickBuf + bar, n - bar, &pos, &last,
-                                     &volumeBase);
-    bar += written;
+    if (!(resumable && s == first))
+      builder.Begin(barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1], lastSection ? 0 : ends[s + 1], pos,
+                    last, volumeBase);
+    const int outBase = bar;
+    const int written = builder.Run(*this, ticks, m_pMinTickBuf + outBase, n - outBase,
+                                    m_minTickResume.m_bValid ? nullptr : &m_minTickResume, s, outBase);
+    bar = outBase + written;
+    pos = builder.pos;
+    last = builder.last;
+    volumeBase = builder.base;
     if (found && written > 1 && !rebuild) again = true;
   }
 
@@ -266,7 +320,8 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   m_nMinTickCount = bar;
   m_nMinTickTickID = tickId;
   m_nMinTickFreq = f;
-  std::fill(m_pMinTickBuf + bar, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
+  // Beyond the bars built the cache stays zero.
+  if (bar < before) std::fill(m_pMinTickBuf + bar, m_pMinTickBuf + before, ZUMinTick{});
   out = m_pMinTickBuf;
   if (again) return GetNewMinTickData(tickId, f, out, true);
   return bar;

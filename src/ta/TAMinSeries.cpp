@@ -140,7 +140,7 @@ int CTAStockKey::GetNewTAMinTickData(int valueType, int tickId, int* fieldIds, i
   if (GetTradeTime(0) <= 0) return 0;
   const long barSec = zustock::detail::LocalBarSeconds(f);
   int sections = 0;
-  CUIntArray starts, ends;
+  long starts[4], ends[4];
   const int n = TradeTimeSize(sections, barSec, starts, ends);
   if (n <= 0) return 0;
   TAData* records = NewRecords(kind, n);
@@ -148,8 +148,8 @@ int CTAStockKey::GetNewTAMinTickData(int valueType, int tickId, int* fieldIds, i
   int pos = 0, total = 0;
   for (int s = 0; s < sections; ++s) {
     const bool lastSection = s + 1 >= sections;
-    total += BuildSection(*this, ticks, valueType, kind, tickId, fieldIds, barSec, long(starts[s]), long(ends[s]),
-                          lastSection ? 0 : long(starts[s + 1]), lastSection ? 0 : long(ends[s + 1]),
+    total += BuildSection(*this, ticks, valueType, kind, tickId, fieldIds, barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1],
+                          lastSection ? 0 : ends[s + 1],
                           RecordAt(records, kind, total), n - total, &pos);
   }
   if (total == 0) {

@@ -22,9 +22,7 @@ constexpr long kMaxMergeDays = 64;
 
 }  // namespace
 
-int CTAStockKey::TradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) const {
-  starts.RemoveAll();
-  ends.RemoveAll();
+int CTAStockKey::TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const {
   sections = 0;
   long prevEnd = -1;  // the previous section's end as read, before merging
   for (int i = 0; i < 4; ++i) {
@@ -33,29 +31,36 @@ int CTAStockKey::TradeTimeSize(int& sections, long barSec, CUIntArray& starts, C
     const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
     long end = (v / 100 % 100 * 60 + v % 100) * 60;
     if (end < start) end += kDaySeconds;  // crosses midnight
-    const int last = starts.GetSize() - 1;
-    if (last >= 0 && prevEnd == start) {
-      ends[last] = UINT(end);
-    } else if (last >= 0 && prevEnd == start + kDaySeconds) {
-      ends[last] = UINT(end + kDaySeconds);
+    if (sections > 0 && prevEnd == start) {
+      ends[sections - 1] = end;
+    } else if (sections > 0 && prevEnd == start + kDaySeconds) {
+      ends[sections - 1] = end + kDaySeconds;
     } else {
-      starts.Add(UINT(start));
-      ends.Add(UINT(end));
+      starts[sections] = start;
+      ends[sections] = end;
+      ++sections;
     }
     prevEnd = end;
   }
-  sections = starts.GetSize();
   if (barSec <= 0) return 0;
   long bars = 0;
   for (int s = 0; s < sections; ++s) {
-    const long span = long(ends[s]) - long(starts[s]);
+    const long span = ends[s] - starts[s];
     if (span > 0) bars += (span + barSec - 1) / barSec;
   }
   return int(bars);
 }
 
 int CTAStockKey::GetTradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) {
-  return TradeTimeSize(sections, barSec, starts, ends);
+  long s[4] = {}, e[4] = {};
+  const int bars = TradeTimeSize(sections, barSec, s, e);
+  starts.RemoveAll();
+  ends.RemoveAll();
+  for (int i = 0; i < sections; ++i) {
+    starts.Add(UINT(s[i]));
+    ends.Add(UINT(e[i]));
+  }
+  return bars;
 }
 
 namespace {
@@ -90,14 +95,14 @@ void Grow(Buffer& buffer, long dayBars, int recordSize) {
 
 void CTAStockKey::GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const {
   int sections = 0;
-  CUIntArray starts, ends;
+  long starts[4], ends[4];
   const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
   Grow(buffer, dayBars, int(sizeof(MinTickRecord_K)));
 }
 
 void CTAStockKey::GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const {
   int sections = 0;
-  CUIntArray starts, ends;
+  long starts[4], ends[4];
   const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
   Grow(buffer, dayBars, int(sizeof(MinTickRecord_L2)));
 }
@@ -109,7 +114,7 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   const FreqType ft = beta_From(f);
 
   int sections = 0;
-  CUIntArray starts, ends;
+  long starts[4], ends[4];
   const long barSec = long(TransformToMin(f)) * 60;
   const long dayBars = TradeTimeSize(sections, barSec, starts, ends);
 
@@ -139,7 +144,7 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   if (base == NO_VALUE) base = long(int32_t(GetTradingDate()));
   if (base == NO_VALUE) return;
   if (dayBars == 0 || sections == 0) return;
-  const long s0 = long(starts[0]);
+  const long s0 = starts[0];
 
   std::vector<ZUMinTick> bars;
   try {
