@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "DataSet.h"
+#include "zustock/zuStock.h"
 
 namespace zustock::tool {
 
@@ -32,6 +33,19 @@ bool TimeOption(const Args& args, const std::string& name, int fallback, int& ou
 // The named symbols as indexes, each once, in the order first named;
 // false naming the first unknown one.
 bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error);
+
+// zustock bars (Bars.cpp) and zustock chart (Chart.cpp), with what they share:
+// --freq as a bar length (fallback when absent), and the replayed day of
+// the one SYMBOL with its key.
+int Bars(const Context& ctx, const Args& args);
+int Chart(const Context& ctx, const Args& args);
+extern const char kBarsHelp[];
+extern const char kChartHelp[];
+bool ParseBarLength(const Args& args, long fallback, int& minutes, std::string& error);
+class Session;
+bool OpenDay(const Context& ctx, const Args& args, DataSet& data, Session& session, std::string& error);
+// The SVG document of zustock chart.
+std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, int minutes, long tradingDate);
 
 // zustock chain (Chain.cpp).
 int Chain(const Context& ctx, const Args& args);

@@ -23,8 +23,10 @@
 
 struct HistDailyData;
 struct HistDailyTAData;
-// Reaches the key's private history operations in tests.
+// Reach the key's private history operations: tests, and the
+// command-line program.
 struct CStockKeyTestAccess;
+struct CStockKeyToolAccess;
 
 class ZUSTOCK_API CStockKey : public CStockAttr {
   DECLARE_DYNCREATE(CStockKey)
@@ -480,6 +482,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
  private:
   friend struct CStockKeyTestAccess;
+  // The command-line program's bars and chart run the N-minute merge.
+  friend struct CStockKeyToolAccess;
   std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;
   int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
   long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;

@@ -1,0 +1,221 @@
+// zustock chart: a candlestick chart of the key's N-minute bars of the
+// replayed day, with a volume panel, as SVG.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "CommandTypes.h"
+#include "Csv.h"
+#include "DayBars.h"
+#include "Session.h"
+
+namespace zustock::tool {
+
+const char kChartHelp[] =
+    "usage: zustock chart [--data DIR] [--freq N] [--out FILE.svg] SYMBOL\n"
+    "Replays the day and draws the N-minute bars (5 by default) that zustock bars\n"
+    "prints as a candlestick chart with a volume panel, in SVG: written to FILE.svg,\n"
+    "or to the standard output without --out. The sessions are marked; the price\n"
+    "axis steps along the symbol's tick-size ladder; the time axis runs on the\n"
+    "trading day's clock, night session then day session, with no gap for the\n"
+    "hours between them.\n";
+
+namespace {
+
+// Geometry of the drawing, in SVG user units.
+constexpr double kWidth = 1200, kLeft = 76, kRight = 16;
+constexpr double kPriceTop = 48, kPriceHeight = 420;
+constexpr double kVolumeTop = 496, kVolumeHeight = 110;
+constexpr double kHeight = 650;
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  return text;
+}
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Hhmm(long seconds) {
+  char text[8];
+  seconds %= 86400;
+  std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 3600, seconds / 60 % 60);
+  return text;
+}
+
+// The trading day's clock without the hours between sessions.
+struct Clock {
+  std::vector<std::pair<long, long>> sections;
+  std::vector<long> offsets;  // seconds of the clock before each section
+  long total = 0;
+  explicit Clock(std::vector<std::pair<long, long>> s) : sections(std::move(s)) {
+    for (const auto& [start, end] : sections) {
+      offsets.push_back(total);
+      total += end - start + 60;  // a section's last minute is a bar of its own
+    }
+  }
+  // Seconds of the clock of a second of day on the trading day's clock.
+  double At(long second) const {
+    for (size_t i = 0; i < sections.size(); ++i)
+      if (sections[i].first <= second && second <= sections[i].second + 59)
+        return double(offsets[i] + second - sections[i].first);
+    return -1;
+  }
+};
+
+// A grid step on the ladder: a multiple of the tick step at the low price
+// giving at most eight lines.
+long GridStep(const CStockKey& key, long low, long high) {
+  long tick = key.FindUpperPrice(low) - low;
+  if (tick <= 0) tick = 1;
+  const long range = std::max(high - low, 1L);
+  for (long scale = 1;; scale *= 10)
+    for (long m : {1L, 2L, 5L})
+      if (range / (tick * m * scale) <= 8) return tick * m * scale;
+}
+
+}  // namespace
+
+// The chart of the bars as an SVG document.
+std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, int minutes, long tradingDate) {
+  const Clock clock(DaySections(key, tradingDate));
+  long low = bars.empty() ? 0 : bars[0].m_nLow, high = bars.empty() ? 1 : bars[0].m_nHigh;
+  double volumeMax = 1;
+  for (const ZUHistData& b : bars) {
+    low = std::min(low, long(b.m_nLow));
+    high = std::max(high, long(b.m_nHigh));
+    volumeMax = std::max(volumeMax, b.m_dVolume);
+  }
+  const long step = GridStep(key, low, high);
+  // The price axis spans whole grid steps snapped onto the ladder.
+  const long axisLow = key.CheckLowerPrice(low - (low % step + step) % step);
+  const long axisHigh = key.CheckUpperPrice(high + (step - (high % step + step) % step) % step);
+  const double span = double(std::max(axisHigh - axisLow, 1L));
+  auto y = [&](long p) { return kPriceTop + double(axisHigh - p) * kPriceHeight / span; };
+  const double plot = kWidth - kLeft - kRight;
+  const double perSecond = clock.total > 0 ? plot / double(clock.total) : 0;
+  auto x = [&](long clockSecond) { return kLeft + double(clockSecond) * perSecond; };
+  const double candle = std::max(1.0, double(minutes) * 60 * perSecond * 0.7);
+
+  CString name, id;
+  key.GetName(name);
+  key.GetID(id, 0);
+  auto price = [&](long p) {
+    CString text;
+    key.GetPriceString(p, text);
+    return std::string(text.GetString());
+  };
+  std::string svg;
+  svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
+         "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  char title[200];
+  std::snprintf(title, sizeof title, "%s %s, %d-minute bars, trading day %ld-%02ld-%02ld", name.GetString(),
+                id.GetString(), minutes, tradingDate / 10000, tradingDate / 100 % 100, tradingDate % 100);
+  svg += "<text class=\"title\" x=\"" + Num(kLeft) + "\" y=\"22\" font-size=\"14\">" + Escape(title) + "</text>\n";
+
+  // Sessions: shaded bands over both panels, each named by its hours.
+  for (size_t i = 0; i < clock.sections.size(); ++i) {
+    const auto& [start, end] = clock.sections[i];
+    const double x0 = x(clock.offsets[i]), x1 = x(clock.offsets[i] + end - start + 60);
+    const bool night = end > 86400 || start >= 15 * 3600;
+    svg += "<rect class=\"session\" data-start=\"" + Hhmm(start) + "\" data-end=\"" + Hhmm(end) + "\" x=\"" + Num(x0) +
+           "\" y=\"" + Num(kPriceTop) + "\" width=\"" + Num(x1 - x0) + "\" height=\"" +
+           Num(kVolumeTop + kVolumeHeight - kPriceTop) + "\" fill=\"" + (night ? "#eef0f7" : "#f7f5ee") + "\"/>\n";
+    svg += "<text class=\"session-label\" x=\"" + Num(x0 + 4) + "\" y=\"" + Num(kPriceTop - 6) + "\">" +
+           (night ? "night " : "day ") + Hhmm(start) + "-" + Hhmm(end) + "</text>\n";
+    if (i > 0)
+      svg += "<line class=\"session-break\" x1=\"" + Num(x0) + "\" y1=\"" + Num(kPriceTop) + "\" x2=\"" + Num(x0) +
+             "\" y2=\"" + Num(kVolumeTop + kVolumeHeight) + "\" stroke=\"#888888\" stroke-dasharray=\"4 3\"/>\n";
+  }
+
+  // Price grid on the ladder.
+  for (long p = axisLow; p <= axisHigh; p += step) {
+    const long onLadder = key.CheckUpperPrice(p);
+    svg += "<line class=\"grid\" data-price=\"" + std::to_string(onLadder) + "\" x1=\"" + Num(kLeft) + "\" y1=\"" +
+           Num(y(onLadder)) + "\" x2=\"" + Num(kWidth - kRight) + "\" y2=\"" + Num(y(onLadder)) +
+           "\" stroke=\"#dddddd\"/>\n";
+    svg += "<text class=\"price-label\" x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(y(onLadder) + 4) +
+           "\" text-anchor=\"end\">" + Escape(price(onLadder)) + "</text>\n";
+  }
+
+  // Time axis: each section's start and whole hours on the trading day's
+  // clock, a label left out where it would touch the one before.
+  double lastLabel = -1e9;
+  for (size_t i = 0; i < clock.sections.size(); ++i) {
+    const auto& [start, end] = clock.sections[i];
+    for (long s = start; s <= end; s += 60) {
+      if (s % 3600 != 0 && s != start) continue;
+      const double at = x(clock.offsets[i] + s - start);
+      if (at - lastLabel < 36) continue;
+      lastLabel = at;
+      svg += "<text class=\"time-label\" x=\"" + Num(at) + "\" y=\"" + Num(kVolumeTop + kVolumeHeight + 16) +
+             "\" text-anchor=\"middle\">" + Hhmm(s) + "</text>\n";
+    }
+  }
+
+  // Candles and volumes, each at its bar's place on the clock.
+  for (const ZUHistData& b : bars) {
+    const double at = clock.At(ClockSeconds(clock.sections, b));
+    if (at < 0) continue;
+    const double center = x(long(at)) + double(minutes) * 30 * perSecond;
+    const bool up = b.m_nClose >= b.m_nOpen;
+    const char* color = up ? "#c0392b" : "#1e8449";
+    const long top = std::max(b.m_nOpen, b.m_nClose), bottom = std::min(b.m_nOpen, b.m_nClose);
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", b.m_nTime / 10000, b.m_nTime / 100 % 100, b.m_nTime % 100);
+    svg += std::string("<g class=\"candle ") + (up ? "up" : "down") + "\" data-date=\"" + std::to_string(b.m_nDate) +
+           "\" data-time=\"" + time + "\">";
+    svg += "<line class=\"wick\" x1=\"" + Num(center) + "\" y1=\"" + Num(y(b.m_nHigh)) + "\" x2=\"" + Num(center) +
+           "\" y2=\"" + Num(y(b.m_nLow)) + "\" stroke=\"" + color + "\"/>";
+    svg += "<rect class=\"body\" x=\"" + Num(center - candle / 2) + "\" y=\"" + Num(y(top)) + "\" width=\"" +
+           Num(candle) + "\" height=\"" + Num(y(bottom) - y(top)) + "\" fill=\"" + color + "\" stroke=\"" + color +
+           "\" stroke-width=\"0.5\"/>";
+    const double h = b.m_dVolume / volumeMax * kVolumeHeight;
+    svg += "<rect class=\"volume\" data-volume=\"" + Num(b.m_dVolume) + "\" x=\"" + Num(center - candle / 2) +
+           "\" y=\"" + Num(kVolumeTop + kVolumeHeight - h) + "\" width=\"" + Num(candle) + "\" height=\"" + Num(h) +
+           "\" fill=\"" + color + "\" opacity=\"0.6\"/>";
+    svg += "</g>\n";
+  }
+  svg += "<text class=\"volume-label\" x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(kVolumeTop + 10) +
+         "\" text-anchor=\"end\">" + Num(volumeMax).substr(0, Num(volumeMax).find('.')) + "</text>\n";
+  svg += "</svg>\n";
+  return svg;
+}
+
+int Chart(const Context& ctx, const Args& args) {
+  std::string error;
+  int minutes = 5;
+  if (!ParseBarLength(args, 5, minutes, error)) return ctx.Fail(error);
+  DataSet data;
+  Session session;
+  if (!OpenDay(ctx, args, data, session, error)) return ctx.Fail("chart " + error);
+  CStockKey& key = session.Key(0);
+  std::vector<ZUHistData> bars;
+  if (!BuildDayBars(key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
+  const long tradingDate = bars.empty() ? 0 : bars[0].m_nTradeDate;
+  const std::string svg = ChartSvg(key, bars, minutes, tradingDate);
+  auto out = args.options.find("--out");
+  if (out == args.options.end()) {
+    ctx.output.out(svg);
+    return 0;
+  }
+  std::ofstream file(out->second, std::ios::binary | std::ios::trunc);
+  if (!file || !file.write(svg.data(), std::streamsize(svg.size())) || !file.flush())
+    return ctx.Fail("cannot write " + out->second);
+  return 0;
+}
+
+}  // namespace zustock::tool
