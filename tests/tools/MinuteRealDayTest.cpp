@@ -1,6 +1,7 @@
 // The minute series of the TA key on the bundled day (TX 202108, MTX
 // 202108 and TXO 202108 C20800), as the replay runs, against bars and
-// prices computed here from the exchange's CSV files.
+// prices computed here from the exchange's CSV files; at the end the
+// engine-merged bars too (the same bars without the empty ones).
 //
 // Bar convention of the comparison: N-minute bars aligned on each
 // section's start (the night 15:00-05:00, then the day 08:45-13:45), a
@@ -166,7 +167,14 @@ class MinuteRealDayTest : public zutest::ToolTest {
       ASSERT_GE(index, 0) << s.id;
       const zustock::tool::SymbolEntry& entry = data_.symbols[size_t(index)];
       if (!entry.relation.empty()) market.SetRelation(s.id, entry.relation);
-      ASSERT_GE(replay_->AddSymbol(entry.replay), 0);
+      // The engine's minute series (tick id 51) in a slot of its own, for
+      // the engine-merged bars.
+      vq::ReplaySymbol symbol = entry.replay;
+      const int slot = symbol.attr.m_nTickCount++;
+      symbol.attr.m_anTickID[slot] = 51;
+      symbol.attr.m_anTickType[slot] = symbol.attr.m_anTickType[0];
+      symbol.attr.m_anTickSize[slot] = symbol.attr.m_anTickSize[0];
+      ASSERT_GE(replay_->AddSymbol(symbol), 0);
       s.decimals = entry.replay.attr.m_nDecimal;
       s.trades = ReadTrades(s.options, s.product, s.strike, s.side, s.decimals);
       ASSERT_FALSE(s.trades.empty()) << s.id;
@@ -246,6 +254,29 @@ TEST_F(MinuteRealDayTest, BarsAndRelationAsTheDayPlays) {
   }
   for (const Series& s : series_) EXPECT_EQ(s.played, s.trades.size()) << s.id;
   EXPECT_GT(relationChecks, 400);
+
+  // The engine merges only minutes with trades: the same bars without the empty ones.
+  for (Series& s : series_) {
+    for (long minutes : {1L, 5L}) {
+      SCOPED_TRACE(testing::Message() << s.id << ", engine-merged " << minutes << " minutes");
+      const FrequencyType f = FrequencyType(minutes == 1 ? 2 : 3);
+      s.key->UpdateMinTickData(f);
+      const std::vector<ZUMinTick> got = s.key->GetMinTickData(f);
+      std::vector<WantBar> want;
+      for (const WantBar& w : Resample(s.trades, s.played, minutes))
+        if (w.volume > 0) want.push_back(w);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        const ZUMinTick& g = got[i];
+        const WantBar& w = want[i];
+        ASSERT_TRUE(g.m_nDate == w.date && g.m_nTime == w.time && g.m_nOpen == w.open && g.m_nHigh == w.high &&
+                    g.m_nLow == w.low && g.m_nClose == w.close && g.m_nVolume == w.volume && g.m_nIndex == int(i))
+            << "bar " << i << ": got " << g.m_nDate << " " << g.m_nTime << " " << g.m_nOpen << " " << g.m_nClose
+            << " " << g.m_nVolume << ", want " << w.date << " " << w.time << " " << w.open << " " << w.close << " "
+            << w.volume;
+      }
+    }
+  }
 }
 
 }  // namespace
