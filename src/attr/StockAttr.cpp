@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <string>
+#include <string_view>
 
 #include "attr/ExtAttrText.h"
 #include "wire/NotifyRecords.h"
@@ -45,6 +46,12 @@ void StripExchange(CString& id, int stripExchange) {
 // A symbol list names at most this many ids.
 constexpr long kListMaxCount = 10;
 
+// An id text equals the record's id ignoring case (strcasecmp's equality,
+// over texts that need not end with a NUL).
+bool SameIdIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
 }  // namespace
 }  // namespace zustock::detail
 
@@ -69,21 +76,21 @@ CStockAttr& CStockAttr::operator=(const CStockAttr& other) {
 int CStockAttr::OnVQSDataNotify(UINT code, LONG lParam) {
   if (lParam == 0) return 0;
   const NotifyView record(code, reinterpret_cast<const void*>(lParam));
+  const std::string_view mine(m_baseAttr.m_szID, strnlen(m_baseAttr.m_szID, sizeof m_baseAttr.m_szID));
   if (code == NOTIFY_EXCHANGE) return record.Int(NotifyMember::ExchId) == m_baseAttr.m_nExchID ? 1 : 0;
   if (code == NOTIFY_SYMBOL_LIST) {
     const long count = record.Int(NotifyMember::ListCount);
     if (record.Int(NotifyMember::ExchId) != m_baseAttr.m_nExchID || count < 1 || count > kListMaxCount) return 0;
     for (int i = 0; i < int(count); ++i) {
-      const std::string_view text = record.Text(NotifyMember::ListIds, i);
-      CString id(text.data(), int(text.size()));
-      id.TrimRight();
-      if (IsMyID(id)) return 1;
+      std::string_view id = record.Text(NotifyMember::ListIds, i);
+      id = id.substr(0, id.find_last_not_of(" \t\n\v\f\r") + 1);  // as CString::TrimRight
+      if (SameIdIgnoringCase(id, mine)) return 1;
     }
     return 0;
   }
   // Every other record the library reads opens with the symbol id.
   if (!record.Has(NotifyMember::SymbolId)) return 0;
-  return IsMyID(std::string(record.Text(NotifyMember::SymbolId)).c_str());
+  return SameIdIgnoringCase(record.Text(NotifyMember::SymbolId), mine) ? 1 : 0;
 }
 
 int CStockAttr::GetTickID(int i) const { return unsigned(i) < 25 ? m_baseAttr.m_anTickID[i] : 0; }

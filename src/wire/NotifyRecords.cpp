@@ -100,6 +100,19 @@ constexpr bool CheckLayouts() {
 }
 static_assert(CheckLayouts());
 
+// Layout index + 1 per code, 0 for a code without a layout.
+constexpr unsigned kCodeLimit = 64;
+constexpr std::array<uint8_t, kCodeLimit> IndexCodes() {
+  std::array<uint8_t, kCodeLimit> index{};
+  for (std::size_t i = 0; i < std::size(kLayouts); ++i)
+    for (unsigned code : kLayouts[i].codes) {
+      NotifyCheck(code < kCodeLimit, "code beyond the index");
+      index[code] = uint8_t(i + 1);
+    }
+  return index;
+}
+constexpr std::array<uint8_t, kCodeLimit> kLayoutOfCode = IndexCodes();
+
 const NotifyRow* FindRow(const NotifyLayout* layout, NotifyMember member) {
   if (layout == nullptr) return nullptr;
   for (const NotifyRow& row : layout->rows)
@@ -112,9 +125,8 @@ bool IsInteger(const NotifyRow& row) { return !IsTextKind(row.kind); }
 }  // namespace
 
 const NotifyLayout* FindNotifyLayout(unsigned code) {
-  for (const NotifyLayout& layout : kLayouts)
-    if (std::find(layout.codes.begin(), layout.codes.end(), code) != layout.codes.end()) return &layout;
-  return nullptr;
+  const unsigned i = code < kCodeLimit ? kLayoutOfCode[code] : 0;
+  return i ? &kLayouts[i - 1] : nullptr;
 }
 
 NotifyView::NotifyView(unsigned code, const void* record)
