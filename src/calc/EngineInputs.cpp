@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/OptionMath.h"
 #include "zustock/Codes.h"
+#include "zustock/OptCalcEngine.h"
 #include "zustock/StockKey.h"
+#include "zustock/WarrantCalcEngine.h"
 
 namespace zustock::detail {
 
@@ -56,6 +59,30 @@ int InfoRowCount(const ZUInfoData& table) { return table.m_arrRecords.GetSize();
 CString MarketSuffix(const CString& id) {
   const int dot = id.ReverseFind('.');
   return dot < 0 ? CString() : id.Mid(dot + 1);
+}
+
+void FillCommonInputs(const CStockKey& derivative, const CStockKey& underlying, int type, double strike,
+                      double riskless, const std::vector<double>& params, WarrantData& w) {
+  w.m_dUnderlyingPrice = params.size() >= 2 ? params[1] : KeyPrice(underlying);
+  w.m_dStrikePrice = strike;
+  int days = 0;
+  if (params.size() >= 3)
+    w.m_dYearPeriod = params[2];
+  else
+    w.m_dYearPeriod =
+        CWarrantCalcEngine::GetRemDay(&derivative, days) ? COptCalcEngine::CalcYearPeriod(days) : NO_VALUE_DOUBLE;
+  w.m_dRisklessRate = riskless;
+  w.m_dVolatility = params.empty() ? NO_VALUE_DOUBLE : params[0];
+  w.m_dWarrantType = type;
+  double finance;
+  w.m_dFinanceRate = ShownNumber(derivative, FIELD_FINANCE_RATE, finance) ? finance / 100 : NO_VALUE_DOUBLE;
+}
+
+double ImpliedPercent(const WarrantData& w, CString& text) {
+  const double v = IsFinancedType(w.m_dWarrantType) ? CWarrantCalcEngine::CalcImplyFinExpFieldData(w)
+                                                    : CWarrantCalcEngine::CalcImplyVolalitityFieldData(w);
+  if (!HasNumber(v) || !(v > 0)) return Shown(NO_VALUE_DOUBLE, "", text);
+  return Shown(v * 100, "%.2f", text);
 }
 
 bool IsComputedDerivativeField(Field f) {

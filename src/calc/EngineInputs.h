@@ -1,9 +1,12 @@
 #pragma once
 // What the warrant and option engines read from live keys and from the
 // reference info tables, and how they write a value into a display text.
+#include <vector>
+
 #include "zustock/Field.h"
 #include "zustock/InfoData.h"
 #include "zustock/Types.h"
+#include "zustock/WarrantData.h"
 #include "zustock/platform/CString.h"
 
 class CStockKey;
@@ -33,6 +36,16 @@ int InfoRowCount(const ZUInfoData& table);
 
 // The market of a symbol id: the text after its last '.', empty without one.
 CString MarketSuffix(const CString& id);
+
+// The inputs both engines take alike: S (params[1], else the underlying's
+// price), K, T (params[2], else the derivative's days to expiry in years),
+// r, sigma (params[0]), the type, and the financing rate of field 394.
+void FillCommonInputs(const CStockKey& derivative, const CStockKey& underlying, int type, double strike,
+                      double riskless, const std::vector<double>& params, WarrantData& w);
+
+// The implied volatility, or for the financed types the implied financing
+// rate, in percent with "%.2f"; no value unless above 0.
+double ImpliedPercent(const WarrantData& w, CString& text);
 
 // A field of the two derivative tables whose value the engines compute
 // from prices (greeks, prices, volatilities, leverage, 266-271).

@@ -20,13 +20,6 @@ namespace {
 constexpr InfoType kOptionRateTable = InfoType(14);      // rate % in column 1 of the first row
 constexpr InfoType kDividendTable = InfoType(15);        // product code, two integers, dividend per share
 
-double ImpliedPercent(const WarrantData& w, CString& text) {
-  const double v = IsFinancedType(w.m_dWarrantType) ? CWarrantCalcEngine::CalcImplyFinExpFieldData(w)
-                                                    : CWarrantCalcEngine::CalcImplyVolalitityFieldData(w);
-  if (!HasNumber(v) || !(v > 0)) return Shown(NO_VALUE_DOUBLE, "", text);
-  return Shown(v * 100, "%.2f", text);
-}
-
 }  // namespace
 
 bool COptCalcEngine::IsOptSymbol(const int& symbolType, const int&) {
@@ -43,16 +36,7 @@ bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnd
                                  double dividend, double riskless, const std::vector<double>& params,
                                  WarrantData& w) {
   if (pOption == nullptr || pUnderlying == nullptr) return false;
-  w.m_dUnderlyingPrice = params.size() >= 2 ? params[1] : KeyPrice(*pUnderlying);
-  w.m_dStrikePrice = strike;
-  int days = 0;
-  if (params.size() >= 3)
-    w.m_dYearPeriod = params[2];
-  else
-    w.m_dYearPeriod = CWarrantCalcEngine::GetRemDay(pOption, days) ? CalcYearPeriod(days) : NO_VALUE_DOUBLE;
-  w.m_dRisklessRate = riskless;
-  w.m_dVolatility = params.empty() ? NO_VALUE_DOUBLE : params[0];
-  w.m_dWarrantType = type;
+  FillCommonInputs(*pOption, *pUnderlying, type, strike, riskless, params, w);
   w.m_dPrice = KeyPrice(*pOption);
 
   const double S = w.m_dUnderlyingPrice;
@@ -68,8 +52,6 @@ bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnd
   w.m_dD1 = GetD1(S, strike, w.m_dDivYield, riskless, w.m_dVolatility, w.m_dYearPeriod, sigmaSqrtT);
   w.m_dD2 = GetD2(w.m_dD1, sigmaSqrtT);
   w.m_dExchangeRate = 1.0;
-  double finance;
-  w.m_dFinanceRate = ShownNumber(*pOption, FIELD_FINANCE_RATE, finance) ? finance / 100 : NO_VALUE_DOUBLE;
   return true;
 }
 

@@ -22,17 +22,6 @@ namespace {
 constexpr InfoType kMarketRateTable = InfoType(29);  // rate %, exchange rate, market suffix
 constexpr InfoType kVolatilityTable = InfoType(30);  // -, symbol id, volatilities
 
-double Param(const std::vector<double>& params, size_t i) { return params.size() > i ? params[i] : NO_VALUE_DOUBLE; }
-
-// Implied volatility, or for the financed types the implied financing
-// rate, in percent; no value unless above 0.
-double ImpliedPercent(const WarrantData& w, CString& text) {
-  const double v = IsFinancedType(w.m_dWarrantType) ? CWarrantCalcEngine::CalcImplyFinExpFieldData(w)
-                                                    : CWarrantCalcEngine::CalcImplyVolalitityFieldData(w);
-  if (!HasNumber(v) || !(v > 0)) return Shown(NO_VALUE_DOUBLE, "", text);
-  return Shown(v * 100, "%.2f", text);
-}
-
 // The row of table 29 for the underlying's market, or null.
 const CStringArray* MarketRow(const CStockKey* underlying) {
   if (underlying == nullptr) return nullptr;
@@ -61,16 +50,7 @@ bool CWarrantCalcEngine::CalcWarrantData(const CStockKey* pWarrant, const CStock
                                          double strike, double, double riskless, const std::vector<double>& params,
                                          WarrantData& w) {
   if (pWarrant == nullptr || pUnderlying == nullptr) return false;
-  w.m_dUnderlyingPrice = params.size() >= 2 ? params[1] : KeyPrice(*pUnderlying);
-  w.m_dStrikePrice = strike;
-  int days = 0;
-  if (params.size() >= 3)
-    w.m_dYearPeriod = params[2];
-  else
-    w.m_dYearPeriod = GetRemDay(pWarrant, days) ? COptCalcEngine::CalcYearPeriod(days) : NO_VALUE_DOUBLE;
-  w.m_dRisklessRate = riskless;
-  w.m_dVolatility = Param(params, 0);
-  w.m_dWarrantType = type;
+  FillCommonInputs(*pWarrant, *pUnderlying, type, strike, riskless, params, w);
 
   // A ratio that reads "--" reads as 0: the per-unit price then has no value.
   CString text;
@@ -90,8 +70,6 @@ bool CWarrantCalcEngine::CalcWarrantData(const CStockKey* pWarrant, const CStock
                                   w.m_dVolatility, w.m_dYearPeriod, sigmaSqrtT);
   w.m_dD2 = COptCalcEngine::GetD2(w.m_dD1, sigmaSqrtT);
   w.m_dExchangeRate = GetExchangeRate(pWarrant, pUnderlying);
-  double finance;
-  w.m_dFinanceRate = ShownNumber(*pWarrant, FIELD_FINANCE_RATE, finance) ? finance / 100 : NO_VALUE_DOUBLE;
   return true;
 }
 
