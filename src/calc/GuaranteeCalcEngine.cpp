@@ -81,61 +81,63 @@ bool FixedMargin(const Row& row, bool alt, double qty, double& margin) {
 // Keys the engine sets up for one call and always destroys.
 using TemporaryKey = std::unique_ptr<CStockKey>;
 
+// The margin of qty contracts by the first schedule row of the contract's
+// product that gives one: a fixed row its amount, a percentage row its rate
+// of multiplier x price() x qty. Without a price (price() <= 0) a
+// percentage row values nothing and the search goes on: a 0 would pass for
+// a margin found. -1.0 when no row gives a margin.
+template <class PriceOf>
+double FirstFuturesMargin(const CStockKey& contract, bool alt, double qty, PriceOf price) {
+  for (const Row& row : ProductRows(contract)) {
+    double margin = 0;
+    if (!IsFuturesPercentRow(row)) {
+      if (FixedMargin(row, alt, qty, margin)) return margin;
+      continue;
+    }
+    if (row.size() <= size_t(kColumnRate)) continue;
+    const double p = price();
+    if (p <= 0) continue;
+    return Int(row, kColumnMultiplier) * p * qty * Dbl(row, kColumnRate) / 100;
+  }
+  return -1.0;
+}
+
 }  // namespace
 
 double CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(const CStockKey* contract, bool alt, double qty) {
   if (!contract) return -1.0;
   try {
     LogCall("CalcGuaranteeMoneyFutures");
-    for (const Row& row : ProductRows(*contract)) {
-      double margin = 0;
-      if (!IsFuturesPercentRow(row)) {
-        if (FixedMargin(row, alt, qty, margin)) return margin;
-        continue;
-      }
-      if (row.size() <= size_t(kColumnRate)) continue;
-      // Without a price the row values nothing; 0 is no margin found.
-      const double price = GetPriceNow(contract, CString(), nullptr);
-      if (price <= 0) continue;
-      return price * qty * Int(row, kColumnMultiplier) * Dbl(row, kColumnRate) / 100;
-    }
+    return FirstFuturesMargin(*contract, alt, qty, [&] { return GetPriceNow(contract, CString(), nullptr); });
   } catch (...) {
+    return -1.0;
   }
-  return -1.0;
 }
 
 double CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(const CStockKey* contract, const CString& firstLeg,
                                                         const CString& secondLeg, bool alt, double qty) {
   if (!contract) return -1.0;
+  // The higher of the legs' prices, each read through a key of its own;
+  // 0 when a leg cannot be set up.
+  auto higherLeg = [&] {
+    double higher = 0;
+    for (const CString* id : {&firstLeg, &secondLeg}) {
+      CStockKey* raw = nullptr;
+      const int made = GetNewStockKey(*id, &raw, true, contract->GetAppID());
+      const TemporaryKey leg(raw);
+      if (!made) return 0.0;
+      leg->UpdateDBData(DBType(2), CString());
+      leg->UpdateQuote();
+      higher = std::max(higher, GetPriceNow(leg.get(), CString(), nullptr));
+    }
+    return higher;
+  };
   try {
     LogCall("CalcGuaranteeMoneyFuturesM");
-    for (const Row& row : ProductRows(*contract)) {
-      double margin = 0;
-      if (!IsFuturesPercentRow(row)) {
-        if (FixedMargin(row, alt, qty, margin)) return margin;
-        continue;
-      }
-      if (row.size() <= size_t(kColumnRate)) continue;
-      double prices[2] = {0, 0};
-      const CString* legs[2] = {&firstLeg, &secondLeg};
-      bool legsSet = true;
-      for (int i = 0; i < 2 && legsSet; ++i) {
-        CStockKey* raw = nullptr;
-        legsSet = GetNewStockKey(*legs[i], &raw, true, contract->GetAppID()) != 0;
-        const TemporaryKey leg(raw);
-        if (!legsSet) break;
-        leg->UpdateDBData(DBType(2), CString());
-        leg->UpdateQuote();
-        prices[i] = GetPriceNow(leg.get(), CString(), nullptr);
-      }
-      if (!legsSet) continue;
-      const double price = prices[0] >= prices[1] ? prices[0] : prices[1];
-      if (price <= 0) continue;
-      return Int(row, kColumnMultiplier) * price * qty * Dbl(row, kColumnRate) / 100;
-    }
+    return FirstFuturesMargin(*contract, alt, qty, higherLeg);
   } catch (...) {
+    return -1.0;
   }
-  return -1.0;
 }
 
 double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, const CStockKey* underlying,

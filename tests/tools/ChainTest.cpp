@@ -17,41 +17,11 @@ namespace {
 
 using zutest::RunResult;
 using zutest::RunZustock;
-using zutest::SplitCsv;
+using zutest::LastTrade;
 
 constexpr double kRate = 0.008;                // data/info/14-riskless-rate.xml
 constexpr int kDays = 24;                      // 2021-07-26 .. 2021-08-18
 const double kYears = kDays / 365.0;
-
-// Seconds on the trading day's clock, which starts at 15:00.
-int Position(int hhmmss) {
-  const int s = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-  return (s - 15 * 3600 + 86400) % 86400;
-}
-
-// The last trade price of the rows matching `match`, at or before `at`.
-double LastTrade(const std::string& file, const std::map<std::string, std::string>& match, int at) {
-  std::stringstream in(zutest::BundledText(file));
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = SplitCsv(line);
-  auto column = [&](const std::string& name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
-  std::vector<std::pair<size_t, std::string>> filter;
-  for (const auto& [name, value] : match) filter.emplace_back(column(name), value);
-  const size_t time = column("time"), price = column("price");
-  double last = NAN;
-  int lastAt = -1;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> c = SplitCsv(line);
-    bool mine = true;
-    for (const auto& [i, value] : filter) mine = mine && c[i] == value;
-    const int t = mine ? std::stoi(c[time]) : 0;
-    if (!mine || Position(t) > Position(at) || Position(t) < lastAt) continue;
-    last = std::stod(c[price]);
-    lastAt = Position(t);
-  }
-  return last;
-}
 
 double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 double D1(double S, double K, double sigma) {

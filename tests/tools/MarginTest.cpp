@@ -15,7 +15,7 @@
 namespace {
 
 using zutest::RunZustock;
-using zutest::SplitCsv;
+using zutest::LastTrade;
 
 // The schedule row of each product: attribute name -> text.
 std::map<std::string, std::map<std::string, std::string>> Schedule() {
@@ -28,30 +28,6 @@ std::map<std::string, std::map<std::string, std::string>> Schedule() {
 }
 
 double Number(const std::map<std::string, std::string>& row, const char* name) { return std::stod(row.at(name)); }
-
-// Seconds into the TAIFEX trading day, which begins at 15:00.
-int Position(int hhmmss) {
-  const int s = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-  return (s - 15 * 3600 + 86400) % 86400;
-}
-
-// The last trade price at or before `at` (HHMMSS) of the rows whose
-// columns hold the given values.
-double LastTrade(const std::string& file, const std::map<std::string, std::string>& match, int at) {
-  std::stringstream in(zutest::BundledText(file));
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> header = SplitCsv(line);
-  auto column = [&](const std::string& name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
-  double last = 0;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> c = SplitCsv(line);
-    bool mine = true;
-    for (const auto& [name, value] : match) mine = mine && c[column(name)] == value;
-    if (mine && Position(std::stoi(c[column("time")])) <= Position(at)) last = std::stod(c[column("price")]);
-  }
-  return last;
-}
 
 double Futures(const char* product, const char* month, int at) {
   return LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", product}, {"month", month}}, at);
@@ -89,7 +65,8 @@ TEST_F(MarginTest, FuturesAndSpreadsTakeTheScheduleAmounts) {
 }
 
 TEST_F(MarginTest, OptionOrdersAtTheReplayedPrices) {
-  const auto& txo = Schedule().at("TXO");
+  const auto schedule = Schedule();
+  const auto& txo = schedule.at("TXO");
   const double M = Number(txo, "V3"), A = Number(txo, "V6"), B = Number(txo, "V7");
   const int at = 100000;
   const double S = Futures("TX", "202108", at);  // the series' underlying (relation) is TX 202108

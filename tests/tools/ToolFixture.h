@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,6 +53,37 @@ inline std::vector<std::string> SplitCsv(const std::string& line) {
   while (std::getline(in, cell, ',')) cells.push_back(cell);
   if (!line.empty() && line.back() == ',') cells.push_back("");
   return cells;
+}
+
+// Seconds on the trading day's clock, which starts at 15:00.
+inline int TradingDaySeconds(int hhmmss) {
+  const int s = hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+  return (s - 15 * 3600 + 86400) % 86400;
+}
+
+// The last trade price of the rows of a bundled exchange file whose columns
+// hold the values of `match`, at or before `at` (HHMMSS); NAN without one.
+inline double LastTrade(const std::string& file, const std::map<std::string, std::string>& match, int at) {
+  std::stringstream in(zutest::BundledText(file));
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> header = SplitCsv(line);
+  auto column = [&](const std::string& name) { return size_t(std::find(header.begin(), header.end(), name) - header.begin()); };
+  std::vector<std::pair<size_t, std::string>> filter;
+  for (const auto& [name, value] : match) filter.emplace_back(column(name), value);
+  const size_t time = column("time"), price = column("price");
+  double last = NAN;
+  int lastAt = -1;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> c = SplitCsv(line);
+    bool mine = true;
+    for (const auto& [i, value] : filter) mine = mine && c[i] == value;
+    const int t = mine ? std::stoi(c[time]) : 0;
+    if (!mine || TradingDaySeconds(t) > TradingDaySeconds(at) || TradingDaySeconds(t) < lastAt) continue;
+    last = std::stod(c[price]);
+    lastAt = TradingDaySeconds(t);
+  }
+  return last;
 }
 
 // The whitespace-separated words of the board row that starts with `id`.
