@@ -4,12 +4,13 @@
 #include "CommandTypes.h"
 #include "Csv.h"
 #include "DayBars.h"
+#include "TickBars.h"
 #include "Session.h"
 
 namespace zustock::tool {
 
 const char kBarsHelp[] =
-    "usage: zustock bars [--data DIR] [--freq N] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL\n"
+    "usage: zustock bars [--data DIR] [--freq N] [--source engine|ticks] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL\n"
     "Replays the day and prints the N-minute bars (1 by default; N one of 1, 2, 3,\n"
     "5, 10, 15, 20, 30, 45, 60, 90, 120, 135, 180) that the symbol's key builds\n"
     "from the engine's one-minute bars, merged along the day's traded sections:\n"
@@ -17,7 +18,10 @@ const char kBarsHelp[] =
     "(its first minute), open, high, low, close and volume. A bar groups the N\n"
     "minutes from its section's start; the last of a section may be shorter.\n"
     "--from and --to keep the bars between them on the trading day's clock,\n"
-    "which begins with the night session (15:00 of the previous trading day).\n";
+    "which begins with the night session (15:00 of the previous trading day).\n"
+    "--source ticks prints instead the minute series the key builds itself from\n"
+    "the symbol's trades (every bar from the first section's start, empty ones\n"
+    "repeating the last price with volume 0), to compare the two paths.\n";
 
 bool ParseBarLength(const Args& args, long fallback, int& minutes, std::string& error) {
   auto it = args.options.find("--freq");
@@ -64,7 +68,7 @@ int Bars(const Context& ctx, const Args& args) {
     return ctx.Fail("--to " + FormatClock(to) + " lies before --from " + FormatClock(from));
   CStockKey& key = session.Key(0);
   std::vector<ZUHistData> bars;
-  if (!BuildDayBars(key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
+  if (!BuildSourceBars(args, key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
   auto price = [&](long p) {
     CString text;
     key.GetPriceString(p, text);

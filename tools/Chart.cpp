@@ -8,12 +8,13 @@
 #include "CommandTypes.h"
 #include "Csv.h"
 #include "DayBars.h"
+#include "TickBars.h"
 #include "Session.h"
 
 namespace zustock::tool {
 
 const char kChartHelp[] =
-    "usage: zustock chart [--data DIR] [--freq N] [--out FILE.svg] SYMBOL\n"
+    "usage: zustock chart [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
     "Replays the day and draws the N-minute bars (5 by default) that zustock bars\n"
     "prints as a candlestick chart with a volume panel, in SVG: written to FILE.svg,\n"
     "or to the standard output without --out. The sessions are marked; the price\n"
@@ -204,7 +205,7 @@ int Chart(const Context& ctx, const Args& args) {
   if (!OpenDay(ctx, args, data, session, error)) return ctx.Fail("chart " + error);
   CStockKey& key = session.Key(0);
   std::vector<ZUHistData> bars;
-  if (!BuildDayBars(key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
+  if (!BuildSourceBars(args, key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
   const long tradingDate = bars.empty() ? 0 : bars[0].m_nTradeDate;
   const std::string svg = ChartSvg(key, bars, minutes, tradingDate);
   auto out = args.options.find("--out");

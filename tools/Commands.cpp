@@ -67,8 +67,10 @@ const char kUsage[] =
     "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
     "  chain  [--data DIR] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
     "  margin [--data DIR] [--at HH:MM:SS] ORDER...    margins of futures, spread and option orders\n"
-    "  bars   [--data DIR] [--freq N] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL   the key's N-minute bars\n"
-    "  chart  [--data DIR] [--freq N] [--out FILE.svg] SYMBOL   candlestick chart of those bars (SVG)\n"
+    "  bars   [--data DIR] [--freq N] [--source engine|ticks] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL\n"
+    "                                                  the key's N-minute bars\n"
+    "  chart  [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
+    "                                                  candlestick chart of those bars (SVG)\n"
     "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
 
 const std::map<std::string, std::string> kHelp = {
@@ -392,8 +394,8 @@ int RunProgram(int argc, const char* const* argv, const Output& output) {
       {"info", {&Info, {"--data"}}},
       {"chain", {&Chain, {"--data", "--at", "--strikes"}}},
       {"margin", {&Margin, {"--data", "--at"}}},
-      {"bars", {&Bars, {"--data", "--freq", "--from", "--to"}}},
-      {"chart", {&Chart, {"--data", "--freq", "--out"}}},
+      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to"}}},
+      {"chart", {&Chart, {"--data", "--freq", "--source", "--out"}}},
   };
   auto it = commands.find(command);
   if (it == commands.end()) return ctx.Fail("unknown command " + command + " (see zustock --help)");
