@@ -25,86 +25,83 @@ int LayoutExtent(std::span<const LayoutRow> layout) {
   return extent;
 }
 
-// Bytes a record of each type must hold for every field of its layout.
-const std::array<int, kHeaderTypeCount + 1>& HeaderExtents() {
-  static const auto extents = [] {
-    std::array<int, kHeaderTypeCount + 1> e{};
-    for (int t = 1; t <= kHeaderTypeCount; ++t) e[t] = LayoutExtent(HeaderLayout(t));
-    return e;
-  }();
-  return extents;
+// What a read of each type must check beyond its reader: the bytes a
+// record must hold for every field of its layout, and which fields are
+// texts (by field id). Built once per kind of record; every field read of
+// a key asks, so a read of a full record's number looks at no layout.
+struct TypeBounds {
+  int extent = 0;
+  std::vector<bool> texts;
+};
+
+template <std::size_t N>
+std::array<TypeBounds, N> CollectBounds(std::span<const LayoutRow> (*layoutOf)(int)) {
+  std::array<TypeBounds, N> bounds;
+  for (std::size_t t = 1; t < N; ++t) {
+    const std::span<const LayoutRow> layout = layoutOf(int(t));
+    bounds[t].extent = LayoutExtent(layout);
+    for (const LayoutRow& row : layout) {
+      if (row.kind != FieldKind::Text) continue;
+      const std::size_t id = std::size_t(row.field);
+      if (id >= bounds[t].texts.size()) bounds[t].texts.resize(id + 1);
+      bounds[t].texts[id] = true;
+    }
+  }
+  return bounds;
 }
 
-const std::array<int, kTickTypeCount + 1>& TickExtents() {
-  static const auto extents = [] {
-    std::array<int, kTickTypeCount + 1> e{};
-    for (int t = 1; t <= kTickTypeCount; ++t) e[t] = LayoutExtent(TickLayout(t));
-    return e;
-  }();
-  return extents;
+const TypeBounds& HeaderBounds(int type) {
+  static const auto bounds = CollectBounds<kHeaderTypeCount + 1>(HeaderLayout);
+  return bounds[std::size_t(type)];
+}
+
+const TypeBounds& TickBounds(int type) {
+  static const auto bounds = CollectBounds<kTickTypeCount + 1>(TickLayout);
+  return bounds[std::size_t(type)];
+}
+
+bool IsText(const TypeBounds& bounds, Field f) {
+  const unsigned id = unsigned(f);
+  return id < bounds.texts.size() && bounds.texts[id];
 }
 
 // True when field f of a record of the layout lies within `bytes` bytes
 // (also when the layout lacks f: its reader then reads nothing).
-bool FieldFits(std::span<const LayoutRow> layout, int extent, Field f, int bytes) {
-  if (bytes >= extent) return true;
+bool FieldFits(std::span<const LayoutRow> layout, Field f, int bytes) {
   const LayoutRow* row = FindLayoutRow(layout, f);
   return row == nullptr || RowEnd(layout, *row) <= bytes;
-}
-
-// Which fields of each type's layout are texts, by field id: every read
-// asks whether its field is one, and a layout holds tens of rows.
-template <std::size_t N>
-std::array<std::vector<bool>, N> CollectTextFields(std::span<const LayoutRow> (*layoutOf)(int)) {
-  std::array<std::vector<bool>, N> texts;
-  for (std::size_t t = 1; t < N; ++t) {
-    for (const LayoutRow& row : layoutOf(int(t))) {
-      if (row.kind != FieldKind::Text) continue;
-      const std::size_t id = std::size_t(row.field);
-      if (id >= texts[t].size()) texts[t].resize(id + 1);
-      texts[t][id] = true;
-    }
-  }
-  return texts;
-}
-
-const std::vector<bool>& HeaderTextFields(int type) {
-  static const auto texts = CollectTextFields<kHeaderTypeCount + 1>(HeaderLayout);
-  return texts[std::size_t(type)];
-}
-
-const std::vector<bool>& TickTextFields(int type) {
-  static const auto texts = CollectTextFields<kTickTypeCount + 1>(TickLayout);
-  return texts[std::size_t(type)];
 }
 
 // A text field reads as its address, and its display reads on to a NUL
 // (or its width): the record must hold a NUL from the text's start on, or
 // the display would run past the record's end.
-bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, const std::vector<bool>& texts, Field f,
-                    int bytes) {
-  const unsigned id = unsigned(f);
-  if (id >= texts.size() || !texts[id]) return true;
+bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, Field f, int bytes) {
   const LayoutRow* row = FindLayoutRow(layout, f);
   if (row == nullptr || row->kind != FieldKind::Text) return true;
   return row->offset < bytes && std::memchr(record + row->offset, 0, size_t(bytes - row->offset)) != nullptr;
+}
+
+// The checks of a short record or a text field.
+bool ReadableInLayout(std::span<const LayoutRow> layout, const TypeBounds& bounds, const BYTE* record, int bytes,
+                      Field f) {
+  if (bytes < bounds.extent && !FieldFits(layout, f, bytes)) return false;
+  return !IsText(bounds, f) || TextEndsInside(record, layout, f, bytes);
 }
 
 }  // namespace
 
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  const std::span<const LayoutRow> layout = HeaderLayout(type);
-  if (!FieldFits(layout, HeaderExtents()[type], f, bytes) ||
-      !TextEndsInside(record, layout, HeaderTextFields(type), f, bytes))
+  const TypeBounds& bounds = HeaderBounds(type);
+  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(HeaderLayout(type), bounds, record, bytes, f))
     return NO_VALUE_DOUBLE;
   return s_pfnHeaderReader[type](record, f);
 }
 
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
-  const std::span<const LayoutRow> layout = TickLayout(type);
-  if (!FieldFits(layout, TickExtents()[type], f, bytes) || !TextEndsInside(record, layout, TickTextFields(type), f, bytes))
+  const TypeBounds& bounds = TickBounds(type);
+  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(TickLayout(type), bounds, record, bytes, f))
     return NO_VALUE_DOUBLE;
   return s_pfnTickReader[type](record, f);
 }
