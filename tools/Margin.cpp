@@ -124,6 +124,16 @@ std::string Amount(double v) {
   return s;
 }
 
+// The terms of a futures row as the margin engine applies them: the rate
+// of a percentage row, else the fixed amount of `column`.
+std::string FuturesTerms(const CStockKey& key, int column, const char* what) {
+  const CStringArray* row = ScheduleRow(key, 8);
+  if (!row) return "no schedule row";
+  if (row->GetSize() >= 12 && row->GetAt(10).CompareNoCase("S") == 0)
+    return "rate " + Cell(row, 11) + " % of " + Cell(row, 2) + " x price";
+  return std::string(what) + " " + Cell(row, column);
+}
+
 std::string Price(const CStockKey& key) { return Amount(CGuaranteeCalcEngine::GetFitPrice(&key, JT_BS_BUY)); }
 
 std::string Id(const CStockKey& key) {
@@ -184,16 +194,14 @@ int Margin(const Context& ctx, const Args& args) {
     double margin = -1.0;
     if (order.kind == Kind::Futures) {
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(&key, false, qty);
-      const CStringArray* row = ScheduleRow(key, 8);
-      line = Id(key) + " x" + std::to_string(order.qty) + " futures: margin " + Amount(margin) + "  (initial margin " +
-             Cell(row, 5) + " per contract; price " + Price(key) + ")";
+      line = Id(key) + " x" + std::to_string(order.qty) + " futures: margin " + Amount(margin) + "  (" +
+             FuturesTerms(key, 5, "initial margin per contract") + "; price " + Price(key) + ")";
     } else if (order.kind == Kind::Spread) {
       CStockKey& second = keyOf(order.second);
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(&key, order.first.c_str(), order.second.c_str(), true,
                                                                 qty);
-      const CStringArray* row = ScheduleRow(key, 8);
       line = Id(key) + "/" + Id(second) + " x" + std::to_string(order.qty) + " spread: margin " + Amount(margin) +
-             "  (spread margin " + Cell(row, 7) + " per spread; legs " + Price(key) + " / " + Price(second) + ")";
+             "  (" + FuturesTerms(key, 7, "margin per spread") + "; legs " + Price(key) + " / " + Price(second) + ")";
     } else {
       const JT_BS side = order.side == 'B' ? JT_BS_BUY : JT_BS_SELL;
       const double premium = order.hasPrice ? order.price : CGuaranteeCalcEngine::GetFitPrice(&key, side);

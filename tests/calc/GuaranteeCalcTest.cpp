@@ -143,6 +143,13 @@ TEST_F(GuaranteeTest, CombinationsValueTheHigherLegThroughTemporaryKeys) {
   EXPECT_EQ(Calls("VQSymbolAddQuote") - adds, 4);
   EXPECT_EQ(Calls("VQSymbolRemoveQuote") - removes, 4);
   EXPECT_EQ(Calls("VQGetSymbolDBData") - dbReads, 4);
+  EXPECT_EQ(market().RegistrationCount("TXN.TF", "quote"), 1);  // the host's key only
+  // A leg key of a symbol that a key of the host follows leaves that key's
+  // registration in place when it goes.
+  ASSERT_EQ(market().RegistrationCount("TX202108.TF", "quote"), 1);
+  EXPECT_DOUBLE_EQ(G::CalcGuaranteeMoneyFuturesM(&contract, "TX202108.TF", "TXN.TF", false, 1), 200 * 17200.0 * 0.1);
+  EXPECT_EQ(market().RegistrationCount("TX202108.TF", "quote"), 1);
+  EXPECT_EQ(market().RegistrationCount("TX202108.TF", "db:2"), 0);
   // A leg the engine does not know: no margin from that row.
   EXPECT_EQ(G::CalcGuaranteeMoneyFuturesM(&contract, "TXN.TF", "NONE.TF", false, 1), -1.0);
   EXPECT_EQ(G::CalcGuaranteeMoneyFuturesM(&contract, "", "TXN.TF", false, 1), -1.0);

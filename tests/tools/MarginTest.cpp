@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -62,6 +63,26 @@ TEST_F(MarginTest, FuturesAndSpreadsTakeTheScheduleAmounts) {
   char legs[64];
   std::snprintf(legs, sizeof legs, "legs %.0f / %.0f)", Futures("TX", "202108", 100000), Futures("TX", "202109", 100000));
   EXPECT_NE(r.out.find(legs), std::string::npos) << r.out;
+}
+
+// A schedule whose TX row is a percentage row (as stock futures are
+// margined): the margin follows the replayed prices, and a spread is valued
+// at the higher leg, read through the engine's temporary keys.
+TEST_F(MarginTest, PercentageRowsFollowTheReplayedPrices) {
+  namespace fs = std::filesystem;
+  const fs::path bundled = ZUSTOCK_DATA_DIR;
+  for (const char* item : {"symbols.ini", "taifex-2021-07-26", "twse-2024-11-11"})
+    fs::create_symlink(bundled / item, root_ / item);
+  fs::create_directories(root_ / "info");
+  for (const char* doc : {"14-riskless-rate.xml", "15-dividends.xml"}) fs::create_symlink(bundled / "info" / doc, root_ / "info" / doc);
+  Write("info/12-margin-schedule.xml",
+        R"(<Data InfoType="12"><R V1="TX" V2="n" V3="200" V4="" V5="" V6="0" V7="" V8="0" V9="" V10="" V11="S" V12="12.5"/></Data>)");
+  const zutest::RunResult r =
+      RunZustock({"margin", "--data", Folder(), "--at", "10:00:00", "TX202108.TF:2", "TX202109.TF/TX202108.TF:3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const double near = Futures("TX", "202108", 100000), far = Futures("TX", "202109", 100000);
+  EXPECT_NEAR(PrintedMargin(r.out, "TX202108.TF x2 futures"), near * 2 * 200 * 0.125, 0.005);
+  EXPECT_NEAR(PrintedMargin(r.out, "TX202109.TF/TX202108.TF x3 spread"), std::max(near, far) * 3 * 200 * 0.125, 0.005);
 }
 
 TEST_F(MarginTest, OptionOrdersAtTheReplayedPrices) {
