@@ -179,3 +179,48 @@ TEST_F(InstantTest, OpenBidAskFromTheFirstBookRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstantTest, DerivativeValuesOfAnOptionWaitForSeries21) {
+  // An option (symbol type 9) whose quote record (header type 22) carries
+  // its greeks; the derivative roads need its underlying as companion.
+  BaseAttr underlying = MakeAttr("U.TW", 1);
+  market().AddSymbol(underlying);
+  BaseAttr attr = MakeAttr("O.TW", 9, {{1, 1, 29, true}, {21, 29, 16, true}});
+  attr.m_nHeaderType = 22;
+  attr.m_nHeaderSize = int16_t(HeaderExtent(22));
+  const auto header = HeaderRecord(22, attr.m_nHeaderSize,
+                                   {{3, double(kQuoteTime)}, {137, 0.5123}, {138, 0.0012}, {139, -1.75}, {140, 12.5},
+                                    {142, 0.285}, {143, 125.5}, {144, 0.33}});
+  CTAStockKey key;
+  Serve(key, attr, header, {{1, TickRecord(1, 29, {{47, 36000}, {48, 1255}})}});
+  ASSERT_EQ(key.SetupOtherStockKey("U.TW", 1, "test"), 1);
+  TAData_1 r = Untouched<TAData_1>();
+  EXPECT_EQ(key.GetInstant_Delta(r), 0);  // no record of series 21 yet
+  FeedRecords(attr, 21, TickRecord(29, 16, {{47, 36000}, {141, 2000}}));
+  key.UpdateQuote();
+  struct Case {
+    const char* what;
+    int (CTAStockKey::*get)(TAData_1&);
+    double want;
+  } cases[] = {
+      {"delta", &CTAStockKey::GetInstant_Delta, 0.5123},
+      {"gamma", &CTAStockKey::GetInstant_Gamma, 0.0012},
+      {"theta", &CTAStockKey::GetInstant_Theta, -1.75},
+      {"vega", &CTAStockKey::GetInstant_Vega, 12.5},
+      {"rho", &CTAStockKey::GetInstant_Rho, 0.33},
+      {"theoretical price", &CTAStockKey::GetInstant_TheoryPrice, 125.5},
+      {"volatility 20.00 (percent) of series 21", &CTAStockKey::GetInstant_Volatility, 0.20},
+      {"implied volatility shown as 28.50 (percent)", &CTAStockKey::GetInstant_VolatilityImply, 0.285},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAData_1 v = Untouched<TAData_1>();
+    ASSERT_EQ((key.*c.get)(v), 1);
+    EXPECT_NEAR(v.m_dValue[0], c.want, 5e-5);
+    EXPECT_EQ(v.m_nDate, kTradeDate);
+  }
+}
+
+}  // namespace
