@@ -141,6 +141,39 @@ def fix_page_rows():
         write("fix_page_rows_fuzz", name, bytes([12 | 3 << 4]) + page + text)
 
 
+def hist_daily():
+    # [0]: even for the day's bars, odd for the TA values; bit 1-2 the decimals.
+    def day(bars, dated=True, ref=17000.0):
+        size = 48 if dated else 44
+        h = bytearray(78)
+        struct.pack_into("<I", h, 0, 78)
+        struct.pack_into("<d", h, 38, ref)
+        struct.pack_into("<I", h, 70, len(bars))
+        struct.pack_into("<H", h, 74, size)
+        h[76] = 1 if dated else 0
+        out = bytes(h)
+        for (date, t, o, hi, lo, c, v) in bars:
+            out += (struct.pack("<I", date) if dated else b"") + struct.pack("<i5d", t, o, hi, lo, c, v)
+        return out + b"\0"
+
+    def ta(values, dated=True):
+        h = bytearray(42)
+        struct.pack_into("<I", h, 0, 42)
+        struct.pack_into("<I", h, 34, len(values))
+        struct.pack_into("<H", h, 38, 12 if dated else 8)
+        h[40] = 1 if dated else 0
+        out = bytes(h)
+        for (date, t, v) in values:
+            out += (struct.pack("<I", date) if dated else b"") + struct.pack("<II", t, v)
+        return out + b"\0"
+
+    write("hist_daily_fuzz", "day-dated", b"\x00" + day([(20210726, 90137, 17100, 17300, 17050, 17209, 2),
+                                                         (20210726, 90200, 17209, 17210, 17200, 17205, 0)]))
+    write("hist_daily_fuzz", "day-undated", b"\x02" + day([(0, 90000, 1.5, 1.5, 1.5, 1.5, 1)], False, 0))
+    write("hist_daily_fuzz", "ta-dated", b"\x01" + ta([(20210726, 90137, 1234), (20210726, 90237, 0x80000000)]))
+    write("hist_daily_fuzz", "ta-undated", b"\x03" + ta([(0, 90000, 5)], False))
+
+
 if __name__ == "__main__":
     data_file()
     record_readers()
@@ -151,3 +184,4 @@ if __name__ == "__main__":
     param_parser()
     db_block()
     fix_page_rows()
+    hist_daily()

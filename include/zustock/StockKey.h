@@ -482,6 +482,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
  private:
   friend struct CStockKeyTestAccess;
+  ZUHistData* fnToKData(FreqType ft, ZUHistData* data, int n, int& count);
   // The command-line program's bars and chart run the N-minute merge.
   friend struct CStockKeyToolAccess;
   std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;

@@ -59,6 +59,8 @@ namespace zustock::detail {
 // 76), the records, one byte. Layout 1 records are 48 bytes (u32 date, i32
 // time HHMMSS, open, high, low, close, volume); others 44 (no date).
 inline constexpr size_t kDayHeaderSize = 78;
+// Seconds since 1970 of local midnight of a YYYYMMDD date.
+double LocalMidnightOf(long date);
 inline constexpr size_t kTAHeaderSize = 42;
 
 // Fills `day` (reset, request kept) from the blob; false when the blob is

@@ -14,15 +14,6 @@ T At(const uint8_t* p, size_t offset) {
   return v;
 }
 
-double LocalMidnightOf(long date) {
-  std::tm tm{};
-  tm.tm_year = int(date / 10000) - 1900;
-  tm.tm_mon = int(date / 100 % 100) - 1;
-  tm.tm_mday = int(date % 100);
-  tm.tm_isdst = -1;
-  return double(std::mktime(&tm));
-}
-
 // Valid when the header's record size is the layout's own and the blob is
 // exactly header, count records and one byte. The size is checked against
 // the layout because the records are read at the layout's size: a smaller
@@ -34,6 +25,15 @@ bool Fits(size_t length, size_t header, int64_t count, size_t headerRecordSize, 
 }
 
 }  // namespace
+
+double LocalMidnightOf(long date) {
+  std::tm tm{};
+  tm.tm_year = int(date / 10000) - 1900;
+  tm.tm_mon = int(date / 100 % 100) - 1;
+  tm.tm_mday = int(date % 100);
+  tm.tm_isdst = -1;
+  return double(std::mktime(&tm));
+}
 
 bool UnpackDayBlob(const uint8_t* blob, size_t length, int freq, long date, HistDailyData& day) {
   day.Reset();

@@ -1,6 +1,7 @@
 // A key's past day: the registration of one (frequency, date), the day's
 // bars and TA values unpacked from the engine's blobs, and their values
 // and display texts by field.
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -15,16 +16,14 @@ namespace {
 // Tick id of the past day's TA values; any other id names its bars.
 constexpr int kTATickId = 55;
 
-double LocalMidnight(long date) {
-  std::tm tm{};
-  tm.tm_year = int(date / 10000) - 1900;
-  tm.tm_mon = int(date / 100 % 100) - 1;
-  tm.tm_mday = int(date % 100);
-  tm.tm_isdst = -1;
-  return double(std::mktime(&tm));
+// A value of the blob as a 32-bit number; NO_VALUE for one that has none
+// (not finite or beyond 32 bits: converting it was undefined).
+long Checked(double v) {
+  if (!(v > double(INT32_MIN) && v < double(INT32_MAX) + 1.0)) return NO_VALUE;
+  return long(v);
 }
 
-long Rounded(double v) { return long(v >= 0 ? v + 0.5 : v - 0.5); }
+long Rounded(double v) { return Checked(v >= 0 ? v + 0.5 : v - 0.5); }
 
 bool IsTruncatedDayField(Field f) {
   return f == FIELD_TRADE_TIME || f == FIELD_13 || f == FIELD_TICK_TIME || f == FIELD_TICK_VOLUME || f == FIELD_VOLUME;
@@ -40,7 +39,7 @@ bool IsTruncatedBarField(Field f) {
 // every other field scaled by 10^decimals; both rounded half away from 0.
 long ToLong(double v, Field f, bool truncated, int decimals) {
   if (v == NO_VALUE_DOUBLE) return NO_VALUE;
-  if (truncated) return long(v);
+  if (truncated) return Checked(v);
   const double scale = double(zustock::detail::PowerOfTen(decimals));
   return Rounded(f == FIELD_CHANGE_RATIO ? v * 100 * scale : v * scale);
 }
@@ -193,7 +192,7 @@ bool CStockKey::UpdateHistDailyTAData() {
 long CStockKey::GetHistDailyFieldAdv(Field f) const {
   if (!m_pHistDailyData) return NO_VALUE;
   switch (int(f)) {
-    case FIELD_TRADE_TIME: return long(LocalMidnight(m_pHistDailyData->m_nDate));
+    case FIELD_TRADE_TIME: return long(zustock::detail::LocalMidnightOf(m_pHistDailyData->m_nDate));
     case FIELD_77: {
       if (!m_pHistDailyTAData) return NO_VALUE;
       const auto& values = m_pHistDailyTAData->m_vecValue;
@@ -227,7 +226,7 @@ long CStockKey::GetHistDailyFieldString(Field f, CString& text, int mode) const 
     case FIELD_VOLUME:
       if (d.m_dVolume != NO_VALUE_DOUBLE) {
         const long lot = GetField(FIELD_128);
-        value = lot != 0 && lot != NO_VALUE ? long(d.m_dVolume / double(lot)) : long(d.m_dVolume);
+        value = Checked(lot != 0 && lot != NO_VALUE ? d.m_dVolume / double(lot) : d.m_dVolume);
         CStockAttr::GetFieldString(FIELD_VOLUME, value, text, mode);
       }
       break;

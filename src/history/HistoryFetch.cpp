@@ -159,11 +159,8 @@ int CStockKey::GetNewTickData(long date, long time, int count, long index, ZUHis
                               include);
 }
 
-ZUHistData* CStockKey::GetNewServerKData(FreqType ft, int first, int end, int& count) {
-  count = 0;
-  if (end == first) return nullptr;
-  ZUHistData* data = nullptr;
-  const int n = GetNewServerHistData(ft, first, end, &data);
+// The result of a fetch as bars: ticks (frequency 1) become one-price bars.
+ZUHistData* CStockKey::fnToKData(FreqType ft, ZUHistData* data, int n, int& count) {
   if (ft != kTickFreq) {
     count = n;
     return n != 0 ? data : nullptr;
@@ -176,22 +173,21 @@ ZUHistData* CStockKey::GetNewServerKData(FreqType ft, int first, int end, int& c
   return bars;
 }
 
+ZUHistData* CStockKey::GetNewServerKData(FreqType ft, int first, int end, int& count) {
+  count = 0;
+  if (end == first) return nullptr;
+  ZUHistData* data = nullptr;
+  const int n = GetNewServerHistData(ft, first, end, &data);
+  return fnToKData(ft, data, n, count);
+}
+
 ZUHistData* CStockKey::GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
                                          bool include, int& count) {
   count = 0;
   if (requested == 0) return nullptr;
   ZUHistData* data = nullptr;
   const int n = GetNewServerHistData(ft, date, time, requested, index, &data, before, include);
-  if (ft != kTickFreq) {
-    count = n;
-    return n != 0 ? data : nullptr;
-  }
-  if (n <= 0) return nullptr;
-  ZUHistTick* ticks = reinterpret_cast<ZUHistTick*>(data);
-  ZUHistData* bars = nullptr;
-  if (!ConvertToZUHistData(ticks, bars, n)) return nullptr;
-  count = n;
-  return bars;
+  return fnToKData(ft, data, n, count);
 }
 
 ZUHistData* CStockKey::GetNewKData(FrequencyType f, int first, int end, int& count) {

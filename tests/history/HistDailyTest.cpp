@@ -150,6 +150,17 @@ TEST_F(HistDailyTest, NoVolumeAndNoReference) {
   EXPECT_EQ(Text(FIELD_TICK_TIME), "--:--:--");
 }
 
+// A blob's double beyond 32 bits has no long (its conversion was undefined).
+TEST_F(HistDailyTest, ValuesBeyondThirtyTwoBitsHaveNoValue) {
+  ASSERT_TRUE(Load(vq::blob::Day(17000, 0, 0, {{kDate, 90000, 17000, 1e300, 16990, 17001, 5e12}})));
+  EXPECT_EQ(key.GetHistDailyField(FIELD_HIGH), NO_VALUE);
+  EXPECT_EQ(key.GetHistDailyField(FIELD_VOLUME), NO_VALUE);
+  EXPECT_EQ(key.GetHistDailyTickField(1, 0, FIELD_TICK_HIGH), NO_VALUE);
+  EXPECT_EQ(key.GetHistDailyTickField(1, 0, FIELD_TICK_BAR_VOLUME), NO_VALUE);
+  EXPECT_EQ(key.GetHistDailyField(FIELD_LAST_PRICE), 17001);
+  EXPECT_EQ(Text(FIELD_HIGH), "--");
+}
+
 TEST_F(HistDailyTest, TAValues) {
   market().SetHistDailyTABlob("D.TF", kFreq, kDate, vq::blob::TA({{kDate, 90137, 1234}, {kDate, 90237, uint32_t(INT32_MIN)}}));
   ASSERT_TRUE(key.AddHistDailyDataRequest(kFreq, kDate));
