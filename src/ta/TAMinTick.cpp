@@ -2,6 +2,7 @@
 // buffer growth and the trade date of CTAStockKey.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <new>
 
@@ -150,13 +151,16 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   try {
     const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
     bars.reserve(size_t(count));
+    long lastDays = LONG_MIN, date = 0;
     for (int i = 0; i < count; ++i) {
       MinTickRecord_K r;
       std::memcpy(&r, buffer->m_pData + size_t(i) * sizeof r, sizeof r);
       const long roll = (long(r.m_nRollHHMM) / 100 * 60 + r.m_nRollHHMM % 100) * 60;
       const long days = long(r.m_nDayOffset) + (roll + s0 >= kDaySeconds ? 1 : 0);
       const long volume = lots ? long(r.m_nVolume) * lot + r.m_nOddLot : long(r.m_nVolume);
-      bars.push_back(ZUMinTick{int32_t(zustock::detail::AddDays(base, days)),
+      // Records run in date order: the calendar is asked once per day.
+      if (days != lastDays) lastDays = days, date = zustock::detail::AddDays(base, days);
+      bars.push_back(ZUMinTick{int32_t(date),
                                int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds), r.m_nOpen,
                                r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
     }
