@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the minute-series sources of CTAStockKey.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -62,5 +63,48 @@ bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out
 // it lies in no section. Orders the ticks of a day the way it runs.
 long SectionClock(const long* starts, const long* ends, int sections, long t, int* section = nullptr,
                   long* shifted = nullptr);
+
+// The walk both minute builders make over one section's ticks.
+struct SectionWalk {
+  long barSec, start, end, nextStart, nextEnd, lastBar;
+
+  SectionWalk(long length, long s, long e, long ns, long ne)
+      : barSec(length), start(s), end(e), nextStart(ns), nextEnd(ne) {
+    // The last bar of a section: ticks after its start, up to the
+    // section's end, fall into it.
+    const long span = end - start;
+    lastBar = barSec > 0 ? start + (span - span % barSec) : start;
+    if (lastBar == end) lastBar = end - barSec;
+  }
+  bool LastSection() const { return nextStart == 0 && nextEnd == 0; }
+  // True when a tick at t outside the section starts the next one.
+  bool OfNextSection(long t) const {
+    return !LastSection() && (t < start || t > end) && !(t < nextStart || t >= nextEnd);
+  }
+  // Puts t on the section's clock (a night section's ticks after midnight
+  // come on from its evening); false for a tick out of order, which is skipped.
+  bool Order(long& t, long& lastTime) const {
+    if (t < lastTime) {
+      const long raw = t;
+      if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
+        t += kDaySeconds;
+      if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
+      if (raw > end || t < lastTime) return false;
+    }
+    lastTime = t;
+    return true;
+  }
+  // Writes the bars that a tick at t closes (none before the first price)
+  // and moves bar to the one t falls in; false when write runs out of room.
+  template <class Write>
+  bool Advance(long t, long& bar, long last, Write write) const {
+    if (t < bar + barSec) return true;
+    const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
+    for (; bar < target && last != 0; bar += barSec)
+      if (!write(bar)) return false;
+    bar = target;
+    return true;
+  }
+};
 
 }  // namespace zustock::detail

@@ -15,15 +15,6 @@ using zustock::detail::TickSeries;
 
 namespace {
 
-// The last bar of a section: ticks after its start, up to the section's
-// end, fall into it.
-long LastBarOf(long start, long end, long barSec) {
-  const long span = end - start;
-  long lastBar = start + (span - span % barSec);
-  if (lastBar == end) lastBar = end - barSec;
-  return lastBar;
-}
-
 // Bars a section can hold at most.
 int SectionBars(long start, long end, long barSec) {
   const long span = end - start;
@@ -89,8 +80,8 @@ struct SectionBuilder {
           int outBase) {
     if (barSec <= 0 || !out) return 0;
     const bool openRule = OpenTickRuleOf(key, ticks);
-    const bool lastSection = nextStart == 0 && nextEnd == 0;
-    const long lastBar = LastBarOf(start, end, barSec);
+    const zustock::detail::SectionWalk walk(barSec, start, end, nextStart, nextEnd);
+    const long lastBar = walk.lastBar;
     const long lot = LotSizeOf(key, ticks.type);
     const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
 
@@ -117,33 +108,14 @@ struct SectionBuilder {
       long t = d.t;
       const long p = d.p;
       if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
-      if (!lastSection && (t < start || t > end)) {
-        const bool ours = t < nextStart || t >= nextEnd;
-        if (!ours) {
-          if (openRule && t == nextStart && d.a == 0) continue;
-          break;  // the next section's first tick
-        }
+      if (walk.OfNextSection(t)) {
+        if (openRule && t == nextStart && d.a == 0) continue;
+        break;  // the next section's first tick
       }
-      if (t < lastTime) {
-        const long raw = t;
-        if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
-          t += kDaySeconds;
-        if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
-        if (raw > end || t < lastTime) continue;
-      }
-      lastTime = t;
-
-      if (t >= bar + barSec) {
-        const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
-        while (bar < target && last != 0) {
-          if (!write(bar)) {
-            full = true;
-            break;
-          }
-          bar += barSec;
-        }
-        if (full) break;
-        bar = target;
+      if (!walk.Order(t, lastTime)) continue;
+      if (!walk.Advance(t, bar, last, write)) {
+        full = true;
+        break;
       }
 
       if (openRule) {

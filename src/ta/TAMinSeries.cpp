@@ -60,9 +60,8 @@ int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int k
                  int* tickPos) {
   if (start == 0 && end == 0) return 0;
   if (barSec <= 0 || !out || !tickPos || TARecordSize(kind) == 0) return 0;
-  const bool lastSection = nextStart == 0 && nextEnd == 0;
-  long lastBar = start + ((end - start) - (end - start) % barSec);
-  if (lastBar == end) lastBar = end - barSec;
+  const zustock::detail::SectionWalk walk(barSec, start, end, nextStart, nextEnd);
+  const long lastBar = walk.lastBar;
   const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
 
   double values[6] = {};
@@ -83,27 +82,11 @@ int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int k
     long t = zustock::detail::WordAt(record, ticks.size, 0);
     const long p = zustock::detail::WordAt(record, ticks.size, 4);
     if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
-    if (!lastSection && (t < start || t > end) && !(t < nextStart || t >= nextEnd)) break;
-    if (t < lastTime) {
-      // The night section's ticks after midnight come on from its evening.
-      const long raw = t;
-      if (end > kDaySeconds && start <= lastTime && lastTime <= kDaySeconds && t <= end - kDaySeconds)
-        t += kDaySeconds;
-      if (t + kDaySeconds >= lastTime && end > kDaySeconds && t >= 0 && t <= end - kDaySeconds) t += kDaySeconds;
-      if (raw > end || t < lastTime) continue;
-    }
-    lastTime = t;
-    if (t >= bar + barSec) {
-      const long target = std::min(start + ((t - start) - (t - start) % barSec), lastBar);
-      while (bar < target && last != 0) {
-        if (!write(bar)) {
-          full = true;
-          break;
-        }
-        bar += barSec;
-      }
-      if (full) break;
-      bar = target;
+    if (walk.OfNextSection(t)) break;
+    if (!walk.Order(t, lastTime)) continue;
+    if (!walk.Advance(t, bar, last, write)) {
+      full = true;
+      break;
     }
     key.CalcTAMinTickData(valueType, kind, tickId, pos, fieldIds, values);
     last = seen = p;
