@@ -62,6 +62,7 @@ TEST_F(InstantTest, SingleValuesFromFieldsAndTexts) {
       {"probability volatility 2500 is 0.25", {{147, 2500}}, &CTAStockKey::GetInstant_ProbVolatility, 1, 0.25},
       {"implied probability volatility", {{148, 1234}}, &CTAStockKey::GetInstant_ProbVolatilityImply, 1, 0.1234},
       {"open interest as its text reads", {{37, 51234}}, &CTAStockKey::GetInstant_OI, 1, 51234},
+      {"a futures' traded value is its volume", {{52, 4321}}, &CTAStockKey::GetInstant_StockValue, 1, 4321},
       // Without series 21 the derivative values are not asked.
       {"delta waits for series 21", {}, &CTAStockKey::GetInstant_Delta, 0, kUntouched},
       {"rho waits for series 21", {}, &CTAStockKey::GetInstant_Rho, 0, kUntouched},
