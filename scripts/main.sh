@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZUSTOCK_TESTS=OFF -DZUSTOCK_BENCH=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target zustock_tool
+cmake --build build/release -j"${ZUSTOCK_JOBS:-$(nproc)}" --target zustock_tool
 [ $# -eq 0 ] && set -- board
 build/release/tools/zustock "$@"
