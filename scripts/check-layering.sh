@@ -23,8 +23,9 @@ public_layer() {
   local h=$1 p
   [ -n "${public[$h]:-}" ] && { echo "${public[$h]}"; return; }
   for p in "${!public[@]}"; do
-    [[ $p == */ && $h == "$p"* ]] && { echo "${public[$p]}"; return; }
+    [[ $p == */ && $h == "$p"* ]] && { echo "${public[$p]}"; return 0; }
   done
+  return 0  # not declared: empty
 }
 
 # The unit of a file path relative to the root; "?" when none is declared.
@@ -46,8 +47,9 @@ unit_of() {
 resolve() {
   local from=$1 inc=$2 d
   for d in "$(dirname "$from")" include src tests tests/support tools; do
-    [ -f "$d/$inc" ] && { realpath -m --relative-to=. "$d/$inc"; return; }
+    [ -f "$d/$inc" ] && { realpath -m --relative-to=. "$d/$inc"; return 0; }
   done
+  return 0  # not found: empty
 }
 
 allowed() {  # allowed <from unit> <to unit>
@@ -61,6 +63,11 @@ allowed() {  # allowed <from unit> <to unit>
   [[ $to == *.public && $list == *" ${to%.public} "* ]] && return 0
   return 1
 }
+
+dirs=()
+for d in include src vqproxy tools tests bench fuzz; do [ -d "$d" ] && dirs+=("$d"); done
+files=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+[ -n "$files" ] || { echo "layering: no source files found"; exit 2; }
 
 failures=0
 fail() { echo "layering: $*"; failures=$((failures + 1)); }
@@ -86,7 +93,7 @@ while IFS= read -r file; do
       fi
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-done < <(find include src vqproxy tools tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+done <<<"$files"
 
 for key in "${!except[@]}"; do
   [ -n "${used[$key]+x}" ] || fail "stale exception in $rules (the include is gone or allowed): $key"
