@@ -125,9 +125,9 @@ void BM_LocalBars(benchmark::State& state) {
     benchmark::DoNotOptimize(key.GetNewMinTickData(1, kOneMinute, bars, full));
   });
 }
-// Symbol type 8 (TX as bundled) builds the day whole on every call; type 9
-// resumes at its last bar unless asked for a full build.
-BENCHMARK(BM_LocalBars)->Args({9, 0})->Args({8, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Symbol type 8 is TX as bundled; type 9 beside it for comparison. Both go
+// on from the state at the newest trade unless asked for a full build.
+BENCHMARK(BM_LocalBars)->Args({8, 0})->Args({9, 0})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EngineMerge(benchmark::State& state) {
   RunDay(state, 8, [](CTAStockKey& key) {

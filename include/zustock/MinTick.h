@@ -15,6 +15,22 @@ struct ZUMinTick {
 };
 static_assert(sizeof(ZUMinTick) == 32);
 
+// Everything besides the trades that the local bars depend on: a saved
+// builder state is only gone on from while these are as they were.
+struct MinTickInputs {
+  int32_t m_nSlot = -1;
+  uint32_t m_nRevision = 0;  // of the slot's held records
+  int32_t m_nTickType = 0, m_nTickSize = 0, m_nOpenRule = 0, m_nSymbolType = 0, m_nSubType = 0;
+  int64_t m_nLot = 0;
+  int64_t m_nRefPrice = 0;
+  int32_t m_nSections = 0;
+  int64_t m_anStarts[4] = {}, m_anEnds[4] = {};
+  // What a bar's date is worked out from.
+  int32_t m_nSegCount = 0;
+  int64_t m_anSegStarts[2] = {}, m_anSegEnds[2] = {}, m_anSegDates[2] = {};
+  bool operator==(const MinTickInputs&) const = default;
+};
+
 // Where the local bar builder stopped at the newest trade, so that the
 // next incremental pass goes on from there instead of re-reading the open
 // bar's trades. Kept by the key; valid only for the cache it describes.
@@ -29,4 +45,5 @@ struct MinTickResume {
   int64_t m_nBar = 0;         // start of the open bar
   int64_t m_nOpen = 0, m_nHigh = 0, m_nLow = 0, m_nLast = 0, m_nCallerLast = 0;
   int64_t m_nBase = 0, m_nVolume = 0, m_nLastTime = 0, m_nCarry = 0, m_nPrevTime = 0, m_nSeen = 0;
+  MinTickInputs m_inputs;  // what the bars so far were built from
 };

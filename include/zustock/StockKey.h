@@ -593,6 +593,9 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickTickID;
   FrequencyType m_nMinTickFreq;
   MinTickResume m_minTickResume;
+  // Per tick slot: how often held records were rewritten or dropped (an
+  // append leaves it alone), so that state built from them knows it is stale.
+  uint32_t m_anTickRevision[25] = {};
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;

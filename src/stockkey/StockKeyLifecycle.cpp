@@ -184,6 +184,7 @@ void CStockKey::Release() {
   for (int slot = 0; slot < 25; ++slot) {
     if (m_keyGuide.m_aTick[slot].m_bAdded && m_hSymbol) RemoveTickID(m_baseAttr.m_anTickID[slot]);
     ReleaseTickData(slot);
+    ++m_anTickRevision[slot];
   }
   for (int page = 0; page < 2; ++page) {
     if (m_keyGuide.m_aFixPage[page].m_bAdded && m_hSymbol) RemoveFixPage(page);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/UserSettings.h"
 #include "stockkey/RecordBuffer.h"
@@ -31,6 +32,10 @@ void ZeroRecords(uint8_t* data, long long capacity, int size, long long from, lo
   if (from >= to) return;
   std::memset(data + from * size, 0, size_t((to - from) * size));
 }
+
+// The records a read into the held buffer may rewrite, kept aside (one per
+// thread: a key is used by one thread at a time).
+thread_local std::vector<uint8_t> t_heldRecords;
 
 // Copies records [from, to) between buffers at the same positions.
 void CopyRecords(uint8_t* dest, long long destCapacity, const uint8_t* src, long long srcCapacity, int size,
@@ -141,12 +146,23 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
 
   if (tick.m_nCapacity != 0 && tick.m_nCapacity >= needed) {
     int r = 0;
-    if (tick.m_pData && FitRequest(request, tick.m_nCapacity, size))
-      r = VQGetSymbolTick(m_hSymbol, tick.m_pData + (request.m_nFirst - 1LL) * size, &request, m_strAppID);
+    // The held records the read lands on: kept aside to see whether it rewrote them.
+    std::vector<uint8_t>& held = t_heldRecords;
+    const bool fitted = tick.m_pData && FitRequest(request, tick.m_nCapacity, size);
+    const long long overlap = fitted ? std::min<long long>(request.m_nCount, cur - (request.m_nFirst - 1LL)) : 0;
+    if (overlap > 0) {
+      const uint8_t* from = tick.m_pData + (request.m_nFirst - 1LL) * size;
+      held.assign(from, from + overlap * size);
+    }
+    if (fitted) r = VQGetSymbolTick(m_hSymbol, tick.m_pData + (request.m_nFirst - 1LL) * size, &request, m_strAppID);
     // A refused read leaves the records and the descriptor as they were.
     if (r == 0) return 0;
     const long long first = request.m_nFirst;
     const long long end = first + request.m_nCount - 1;  // last record read, 1-based
+    const long long reread = std::min<long long>(overlap, request.m_nCount);
+    if ((reread > 0 && std::memcmp(held.data(), tick.m_pData + (first - 1) * size, size_t(reread * size)) != 0) ||
+        extent < cur)
+      ++m_anTickRevision[i];
     if (cur != 0 && first > 1) ZeroRecords(tick.m_pData, tick.m_nCapacity, size, std::min<long long>(first - 1, cur), first - 1);
     if (cur > end && extent > end) ZeroRecords(tick.m_pData, tick.m_nCapacity, size, std::min<long long>(extent, cur), extent);
     // Records past the new extent (a shorter extent, or a read beyond it).
@@ -182,6 +198,9 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
   if (cur > end && extent > end) CopyRecords(fresh, needed, old, oldCapacity, size, end, std::min<long long>(extent, cur));
   ZeroRecords(fresh, needed, size, extent, end);
 
+  if (extent < cur || (cur > 0 && first - 1 < cur &&
+                       RecordsDiffer(fresh, needed, old, oldCapacity, size, first - 1, std::min<long long>(end, cur) - (first - 1))))
+    ++m_anTickRevision[i];
   total = std::max<int32_t>(total, int32_t(extent));
   if ((t == 30 || t == 31) && r != 0 && r != total) total = r;
   tick.m_bUpdated = cur != extent ? 1 : 0;
@@ -213,6 +232,7 @@ void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
   if (total < cur) {
     ZeroRecords(tick.m_pData, tick.m_nCapacity, size, total, cur);
     desc.m_nCurIndex = total;
+    ++m_anTickRevision[slot];
   }
   if (total == 0) return;
 
@@ -220,7 +240,10 @@ void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
     // At most one new record, and the quote carries it.
     desc.m_nCurIndex = total;
     uint8_t* stored = tick.m_pData + (total - 1LL) * size;
-    if (!tick.m_bUpdated) tick.m_bUpdated = std::memcmp(record, stored, size_t(size)) != 0 ? 1 : 0;
+    if (!tick.m_bUpdated) {
+      tick.m_bUpdated = std::memcmp(record, stored, size_t(size)) != 0 ? 1 : 0;
+      if (tick.m_bUpdated) ++m_anTickRevision[slot];  // the last record replaced
+    }
     std::memcpy(stored, record, size_t(size));
     return;
   }
@@ -268,6 +291,7 @@ int CStockKey::UpdateNotsequenceTick(int tickId) {
   } else {
     delete[] array;
   }
+  if (tick.m_bUpdated) ++m_anTickRevision[i];
   ReleaseTickData(i);
   std::memcpy(&desc, &request, sizeof desc);
   desc.m_nCurIndex = int32_t(count);

@@ -63,7 +63,7 @@ struct SectionBuilder {
 
   void Save(MinTickResume& r, int section, int outBase) const {
     r = MinTickResume{1, section, outBase, bars, pos, count, start, end, nextStart, nextEnd, bar, open, high,
-                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen};
+                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen, MinTickInputs{}};
   }
   void Restore(const MinTickResume& r, long length) {
     barSec = length, start = long(r.m_nStart), end = long(r.m_nEnd);
@@ -170,6 +170,30 @@ struct SectionBuilder {
   }
 };
 
+// What the bars of a full build depend on besides the trades.
+MinTickInputs InputsOf(CStockKey& key, int tickIndex, const TickSeries& ticks, long refPrice, int sections,
+                       const long* starts, const long* ends) {
+  MinTickInputs in;
+  in.m_nSlot = tickIndex;
+  in.m_nRevision = key.m_anTickRevision[tickIndex];
+  in.m_nTickType = ticks.type;
+  in.m_nTickSize = ticks.size;
+  in.m_nOpenRule = OpenTickRuleOf(key, ticks) ? 1 : 0;
+  in.m_nSymbolType = key.GetSymbolType();
+  in.m_nSubType = key.GetSubType();
+  in.m_nLot = LotSizeOf(key, ticks.type);
+  in.m_nRefPrice = refPrice;
+  in.m_nSections = sections;
+  for (int s = 0; s < sections; ++s) in.m_anStarts[s] = starts[s], in.m_anEnds[s] = ends[s];
+  long segStarts[2] = {}, segEnds[2] = {}, segDates[2] = {};
+  int segCount = 0;
+  key.GetSegDataParam(segStarts, segEnds, segDates, segCount);
+  in.m_nSegCount = segCount;
+  for (int s = 0; s < 2; ++s)
+    in.m_anSegStarts[s] = segStarts[s], in.m_anSegEnds[s] = segEnds[s], in.m_anSegDates[s] = segDates[s];
+  return in;
+}
+
 }  // namespace
 
 int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
@@ -189,8 +213,11 @@ int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long e
 
 int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
   const int symbolType = GetSymbolType();
-  // Only these types resume at the last bar; the others build the day whole.
-  bool rebuild = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? full : true;
+  // These types resume at the last bar (re-reading its trades); every type
+  // goes on from the state saved at the newest trade while nothing but new
+  // trades came since, which gives the bars a full build gives.
+  const bool resumesAtLastBar = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION;
+  bool rebuild = full;
 
   if (!CFrequencyUtility::IsMin(f)) return 0;
   const int tickIndex = GetTickIndexInBaseAttr(tickId, 1);
@@ -218,21 +245,25 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   // The cache holds one series at one bar length: anything else is rebuilt.
   if (m_nMinTickTickID != tickId || m_nMinTickFreq != f) rebuild = true;
   const int before = std::clamp(m_nMinTickCount, 0, m_nMinTickBufSize);
+
+  // The state saved at the newest trade lets the pass go on from there,
+  // with the bars a full build gives: only new trades may have come since
+  // (no record rewritten or dropped, the same sections, reference price,
+  // dates and attributes).
+  const MinTickInputs inputs = InputsOf(*this, tickIndex, ticks, last, sections, starts, ends);
+  MinTickResume resume = m_minTickResume;
+  m_minTickResume = MinTickResume{};
+  const bool resumable = !rebuild && resume.m_bValid && resume.m_inputs == inputs && resume.m_nSection < sections &&
+                         resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
+                         before <= resume.m_nOutBase + resume.m_nBars + 1 &&
+                         resume.m_nEnd == ends[resume.m_nSection] &&
+                         resume.m_nNextStart == (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
+  if (!resumable && !resumesAtLastBar) rebuild = true;
   if (rebuild) {
     m_nMinTickTickPos = 0;
     m_nMinTickCount = 0;
     std::fill(m_pMinTickBuf, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
   }
-
-  // The state saved at the newest trade lets the pass go on from there,
-  // with the bars it gives a full build gives too.
-  MinTickResume resume = m_minTickResume;
-  m_minTickResume = MinTickResume{};
-  const bool resumable = !rebuild && resume.m_bValid && resume.m_nSection < sections &&
-                         resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
-                         before <= resume.m_nOutBase + resume.m_nBars + 1 &&
-                         resume.m_nEnd == ends[resume.m_nSection] &&
-                         resume.m_nNextStart == (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
 
   int pos = 0, bar = 0, first = 0;
   long volumeBase = 0;
@@ -288,6 +319,7 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     if (found && written > 1 && !rebuild) again = true;
   }
 
+  if (m_minTickResume.m_bValid) m_minTickResume.m_inputs = inputs;
   m_nMinTickTickPos = pos;
   m_nMinTickCount = bar;
   m_nMinTickTickID = tickId;

@@ -139,41 +139,126 @@ TEST_F(TATest, NightSessionBarsRunPastMidnight) {
 }
 
 TEST_F(TATest, IncrementalBuildEqualsFullBuild) {
-  // Keys of symbol type 9 resume at their last bar; after every trade the
-  // bars must equal a full build, also past midnight, and on a key whose
-  // bar length changes every call (its cache must not be resumed).
-  const BaseAttr attr = Symbol("I.TF", {15000500, 8451345}, 9, 32, 100);
-  TAKey one, five, both, whole;
-  for (TAKey* key : {&one, &five, &both, &whole}) Open(*key, attr);
-  struct Live {
-    TAKey& key;
-    std::vector<FrequencyType> frequencies;
-  } lives[] = {{one, {k1Min}}, {five, {k5Min}}, {both, {k1Min, k5Min}}};
-  int total = 0;
-  for (const Trade& t : NightAndDay()) {
-    total += t.volume;
-    Feed(one, attr, {{t.time, t.price, t.volume, total}});
-    for (TAKey* key : {&five, &both, &whole}) {
+  // Keys of symbol type 9 resume at their last bar, every type goes on from
+  // the state at the newest trade; after every trade the bars must equal a
+  // full build, also past midnight, and on a key whose bar length changes
+  // every call (its cache must not be resumed).
+  for (const int symbolType : {9, 8}) {
+    SCOPED_TRACE(testing::Message() << "symbol type " << symbolType);
+    const std::string id = "I" + std::to_string(symbolType) + ".TF";
+    const BaseAttr attr = Symbol(id.c_str(), {15000500, 8451345}, symbolType, 32, 100);
+    TAKey one, five, both, whole;
+    for (TAKey* key : {&one, &five, &both, &whole}) Open(*key, attr);
+    struct Live {
+      TAKey& key;
+      std::vector<FrequencyType> frequencies;
+    } lives[] = {{one, {k1Min}}, {five, {k5Min}}, {both, {k1Min, k5Min}}};
+    int total = 0;
+    for (const Trade& t : NightAndDay()) {
+      total += t.volume;
+      Feed(one, attr, {{t.time, t.price, t.volume, total}});
+      for (TAKey* key : {&five, &both, &whole}) {
+        key->UpdateQuote();
+        key->UpdateTick(1, 0, 0);
+      }
+      for (const Live& live : lives) {
+        for (FrequencyType f : live.frequencies) {
+          SCOPED_TRACE(testing::Message() << "trade at " << t.time << ", frequency " << int(f));
+          ZUMinTick *got = nullptr, *want = nullptr;
+          const int n = live.key.GetNewMinTickData(1, f, got, false);
+          const std::vector<ZUMinTick> copy(got, got + n);
+          const int m = whole.GetNewMinTickData(1, f, want, true);
+          ASSERT_EQ(n, m);
+          for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(copy[size_t(i)].m_nDate, want[i].m_nDate) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
+            EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
+  // A key that went on from its saved state must build afresh when a held
+  // trade was rewritten or dropped, or the reference price, the quote's
+  // date or the sections changed: its bars then equal a full build's.
+  struct Case {
+    const char* what;
+    void (*change)(CStockKey& key, const BaseAttr& attr);
+  } cases[] = {
+      {"an earlier trade revised",
+       [](CStockKey&, const BaseAttr& attr) {
+         const Trade day[] = {{At(8, 46), 130, 1, 1}, {At(8, 47), 111, 1, 2}, {At(8, 48), 112, 1, 3}};
+         std::vector<uint8_t> bytes(sizeof day / sizeof *day * 32, 0);
+         for (size_t i = 0; i < 3; ++i) std::memcpy(bytes.data() + i * 32, &day[i], sizeof day[i]);
+         vq::Market::Get().SetTicks(attr.m_szID, 1, bytes.data(), 3);
+       }},
+      {"the series restarted shorter",
+       [](CStockKey&, const BaseAttr& attr) {
+         const Trade first = {At(8, 50), 140, 4, 4};
+         std::vector<uint8_t> bytes(32, 0);
+         std::memcpy(bytes.data(), &first, sizeof first);
+         vq::Market::Get().SetTicks(attr.m_szID, 1, bytes.data(), 1);
+       }},
+      {"the reference price changed",
+       [](CStockKey&, const BaseAttr& attr) {
+         std::vector<uint8_t> header(64, 0);
+         const int32_t time = int32_t(zutest::kTATradeTime), ref = 90;
+         std::memcpy(header.data(), &time, 4);
+         std::memcpy(header.data() + 15, &ref, 4);
+         vq::Market::Get().SetQuote(attr.m_szID, header.data(), int(header.size()));
+       }},
+      {"the quote's date moved on",
+       [](CStockKey&, const BaseAttr& attr) {
+         std::vector<uint8_t> header(64, 0);
+         const int32_t time = int32_t(zutest::kTATradeTime + 86400), ref = 100;
+         std::memcpy(header.data(), &time, 4);
+         std::memcpy(header.data() + 15, &ref, 4);
+         vq::Market::Get().SetQuote(attr.m_szID, header.data(), int(header.size()));
+       }},
+      {"the sections changed",
+       [](CStockKey& key, const BaseAttr&) { key.m_baseAttr.m_anTradeTime[0] = 8451200; }},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "R" + std::to_string(k++) + ".TF";
+    const BaseAttr attr = Symbol(id.c_str(), {8451345}, 8, 32, 100);
+    TAKey live, whole;
+    Open(live, attr);
+    Open(whole, attr);
+    const Trade day[] = {{At(8, 46), 110, 1, 1}, {At(8, 47), 111, 1, 2}, {At(8, 48), 112, 1, 3}};
+    for (const Trade& t : day) {
+      Feed(live, attr, {t});
+      ZUMinTick* bars = nullptr;
+      live.GetNewMinTickData(1, k1Min, bars, false);
+    }
+    c.change(live, attr);
+    if (std::string(c.what) == "the sections changed") whole.m_baseAttr.m_anTradeTime[0] = 8451200;
+    for (TAKey* key : {&live, &whole}) {
       key->UpdateQuote();
       key->UpdateTick(1, 0, 0);
     }
-    for (const Live& live : lives) {
-      for (FrequencyType f : live.frequencies) {
-        SCOPED_TRACE(testing::Message() << "trade at " << t.time << ", frequency " << int(f));
-        ZUMinTick *got = nullptr, *want = nullptr;
-        const int n = live.key.GetNewMinTickData(1, f, got, false);
-        const std::vector<ZUMinTick> copy(got, got + n);
-        const int m = whole.GetNewMinTickData(1, f, want, true);
-        ASSERT_EQ(n, m);
-        for (int i = 0; i < n; ++i) {
-          EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
-          EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
-          EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
-          EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
-          EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
-          EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
-        }
-      }
+    ZUMinTick *got = nullptr, *want = nullptr;
+    const int n = live.GetNewMinTickData(1, k1Min, got, false);
+    const std::vector<ZUMinTick> copy(got, got + n);
+    const int m = whole.GetNewMinTickData(1, k1Min, want, true);
+    ASSERT_GT(m, 0);
+    ASSERT_EQ(n, m);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(copy[size_t(i)].m_nDate, want[i].m_nDate) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
+      EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
     }
   }
 }
