@@ -10,7 +10,7 @@
 
 namespace zutest {
 
-struct KeySpec {
+struct KeyShape {
   const char* id = "1234.XY";
   int symbolType = 1;
   int subType = 0;
@@ -19,7 +19,7 @@ struct KeySpec {
   int exchID = 1;
 };
 
-inline CStockAttr MakeKey(const KeySpec& shape) {
+inline CStockAttr MakeKey(const KeyShape& shape) {
   BaseAttr a{};
   std::strncpy(a.m_szID, shape.id, 19);
   a.m_nSymbolType = int16_t(shape.symbolType);

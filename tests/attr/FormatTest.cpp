@@ -18,7 +18,7 @@
 
 namespace {
 
-using zutest::KeySpec;
+using zutest::KeyShape;
 using zutest::MakeKey;
 
 bool LoadTestString(UINT id, CString& out) {
@@ -190,7 +190,7 @@ const RecordTexts kTexts;
 long Addr(const char* p) { return reinterpret_cast<long>(p); }
 
 struct FieldCase {
-  KeySpec key;
+  KeyShape key;
   int field;
   long value;
   int mode;
@@ -198,13 +198,13 @@ struct FieldCase {
 };
 
 // Keys: type 1 with 2 decimals and the type-1 ladder, unless stated.
-const KeySpec kPlain{};
-const KeySpec kType6Sub1{.symbolType = 6, .subType = 1};
-const KeySpec kType6{.symbolType = 6};
-const KeySpec kType10{.symbolType = 10};
-const KeySpec kExch12Dp4{.decimal = 4, .spreadType = 53, .exchID = 12};  // 4 display decimals
-const KeySpec kExch12Dp6{.decimal = 6, .spreadType = 57, .exchID = 12};  // 6 display decimals
-const KeySpec kDp3{.decimal = 3};
+const KeyShape kPlain{};
+const KeyShape kType6Sub1{.symbolType = 6, .subType = 1};
+const KeyShape kType6{.symbolType = 6};
+const KeyShape kType10{.symbolType = 10};
+const KeyShape kExch12Dp4{.decimal = 4, .spreadType = 53, .exchID = 12};  // 4 display decimals
+const KeyShape kExch12Dp6{.decimal = 6, .spreadType = 57, .exchID = 12};  // 6 display decimals
+const KeyShape kDp3{.decimal = 3};
 
 const FieldCase kFieldCases[] = {
     // price
@@ -390,7 +390,7 @@ TEST_F(FormatTest, FieldRulesOfAttributes) {
 
 TEST_F(FormatTest, DoubleVolumes) {
   struct {
-    KeySpec key;
+    KeyShape key;
     int field;
     long divisor;
     int decimals;

@@ -12,13 +12,13 @@
 
 namespace {
 
-using zutest::KeySpec;
+using zutest::KeyShape;
 using zutest::MakeKey;
 using zutest::SpreadTableTest;
 
 TEST_F(SpreadTableTest, FindSpreadStepsAndDecimals) {
   struct {
-    KeySpec key;
+    KeyShape key;
     long price;
     long step;
     int decimals;
@@ -163,12 +163,12 @@ TEST_F(SpreadTableTest, RememberedBandsAnswerAsTheWalk) {
   for (size_t i = 0; i < n; i += 3) prices.push_back(prices[(i * 7919) % n]);  // jumps back and forth
   prices.insert(prices.end(), {INT32_MIN + 1L, INT32_MAX, 0, 1, 999, 1000, 4999, 5000, 9999, 10000});
 
-  const auto walk = [&](const KeySpec& spec) {
-    CStockAttr key = MakeKey(spec);
+  const auto walk = [&](const KeyShape& shape) {
+    CStockAttr key = MakeKey(shape);
     for (long price : prices) {
       const CStockAttr fresh(key);  // a copy starts without memos
       ASSERT_EQ(ask(key, price), ask(fresh, price))
-          << "type " << spec.spreadType << " dp " << spec.decimal << " price " << price;
+          << "type " << shape.spreadType << " dp " << shape.decimal << " price " << price;
     }
   };
   for (int type : {1, 2, 3, 9, 10, 13, 101, 105})

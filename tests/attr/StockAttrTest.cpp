@@ -10,7 +10,7 @@
 
 namespace {
 
-using zutest::KeySpec;
+using zutest::KeyShape;
 using zutest::MakeKey;
 
 TEST(StockAttrTest, StartsZeroedAndIsCreatableByName) {

@@ -27,10 +27,10 @@ run_case() {
   echo '#pragma once' >"$root/include/zustock/Wire.h"
   echo '#pragma once' >"$root/src/fields/Access.h"
   echo '#pragma once' >"$root/src/engine/Log.h"
-  local spec
-  for spec in "$@"; do
-    mkdir -p "$(dirname "$root/${spec%%=*}")"
-    printf '%b\n' "${spec#*=}" >"$root/${spec%%=*}"
+  local file
+  for file in "$@"; do
+    mkdir -p "$(dirname "$root/${file%%=*}")"
+    printf '%b\n' "${file#*=}" >"$root/${file%%=*}"
   done
   local out status
   out=$("$root/scripts/check-layering.sh" 2>&1)
