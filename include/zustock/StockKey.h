@@ -240,6 +240,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // Replaces a non-sequence series whole; non-zero when it changed.
   int UpdateNotsequenceTick(int tickId);
   // Asks the engine for older records; they arrive with a tick notification.
+  // The engine's answer, passed on as it stands (no lazy binding).
   int UpdatePageupTickData(int a, int b, int c);
   // Field f of record index (0-based) of the series, or NO_VALUE.
   long GetTickField(int tickId, int index, Field f) const;
@@ -315,9 +316,12 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   long GetCurrencyPriceString(Field first, Field second, CString& text) const;
   // Unit title of symbol type 12 volumes (host string 64612 or 64613).
   CString GetEMGStockTitleUnit();
+  // Fills m_extendDataStringLen with the built-in widths; widths already
+  // present stay. Each key's constructor calls it.
   static void InitExtendDataStringLenMap();
   // Symbol types whose traded-value field shows a volume.
   static int IsShowStockValueFieldAsVol(int symbolType);
+  // value shown as field 117 (mode 0).
   void GetBAAvgString(long value, CString& text);
   // The basis difference text against the companion key ("--" without).
   void GetBaseDifString(long value, CString& text) const;
@@ -329,9 +333,12 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // ---- derived series of warrants and options (against the companion) ----
   // Values of the companion are brought to this key's scale; every
   // operation answers NO_VALUE (index queries 0) without a companion.
-  // The intrinsic value at the companion's reference price.
+  // The intrinsic value at the companion's reference price; NO_VALUE also
+  // for a key without the intrinsic-value field or strike, or no price.
   long GetInnerValueByPreClose();
+  // The companion's trade count (tick series 1).
   long GetInnerValueCurrentIndex();
+  // The companion's last price, in the companion's own scale.
   long GetInnerValueCurrentPrice();
   // Field 47: the companion's time; 48: the intrinsic value of a strike in
   // whole price units against underlying (the companion when null), its
@@ -341,13 +348,19 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   void GetInnerValueString(long value, CString& text);
   // Field 47 or 48 of the intrinsic value at trade index of the
   // companion's tick series 1.
+  // NO_VALUE for a trade without a price or a key without a strike.
   long GetInnerValueTickField(int index, Field f);
+  // The same with its text; text untouched for NO_VALUE.
   long GetInnerValueTickFieldString(int index, Field f, CString& text, int unused1, int unused2);
   // Field 48: the time value (price minus intrinsic value) of symbol type
-  // 9; field 47 this key's time.
+  // 9; field 47 this key's time. underlying (the companion when null)
+  // gives the text's decimals. Text "--" for no value of field 48.
   long GetTimeValueFieldString(Field f, CString& text, CStockKey* underlying) const;
+  // The companion's trade series 1: its count, and field f of trade index
+  // (a price, field 48, in this key's scale).
   long GetTimeValueSPOTCurrentIndex();
   long GetTimeValueSPOTTickField(int index, Field f);
+  // The companion's trade count, and the volume (field 52) of trade index.
   long GetFundFlowCurrentIndex();
   long GetFundFlowTickField(int index);
   // Symbol type 9 only: the companion's tick series 22 and its field 145.
@@ -375,6 +388,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   long GetOptTimeValueFieldString(CString& text, long intrinsic, int decimals);
   // value shown as field 141 (which != 0) or 137; NO_VALUE leaves the text.
   long GetOPTVolatilityString(long value, CString& text, int which, int mode);
+  // value shown as field 143.
   void GetTheoryPriceString(long value, CString& text, int mode);
 
  protected:
@@ -416,52 +430,100 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // ---- history -----------------------------------------------------------------
   // Every array handed out through `out` or returned is the caller's
   // (delete[]). Failures give 0 or null and leave *out untouched.
+  // Each fetch registers its frequency first (AddHistDataType) and fails
+  // when that fails. Prices come in this key's scale (10^decimal point);
+  // a price beyond 32 bits reads as NO_VALUE.
+
+  // Records first..end-1 (0-based) of engine frequency ft: the number
+  // written (0 for end - first < 1 or none). Fetched bars have high and
+  // low widened to cover open and close; ft 1 gives ZUHistTick records.
   int GetNewServerHistData(FreqType ft, int first, int end, ZUHistData** out);
+  // Up to count records ending (before) or beginning at the record at
+  // (date, time, index), that record itself only with include. A lone
+  // anchor record without include gives 0 and *out = null.
   int GetNewServerHistData(FreqType ft, long date, long time, int count, long index, ZUHistData** out, bool before,
                            bool include);
+  // The same by FrequencyType (beta_From).
   int GetNewHistData(FrequencyType f, int first, int end, ZUHistData** out);
   int GetNewHistData(FrequencyType f, long date, long time, int count, long index, ZUHistData** out, bool before,
                      bool include);
+  // The bars from point (b1, b3 time, b4 index) to point (e1, e3, e4),
+  // both included (GetPeriodDataSize of them, fetched back from the end);
+  // 0 for an empty range. b2 and e2 are not used.
   int GetNewHistData(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3, long e4,
                      ZUHistData** out);
+  // Trade ticks (engine frequency 1), as GetNewServerHistData.
   int GetNewTickData(int first, int end, ZUHistTick** out);
   int GetNewTickData(long date, long time, int count, long index, ZUHistTick** out, bool before, bool include);
+  // As GetNewHistData, the array returned and count its records; ticks
+  // come back as one-price bars (no volume → 0). Null and count 0 when
+  // nothing came (also for end == first or requested == 0).
   ZUHistData* GetNewKData(FrequencyType f, int first, int end, int& count);
   ZUHistData* GetNewKData(FrequencyType f, long date, long time, long index, int requested, bool before, bool include,
                           int& count);
-  // Ticks to one-price bars; always consumes `ticks` (set to null).
+  // Ticks to one-price bars; always consumes `ticks` (set to null). 1 and
+  // bars = a new array of n (the caller's, delete[]); 0 (bars untouched)
+  // for null ticks, n < 1 or no memory.
   int ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n);
+  // Records between the two points, both included; from the first record
+  // when the begin point is not found; 0 when the end point is not found
+  // or lies before the begin. Registers nothing.
   long GetPeriodDataSize(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3,
                          long e4) const;
+  // The engine's record count of f (registering f); 0 when it cannot.
   long GetHistDataCount(FrequencyType f) const;
+  // The engine's history info before/after a position, into info;
+  // the engine's answer. Registers nothing.
   int GetHistDataDate(FrequencyType f, long a, long b, int c, long d, HistInfo* info, int before) const;
+  // The engine's acknowledged date of f (registering f); 0 when it cannot.
   long GetHistAckDate(FrequencyType f) const;
+  // The engine's lot size for f; 0 when unbound.
   long GetDBLotSize(FrequencyType f) const;
+  // Up to count TA records of (t, f, param) before or after date
+  // (registering the series): the number written, *out = the records of
+  // kind *kind (1-4: TAData_1 .. TAData_4) in a byte array, the caller's
+  // (delete[] as uint8_t*). 0 (out and kind untouched) for count <= 0, a failed
+  // registration, a kind outside 1-4 or no records.
   int GetNewTAData(TADataType t, FrequencyType f, const char* param, long date, int count, TAData** out, int* kind,
                    int before);
+  // Always true.
   bool IsServerSupport(FrequencyType f) const;
+  // 1 when the symbol type's info row has adjusted history (symbol type
+  // 16: exchanges 7-9 only); 0 when unbound, no table or no row.
   int IsAdjustDataAvailable();
   // Releases the minute caches.
   void ClearMinTickCache();
 
   // ---- past day ----------------------------------------------------------------
+  // The key owns the day's data (freed by Release); nothing is handed out.
   // Registers one past day (engine frequency, date) in place of the
-  // previous one; true when both its bars and its TA values registered.
+  // previous one (whose registrations go first, also for the same day);
+  // true when both its bars and its TA values registered. False on no
+  // memory.
   bool AddHistDailyDataRequest(FreqType freq, long date);
+  // Empties the day's bars and TA values; the registration stays.
   void ClearHistDailyData();
   // Fetch and unpack the day's bar and TA blobs; false without the day or
-  // for a missing or invalid blob.
+  // for a missing or invalid blob. The engine's blob is freed here.
   bool UpdateHistDailyData();
   bool UpdateHistDailyTAData();
   // Day-level values (3, 6-11, 47, 48, 52, 77-79, 128); NO_VALUE when absent.
+  // Prices in this key's scale, field 3 the day's local midnight (seconds
+  // since 1970), 77 the newest TA value that has one, 128 the key's own.
   long GetHistDailyField(Field f) const;
   long GetHistDailyFieldAdv(Field f) const;
+  // text starts as "--" and stays so without a value; returns the value
+  // (field 52: the volume in board lots of field 128).
   long GetHistDailyFieldString(Field f, CString& text, int mode) const;
-  // Tick id 55: the TA values; any other id: the bars.
+  // Tick id 55: the TA values; any other id: the bars. Counts are 0 and
+  // fields NO_VALUE without a day or for an index out of range. Bar times
+  // (field 47) are seconds of day; the bar sequence fields count from 1.
   int GetHistDailyTickCurrentIndex(int tickId) const;
   long GetHistDailyTickField(int tickId, int index, Field f) const;
   long GetHistDailyTickFieldAdv(int tickId, int index, Field f) const;
+  // As GetHistDailyTickField, with its text ("--" without a value).
   long GetHistDailyTickFieldString(int tickId, int index, Field f, CString& text, int mode) const;
+  // Nothing fills the sections or the across-date mark yet: empty, false.
   const std::vector<std::pair<int, int>>& GetHistDailyTimeSection() const;
   bool IsAccrossHistDateData() const;
 
