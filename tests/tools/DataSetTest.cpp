@@ -11,18 +11,7 @@
 
 namespace {
 
-using zustock::tool::DataSet;
-using zustock::tool::LoadDataSet;
-
-class DataSetTest : public zutest::ToolTest {
- protected:
-  void SetUp() override {
-    ToolTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
-  }
-  DataSet data_;
-};
+class DataSetTest : public zutest::BundledDataTest {};
 
 TEST_F(DataSetTest, HoldsTheDayOfEverySymbol) {
   const struct {

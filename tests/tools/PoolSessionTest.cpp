@@ -12,15 +12,12 @@
 
 namespace {
 
-using zustock::tool::DataSet;
 using zustock::tool::Session;
 
-class PoolSessionTest : public zutest::ToolTest {
+class PoolSessionTest : public zutest::BundledDataTest {
  protected:
   void SetUp() override {
-    ToolTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
+    BundledDataTest::SetUp();
     for (size_t i = 0; i < data_.symbols.size(); ++i) all_.push_back(int(i));
   }
   std::vector<std::vector<std::string>> Board(Session& s) {
@@ -28,7 +25,6 @@ class PoolSessionTest : public zutest::ToolTest {
     for (int i = 0; i < s.KeyCount(); ++i) rows.push_back(s.Row(i, columns_));
     return rows;
   }
-  DataSet data_;
   std::vector<int> all_;
   const std::vector<zustock::tool::Column>& columns_ = zustock::tool::DefaultColumns();
 };

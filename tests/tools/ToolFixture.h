@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "DataSet.h"
 
 namespace zutest {
 
@@ -123,6 +124,17 @@ class ToolTest : public ::testing::Test {
   std::string Folder() const { return root_.string(); }
 
   std::filesystem::path root_;
+};
+
+// A tool test with the bundled data set loaded into data_.
+class BundledDataTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
+  }
+  zustock::tool::DataSet data_;
 };
 
 }  // namespace zutest
