@@ -76,29 +76,42 @@ struct MinuteTrade {
   int32_t oddLot = 0;  // odd-lot shares beside them (symbol type 12)
 };
 
+// Every feeder copies what it is given (the caller keeps its buffers) and
+// takes the market's lock, so feeding from any thread is safe. Data fed
+// for an id not added yet is kept for it; a null id counts as "".
 class VQPROXY_API Market {
  public:
   using NotifySink = std::function<void(unsigned code, const void* record)>;
 
+  // The one market of the process.
   static Market& Get();
 
-  // Forgets symbols, data, counters, the call log and injected failures.
+  // Forgets symbols, data, counters, the call log, injected failures, the
+  // reference tables, the spread rules and the sink; handles given out
+  // before stop naming a symbol.
   void Reset();
 
   // Symbols served by VQGetSymbol, VQGetSymbolBaseAttr and VQGetBaseAttrs.
   void AddSymbol(const BaseAttr& attr);
-  // Symbols served by VQGetTradeBaseAttrs only.
+  // Symbols served by VQGetTradeBaseAttrs only; a symbol added by
+  // AddSymbol keeps its attributes.
   void AddTradeSymbol(const BaseAttr& attr);
+  // Replace what the symbol had.
   void SetExtendedAttrs(const char* id, const std::vector<ExtendedAttr>& attrs);
   void SetRelation(const char* id, const std::string& relatedId);
   void SetLotSize(const char* id, long lotSize);
 
   // The header part of the quote record; the engine appends the newest
-  // record of each carried tick slot itself.
+  // record of each carried tick slot itself. A null header or a length
+  // <= 0 forgets it.
   void SetQuote(const char* id, const void* header, int headerLen);
+  // count records of the size the symbol's attributes give tickId (add the
+  // symbol first); nothing for a series the attributes do not list, a
+  // null records or count <= 0. SetTicks empties the series first.
   void AppendTicks(const char* id, int tickId, const void* records, int count);
   void SetTicks(const char* id, int tickId, const void* records, int count);
-  // The whole contents of fixed page 0 or 1 (rows × row size bytes).
+  // The whole contents of fixed page 0 or 1 (rows × row size bytes); other
+  // pages are ignored, null data or len <= 0 empties the page.
   void SetFixPage(const char* id, int page, const void* data, int len);
   // The document of database block dbType (an empty text forgets it).
   void SetDBData(const char* id, int dbType, const std::string& xml);
@@ -106,16 +119,21 @@ class VQPROXY_API Market {
   // History, served while the frequency is registered. Bars of one
   // frequency (not 1) and the trade ticks (frequency 1), in trading order.
   void SetHistBars(const char* id, int freqType, const std::vector<VQHistBar>& bars);
-  // Replaces the newest bar when it has the same date and time, else appends.
+  // Replaces the newest bar when it has the same trading date, date and
+  // time, else appends.
   void UpdateHistBar(const char* id, int freqType, const VQHistBar& bar);
+  // Replaces the trade ticks; AppendHistTicks adds (nothing for null or
+  // count <= 0).
   void SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks);
   // UpdateHistBar for each of the bars and AppendHistTicks, in one step.
   void UpdateHistory(const char* id, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
                      int tickCount);
   void AppendHistTicks(const char* id, const VQHistTick* ticks, int count);
+  // The date VQGetSymbolHistAckDate answers for the frequency.
   void SetHistAckDate(const char* id, int freqType, long date);
   // A TA series of count records of recordSize bytes, each beginning with
-  // its i32 date, in date order.
+  // its i32 date, in date order; replaces the series (null records, a size
+  // or count <= 0 leaves it empty).
   void SetTAData(const char* id, int taType, int freqType, const char* param, const void* records, int recordSize,
                  int count);
   // The blobs of one past day (vq::blob builds them), served while the
@@ -123,11 +141,14 @@ class VQPROXY_API Market {
   void SetHistDailyBlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
   void SetHistDailyTABlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes);
   // The trades VQMergeMinData merges into minute bars, in trading order;
-  // a merged record counts its days from startDate (YYYYMMDD).
+  // a merged record counts its days from startDate (YYYYMMDD). Replaces
+  // the trades; AppendMinuteTrades adds (nothing for null or count <= 0).
   void SetMinuteTrades(const char* id, long startDate, const std::vector<MinuteTrade>& trades);
   void AppendMinuteTrades(const char* id, const MinuteTrade* trades, int count);
 
-  // Reference tables.
+  // Reference tables, each replacing the last. Until a table is fed its
+  // engine query fails; once fed (even empty) it succeeds. The documents
+  // are kept per info type or per exchange text.
   void SetExchInfo(const std::vector<ExchInfo>& rows);
   void SetSymbolTypeInfo(const std::vector<SymbolTypeInfo>& rows);
   void SetTADataInfo(const std::vector<TADataInfo>& rows);
@@ -155,7 +176,10 @@ class VQPROXY_API Market {
   std::map<unsigned long, QuoteList> QuoteLists() const;
 
   // Notifications: Post hands a copy of the record to the sink, as a
-  // host's window loop would receive it.
+  // host's window loop would receive it. The sink runs on the posting
+  // thread, outside the lock; its record (len bytes and a 0 byte after
+  // them) lives only during the call. Nothing without a sink or for a
+  // length above 16 MiB. An empty sink stops delivery.
   void SetNotifySink(NotifySink sink);
   void Post(unsigned code, const void* record, size_t len);
   void Post(unsigned code, const std::vector<uint8_t>& record) { Post(code, record.data(), record.size()); }

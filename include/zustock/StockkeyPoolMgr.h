@@ -61,7 +61,9 @@ class ZUSTOCK_API CStockkeyPoolMgr {
 
   // ---- the pool ----------------------------------------------------------
   // A pooled id gains one use (keep true sets the mark, false leaves it) and
-  // refreshes its quote; a new id is set up and pooled with one use.
+  // refreshes its quote; a new id is set up and pooled with one use (its
+  // quote read once). False for an empty id, before Init, or when the key
+  // cannot be set up or allocated (nothing pooled then).
   bool AddPoolStockKey(const CString& id, bool keep, bool addQuote, bool withSpotKey, bool threadUse);
   // Comma-separated ids, registered with the engine as one batch while they
   // are added; true when every id was added.
@@ -73,7 +75,11 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   // Adds the comma-separated ids that are not pooled; pooled ones keep
   // their use counts.
   void CheckStockkey(const CString& ids, bool addQuote);
+  // The pooled key of id, null for an empty or unpooled id. The pool keeps
+  // it; the pointer is good until the entry is dropped or renewed.
   CStockKey* GetPoolStockKey(const CString& id) const;
+  // The same as a shared owner (empty when not pooled): the key lives as
+  // long as the caller holds it, whatever the pool does. Takes no use.
   boost::shared_ptr<CStockKey> GetSharePtrPoolStockKey(const CString& id);
   // The first key in id order whose display name is `name`, or null.
   CStockKey* Search(const CString& name) const;
@@ -82,14 +88,21 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   bool DelPoolStockKey(const CString& id);
   bool DelPoolStockKey(CStockKey* key);
   // Replaces the entry's key by a new set-up key; uses and marks stay.
+  // False when id is not pooled (also when dropped while the new key was
+  // set up) or the new key cannot be set up; the old key stays then.
   bool RenewPoolStockKey(const CString& id);
+  // Sets or clears the keep mark; false for an empty or unpooled id.
   bool SetKeep(const CString& id, bool keep);
+  // The unused pool's bound; keys beyond a new, smaller bound (a negative
+  // one counts as 0) are dropped.
   void SetMaxUnusedPoolSize(int size);
   int GetMaxUnusedPoolSize() const;
   // Drops every entry whose use count is below 1, kept or not.
   void ReclaimPoolStockKey();
   // Drops every entry and empties the unused pool.
   void ClearPoolStockKey();
+  // Uses of the entry pooled under key's id; 0 for a null key, an empty id
+  // or an id not pooled.
   long UseCount(CStockKey* key) const;
 
   // ---- quote lists --------------------------------------------------------
@@ -120,6 +133,8 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   // the symbol id: it goes to that pooled key, whose answer is returned
   // (0 when the id is not pooled).
   long DoVQSDataNotify(unsigned int msg, long param);
+  // Hands ids and count to the engine's VQUpdateData (its answer is
+  // dropped); reads no pool state and takes no lock.
   void UpdateStocksData(long count, const CString& ids);
 
   // The lock every operation takes (recursive).

@@ -46,9 +46,14 @@ class ZUSTOCK_API CTAStockKey : public CStockKey {
   // fields fieldIds[0..kind-1], or for value type 11 in/out volume sums and
   // for 12 in/out average volumes. *out receives a new array of kind
   // `kind` (TAData_1..TAData_4; the caller frees it with delete[] of that
-  // type); the record count, 0 (nothing allocated) on failure.
+  // type); the record count, 0 (nothing allocated) on failure: f not a
+  // minute frequency, kind outside 1-4, tickId not listed (a listed one
+  // is registered as a side effect), no series held, no trading sections,
+  // or no bar filled.
   int GetNewTAMinTickData(int valueType, int tickId, int* fieldIds, int kind, FrequencyType f, TAData** out);
-  // One trading section of those records into out from *tickPos; records written.
+  // One trading section of those records into out from *tickPos (out has
+  // room for the section's bars); records written, 0 for a slot that
+  // holds no series.
   int GetTAMinTickData(int valueType, int kind, int tickId, int* fieldIds, int tickIndex, long barSec, long start,
                        long end, long nextStart, long nextEnd, TAData* out, int* tickPos);
   // Folds tick tickPos into values; 1, or 0 when a field has no value
@@ -65,12 +70,16 @@ class ZUSTOCK_API CTAStockKey : public CStockKey {
 
   // The local date YYYYMMDD of the quote time (field 3); 0 without one.
   long GetTradeDate();
+  // Always 0.
   int GetTickID(int) { return 0; }
 
   // ---- instant indicator values -------------------------------------------------
   // Each fills the record (date = GetTradeDate()) and answers 1, or 0 with
   // the record as it was (GetInstant_Relation keeps the values stored
-  // before a failing one).
+  // before a failing one). Values are the numbers of the fields' display
+  // texts (volatilities as fractions, not percent), fields 147 and 148
+  // over 10^4, the average trade and Relation's prices over 10^decimal
+  // point, BidAsk's and OpenBidAsk's values the fields as they stand.
   int GetInstant_Delta(TAData_1& record);
   int GetInstant_Gamma(TAData_1& record);
   int GetInstant_Theta(TAData_1& record);
@@ -91,7 +100,8 @@ class ZUSTOCK_API CTAStockKey : public CStockKey {
   int GetInstant_AvgTrade(TAData_1& record);
   int GetInstant_AvgBidAsk(TAData_2& record);
   // type 11: the two in/out totals; other types: each divided by its
-  // number of trades (side 1 and side 2).
+  // number of trades (side 1 and side 2; a side without trades, as on
+  // symbol types 2-4 which count none, divides by 0).
   int GetInstant_InOut(TAData_2& record, int type);
   // The first record's bid and ask (symbol type 2 with adjust: less the
   // values of series 36 and 37).
