@@ -151,6 +151,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int GetRelationID(CString& out);
 
   // ---- extended attributes -------------------------------------------------
+  // Records read from the engine once (binding lazily) and cached by the
+  // key until Release; a failed read is tried again next time.
+  // value of name='...' in text: 1, or 0 with value empty (no such name,
+  // only its first occurrence tried; no closing quote; null or empty input).
   static int ParseExtAttr(const char* text, const char* name, CString& value);
 
   // ---- tick-size steps against the companion -------------------------------
@@ -158,9 +162,18 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   long FindInnerValueSpread(long price, int* decimals, int* stepDecimals) const {
     return FindInnerValueSpreadOf(m_pOtherKey, price, decimals, stepDecimals);
   }
+  // 1 with *out = the key's cached records (the key's; valid until
+  // Release) and their count; 0 (outputs untouched) for a null out, a key
+  // that cannot bind or a failed engine read.
   int ReadExtendAttr(ExtendedAttr** out, int& count);
+  // The trimmed text of group id and its length; NO_VALUE (text untouched)
+  // without one.
   long GetExtendAttr(int id, CString& text) const;
+  // value of name in group id's text, as ParseExtAttr; 0 with value empty
+  // without the group.
   int GetExtAttrField(int id, const char* name, CString& value) const;
+  // The same read as a number (strtol / strtod: leading digits, 0 for
+  // none): 1, or 0 (v untouched) for no value or an empty one.
   int GetExtAttrIntField(int id, const char* name, int& v) const;
   int GetExtAttrDblField(int id, const char* name, double& v) const;
 
@@ -405,8 +418,11 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
  public:
   // ---- frequencies ---------------------------------------------------------
+  // The host's frequency number to the engine's and back; FREQ_NONE /
+  // FREQUENCY_NONE (0) outside 0..32 or without a counterpart.
   static FreqType beta_From(FrequencyType f);
   static FrequencyType beta_From(FreqType ft);
+  // Minutes per bar of a minute frequency; 0 for any other.
   static int TransformToMin(FrequencyType f);
 
   // ---- trading-time sections -------------------------------------------------
@@ -565,8 +581,15 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
  public:
 
   // ---- per-symbol stores ---------------------------------------------------
+  // The key's two CzuUndefData stores, files under
+  // <module folder>/User/Data/StockDat/; every other call answers as that
+  // store does (1/0, outputs untouched on 0).
+  // Loads the symbol's store; an id that could leave the folder is logged
+  // and gives an empty, unbound store. Always 1.
   int fnLoadStockFile(CString id);
+  // The same for the symbol type's store "Symbol_<type>.dat". Always 1.
   int fnLoadSymbolFile(int symbolType);
+  // Write the store back; 0 when unbound or the write failed.
   int fnUpdateStockFile();
   int fnUpdateSymbolFile();
   int fnStockDataGetInt(const CString& key, int& value);
@@ -593,19 +616,36 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   static TADataInfo* m_pTADataInfo;
   static int m_nTADataCount;
   static ZUInfoData m_aryInfoData1[64];
+  // Read the engine's table: 1 when rows came and replaced the held table
+  // (freed); 0 keeps the held table (the engine's array is freed).
   static int SetExchInfo();
   static int SetSymbolTypeInfo();
   static int SetTADataInfo();
+  // Free the table; count 0.
   static void FreeExchInfo();
   static void FreeSymbolTypeInfo();
   static void FreeTADataInfo();
+  // The held exchange rows (the library's, until freed or replaced) into
+  // *out when out is given; their count.
   static int GetExchInfo(ExchInfo** out);
+  // One more user of info table `type`: 1; the first user reads it from
+  // the engine into a free slot (taking one frees the slot after it, users
+  // or not). 0 for type 0, no free slot, or the engine refusing it.
   static int AddInfoData(InfoType type);
+  // One user less; the last frees the rows and tells the engine.
   static void RemoveInfoData(InfoType type);
+  // Frees every slot, whatever its users.
   static void FreeInfoData();
+  // The slot of type, its rows (CStringArray* each, the slot's); null
+  // when the type holds none.
   static ZUInfoData* GetInfoData(InfoType type);
   static CPtrArray* GetInfoArray(InfoType type);
+  // Re-reads the slot's rows from the engine; the old rows stay when the
+  // read or parse fails. Nothing for a type without a slot.
   static void SetInfoData(InfoType type);
+  // *out = the first row whose column 0 is key and, with a text, whose
+  // column `column` contains text less its ".suffix" (a column past the
+  // row matches too); null without one. The row stays the slot's.
   static void GetInfoStringArray(InfoType type, const char* key, CStringArray** out, const char* text, int column);
 
  protected:
