@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SymbolAttr.h"
 #include "vqproxy/Market.h"
 #include "zustock/StockKey.h"
 
@@ -21,14 +22,7 @@ CStockKey& Key() {
   static CStockKey* key = [] {
     vq::Market& market = vq::Market::Get();
     market.Reset();
-    BaseAttr a{};
-    std::memcpy(a.m_szID, kId, sizeof kId - 1);
-    a.m_nExchID = 1;
-    a.m_nSymbolType = 1;
-    a.m_nDecimal = 2;
-    a.m_nHeaderType = 1;
-    a.m_nHeaderSize = 64;
-    market.AddSymbol(a);
+    market.AddSymbol(zutest::MakeAttr(kId));
     auto* k = new CStockKey();
     if (!k->Setup(kId, 0)) std::abort();
     return k;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SymbolAttr.h"
 #include "vqproxy/Market.h"
 #include "zustock/ParamParser.h"
 #include "zustock/StockKey.h"
@@ -36,12 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vq::Market& market = vq::Market::Get();
   market.Reset();
-  BaseAttr a{};
-  std::memcpy(a.m_szID, kId, sizeof kId - 1);
-  a.m_nExchID = 1;
-  a.m_nSymbolType = 1;
-  a.m_nHeaderType = 1;
-  a.m_nHeaderSize = 64;
+  BaseAttr a = zutest::MakeAttr(kId);
   a.m_nFixPageCount = 1;
   a.m_aFixPageAttr[0] = {77, rows, rowSize};
   market.AddSymbol(a);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "SymbolAttr.h"
 #include "vqproxy/Market.h"
 #include "wire/NotifyRecords.h"
 #include "zustock/zuStock.h"
@@ -35,23 +36,12 @@ std::vector<uint8_t> Ticks(int from, int n) {
 
 void FeedMarket(vq::Market& market) {
   market.Reset();
-  BaseAttr a{};
-  std::memcpy(a.m_szID, kId, sizeof kId - 1);
-  std::memcpy(a.m_szName, "FUZZ", 4);
-  a.m_nExchID = 1;
-  a.m_nSymbolType = 1;
-  a.m_nDecimal = 2;
-  a.m_nHeaderType = 1;
-  a.m_nHeaderSize = 64;
   const int16_t ids[] = {1, 5, 30};
-  for (int i = 0; i < 3; ++i) {
-    a.m_anTickID[i] = ids[i];
-    a.m_anTickType[i] = 1;
-    a.m_anTickSize[i] = kTickSize;
-    a.m_abTickInQuote[i] = i == 0;
-    a.m_anTickExtent[i] = 1;
-  }
-  a.m_nTickCount = 3;
+  BaseAttr a = zutest::MakeAttr(
+      kId, 1, {{ids[0], 1, kTickSize, true}, {ids[1], 1, kTickSize, false}, {ids[2], 1, kTickSize, false}});
+  std::memset(a.m_szName, 0, sizeof a.m_szName);
+  std::memcpy(a.m_szName, "FUZZ", 4);
+  for (int i = 0; i < 3; ++i) a.m_anTickExtent[i] = 1;
   a.m_nFixPageCount = 1;
   a.m_aFixPageAttr[0] = {77, 2, 4};
   market.AddSymbol(a);
