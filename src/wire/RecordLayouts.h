@@ -254,4 +254,11 @@ constexpr std::array<FieldPredicate, N> PredicatesOf(const std::array<RecordType
   return out;
 }
 
+// The layout of `type` in a table numbered from 1; none outside the table.
+template <std::size_t N>
+constexpr std::span<const LayoutRow> RowsOf(const std::array<RecordTypeEntry, N>& types, int type) {
+  if (type < 1 || type >= int(N)) return {};
+  return types[std::size_t(type)].rows;
+}
+
 }  // namespace zustock::detail

@@ -238,9 +238,6 @@ constinit const std::array<RecordReader, kHeaderTypeCount + 1> s_pfnHeaderReader
 constinit const std::array<FieldPredicate, kHeaderTypeCount + 1> s_pfnHeaderHasField =
     PredicatesOf(kHeaderTypes);
 
-std::span<const LayoutRow> HeaderLayout(int type) {
-  if (type < 1 || type > kHeaderTypeCount) return {};
-  return kHeaderTypes[type].rows;
-}
+std::span<const LayoutRow> HeaderLayout(int type) { return RowsOf(kHeaderTypes, type); }
 
 }  // namespace zustock::detail

@@ -305,9 +305,6 @@ constinit const std::array<RecordReader, kTickTypeCount + 1> s_pfnTickReader =
 constinit const std::array<FieldPredicate, kTickTypeCount + 1> s_pfnTickHasField =
     PredicatesOf(kTickTypes);
 
-std::span<const LayoutRow> TickLayout(int type) {
-  if (type < 1 || type > kTickTypeCount) return {};
-  return kTickTypes[type].rows;
-}
+std::span<const LayoutRow> TickLayout(int type) { return RowsOf(kTickTypes, type); }
 
 }  // namespace zustock::detail
