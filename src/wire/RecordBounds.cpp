@@ -25,13 +25,23 @@ int LayoutExtent(std::span<const LayoutRow> layout) {
   return extent;
 }
 
+// Where the first row of one field id lies: the bytes a record must hold
+// for it, its offset and whether it is a text.
+struct FieldBound {
+  bool present = false;
+  int end = 0;
+  int offset = 0;
+  bool text = false;
+};
+
 // What a read of each type must check beyond its reader: the bytes a
-// record must hold for every field of its layout, and which fields are
-// texts (by field id). Built once per kind of record; every field read of
-// a key asks, so a read of a full record's number looks at no layout.
+// record must hold for every field of its layout, which fields are texts
+// (by field id), and each field's first row by id. Built once per kind of
+// record; every field read of a key asks, so no read walks a layout.
 struct TypeBounds {
   int extent = 0;
   std::vector<bool> texts;
+  std::vector<FieldBound> fields;
 };
 
 template <std::size_t N>
@@ -41,8 +51,12 @@ std::array<TypeBounds, N> CollectBounds(std::span<const LayoutRow> (*layoutOf)(i
     const std::span<const LayoutRow> layout = layoutOf(int(t));
     bounds[t].extent = LayoutExtent(layout);
     for (const LayoutRow& row : layout) {
-      if (row.kind != FieldKind::Text) continue;
       const std::size_t id = std::size_t(row.field);
+      if (id >= bounds[t].fields.size()) bounds[t].fields.resize(id + 1);
+      // A lookup by field finds the first row of that field.
+      FieldBound& first = bounds[t].fields[id];
+      if (!first.present) first = {true, RowEnd(layout, row), row.offset, row.kind == FieldKind::Text};
+      if (row.kind != FieldKind::Text) continue;
       if (id >= bounds[t].texts.size()) bounds[t].texts.resize(id + 1);
       bounds[t].texts[id] = true;
     }
@@ -65,27 +79,32 @@ bool IsText(const TypeBounds& bounds, Field f) {
   return id < bounds.texts.size() && bounds.texts[id];
 }
 
-// True when field f of a record of the layout lies within `bytes` bytes
-// (also when the layout lacks f: its reader then reads nothing).
-bool FieldFits(std::span<const LayoutRow> layout, Field f, int bytes) {
-  const LayoutRow* row = FindLayoutRow(layout, f);
-  return row == nullptr || RowEnd(layout, *row) <= bytes;
+const FieldBound* BoundOf(const TypeBounds& bounds, Field f) {
+  const unsigned id = unsigned(f);
+  if (id >= bounds.fields.size() || !bounds.fields[id].present) return nullptr;
+  return &bounds.fields[id];
+}
+
+// True when field f lies within `bytes` bytes (also when the layout lacks
+// f: its reader then reads nothing).
+bool FieldFits(const TypeBounds& bounds, Field f, int bytes) {
+  const FieldBound* row = BoundOf(bounds, f);
+  return row == nullptr || row->end <= bytes;
 }
 
 // A text field reads as its address, and its display reads on to a NUL
 // (or its width): the record must hold a NUL from the text's start on, or
 // the display would run past the record's end.
-bool TextEndsInside(const BYTE* record, std::span<const LayoutRow> layout, Field f, int bytes) {
-  const LayoutRow* row = FindLayoutRow(layout, f);
-  if (row == nullptr || row->kind != FieldKind::Text) return true;
+bool TextEndsInside(const BYTE* record, const TypeBounds& bounds, Field f, int bytes) {
+  const FieldBound* row = BoundOf(bounds, f);
+  if (row == nullptr || !row->text) return true;
   return row->offset < bytes && std::memchr(record + row->offset, 0, size_t(bytes - row->offset)) != nullptr;
 }
 
 // The checks of a short record or a text field.
-bool ReadableInLayout(std::span<const LayoutRow> layout, const TypeBounds& bounds, const BYTE* record, int bytes,
-                      Field f) {
-  if (bytes < bounds.extent && !FieldFits(layout, f, bytes)) return false;
-  return !IsText(bounds, f) || TextEndsInside(record, layout, f, bytes);
+bool ReadableInLayout(const TypeBounds& bounds, const BYTE* record, int bytes, Field f) {
+  if (bytes < bounds.extent && !FieldFits(bounds, f, bytes)) return false;
+  return !IsText(bounds, f) || TextEndsInside(record, bounds, f, bytes);
 }
 
 }  // namespace
@@ -93,7 +112,7 @@ bool ReadableInLayout(std::span<const LayoutRow> layout, const TypeBounds& bound
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
   const TypeBounds& bounds = HeaderBounds(type);
-  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(HeaderLayout(type), bounds, record, bytes, f))
+  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(bounds, record, bytes, f))
     return NO_VALUE_DOUBLE;
   return s_pfnHeaderReader[type](record, f);
 }
@@ -101,7 +120,7 @@ double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
   const TypeBounds& bounds = TickBounds(type);
-  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(TickLayout(type), bounds, record, bytes, f))
+  if ((bytes < bounds.extent || IsText(bounds, f)) && !ReadableInLayout(bounds, record, bytes, f))
     return NO_VALUE_DOUBLE;
   return s_pfnTickReader[type](record, f);
 }
