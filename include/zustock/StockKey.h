@@ -679,6 +679,11 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   CzuUndefData m_symbolTypeData;
   mutable int32_t m_nExtAttrCount;        // -1 = not yet read
   mutable ExtendedAttr* m_pExtAttr;       // owned
+  // "V1" of extended attribute 8 (the depth displays' level count), read
+  // from the cache above: -1 not yet read, 0 absent, 1 present with the
+  // count. Dropped with the cache.
+  mutable int32_t m_nDepthCountState;
+  mutable int32_t m_nDepthCount;
   CStockKey* m_pOtherKey;                 // the companion key, owned
   int32_t m_bCloseMonthKey;
 

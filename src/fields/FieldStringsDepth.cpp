@@ -96,12 +96,24 @@ long LotSizeOf(const CStockKey& key) {
   return lot > 0 ? lot : NO_VALUE;
 }
 
+// Every depth text asks; the attributes change only when the key reads
+// them again, so the answer is kept until the key drops its cache. Nothing
+// is kept while the cache could not be filled (the engine may answer later).
 DepthCount DepthCountOf(const CStockKey& key) {
   DepthCount depth;
+  if (key.m_nDepthCountState >= 0) {
+    depth.present = key.m_nDepthCountState == 1;
+    if (depth.present) depth.count = key.m_nDepthCount;
+    return depth;
+  }
   int v = 0;
   if (key.GetExtAttrIntField(8, "V1", v)) {
     depth.present = true;
     depth.count = v;
+  }
+  if (key.m_nExtAttrCount != -1 || key.m_pExtAttr != nullptr) {
+    key.m_nDepthCountState = depth.present ? 1 : 0;
+    key.m_nDepthCount = depth.count;
   }
   return depth;
 }

@@ -17,6 +17,8 @@ CStockKey::CStockKey()
       m_abDBAdded{},
       m_nExtAttrCount(-1),
       m_pExtAttr(nullptr),
+      m_nDepthCountState(-1),
+      m_nDepthCount(0),
       m_pOtherKey(nullptr),
       m_bCloseMonthKey(0),
       m_nMinTickTickPos(0),
@@ -168,6 +170,7 @@ void CStockKey::Release() {
   m_nExtAttrCount = -1;
   delete[] m_pExtAttr;
   m_pExtAttr = nullptr;
+  m_nDepthCountState = -1;
 
   for (int t = 1; t <= 50; ++t) {
     if (m_abDBAdded[t - 1] && m_hSymbol) RemoveDBDataType(DBType(t));

@@ -80,6 +80,32 @@ TEST_F(DisplayTest, DepthCountAttribute) {
   }
 }
 
+// The key keeps the level count with its attributes: a change reaches the
+// depth texts when the key is set up again, for the same symbol or another.
+TEST_F(DisplayTest, DepthCountFollowsTheAttributesTheKeyReads) {
+  const zutest::FieldBytes levels = {{22, 10}, {23, 20}, {24, 30}, {25, 40}, {26, 50}};
+  CStockKey key;
+  Serve(key, Attr("DC.TW", 1, 2), levels, {}, {}, {ExtAttrOf(8, "V1='2'")});
+  ExpectShown(key, {{72, 0, "30", 30}, {163, 0, "30", 30}});
+
+  // The engine's attributes change; the key still holds those it read.
+  market().SetExtendedAttrs("DC.TW", {ExtAttrOf(8, "V1='3'")});
+  ExpectShown(key, {{72, 0, "30", 30}});
+  ASSERT_EQ(key.Setup("DC.TW", 1, nullptr, "test"), 1);
+  key.UpdateQuote();
+  ExpectShown(key, {{72, 0, "60", 60}, {101, 0, "10", 10}});
+
+  market().SetExtendedAttrs("DC.TW", {ExtAttrOf(8, "V1='0'")});
+  key.Release();
+  ASSERT_EQ(key.Setup("DC.TW", 1, nullptr, "test"), 1);
+  key.UpdateQuote();
+  ExpectShown(key, {{72, 0, "0", 0}, {101, 0, "--", NO_VALUE}});
+
+  // Another symbol without attribute 8 on the same key: five levels.
+  Serve(key, Attr("DD.TW", 1, 2), levels);
+  ExpectShown(key, {{72, 0, "150", 150}, {101, 0, "10", 10}});
+}
+
 TEST_F(DisplayTest, DepthLevelsOfSymbolType16FollowTheCount) {
   CStockKey key;
   BaseAttr attr = Attr("F16.HK", 16, 2);
