@@ -83,6 +83,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int IsCloseMonthKey() const { return m_bCloseMonthKey; }
   VQHANDLE GetSymbolHandle() const { return m_hSymbol; }
   // Binds lazily: asks the engine for the handle when there is none.
+  // 1 when the key has a handle, else 0.
   int fnGetSymbol() const;
 
   // ---- registration --------------------------------------------------------
@@ -201,9 +202,11 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int UpdateQuoteByParam(UINT code, LONG lParam);
   // Binds lazily and refreshes the companion's quote; 1.
   int UpdateOtherQuote();
+  // 1 when the last refresh changed slot 0's series.
   int IsDefaultTickUpdated() const;
   // Looks the slot up with registration (a side effect), then the companion.
   int IsTickUpdated(int tickId);
+  // The companion's series 1 (0 without one), and series 22 as IsTickUpdated.
   int IsInnerValueTickUpdated();
   int IsRatioVolTickUpdated();
   // Clears the quote and tick marks, the companion's first; only when bound.
@@ -212,7 +215,12 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // ---- fixed pages and database blocks (as the dispatcher needs them) ----
   // page when the page was refreshed, else -1.
   int UpdateFixPage(int page, const CString& rows);
+  // 1 for a page of the symbol whose last refresh changed its bytes.
   int IsFixPageUpdated(int page) const;
+  // Registers type t and reloads its rows from the engine's document
+  // (type 1: not for the date it holds); the rows stay as they were when
+  // the document is missing, unreadable, of another type or has no rows
+  // (its block text is taken whenever it parses and has one).
   void UpdateDBData(DBType t, CString param);
 
   // ---- fixed pages: reads ------------------------------------------------------
@@ -231,6 +239,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int GetDBBlockData(DBType t, CString& out, CString param);
   // The document's date YYYYMMDD; 0 when unavailable.
   long GetDBDataDate(DBType t, CString param);
+  // The rows held; 0 when unavailable.
   int GetDBItemCount(DBType t, CString param);
   // Row `row`'s own date, 0 when unavailable or the row has no values.
   long GetDBItemDateAt(DBType t, int row, CString param);
