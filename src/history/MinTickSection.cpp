@@ -6,30 +6,47 @@
 
 namespace {
 
-// Time, price, own volume and running total of one tick record, by its
-// record type; words outside the record read 0.
+// Time, price, own volume and running total of one tick record.
 struct TickWords {
   long t = 0, p = 0, a = 0, b = 0;
 };
 
-TickWords Decode(const uint8_t* record, int size, int type) {
+// The 4-byte word of each of those values in a record of the type; -1:
+// the type has none. A record of a type not listed reads as all zeros.
+struct TickWordsRow {
+  int type;
+  int t, p, a, b;
+};
+constexpr TickWordsRow kTickWords[] = {
+    {1, 0, 1, 2, 3},
+    {2, 0, 1, 2, 3},
+    {7, 0, 1, 2, 3},
+    {8, 0, 1, -1, -1},
+    {10, 0, 1, 2, 3},
+    {11, 0, 1, 3, 4},
+    {21, 0, 1, 2, 3},
+    {22, 0, 1, 2, -1},
+    {23, 0, 1, 2, 3},
+    {24, 0, 1, 2, 3},
+    {26, 0, 1, 2, 3},
+};
+
+const TickWordsRow* TickWordsOf(int type) {
+  for (const TickWordsRow& row : kTickWords)
+    if (row.type == type) return &row;
+  return nullptr;
+}
+
+// Words outside the record read 0.
+TickWords Decode(const uint8_t* record, int size, const TickWordsRow* row) {
+  if (row == nullptr) return {};
   auto word = [&](int k) -> long {
-    if ((k + 1) * 4 > size) return 0;
+    if (k < 0 || (k + 1) * 4 > size) return 0;
     int32_t v;
     std::memcpy(&v, record + k * 4, 4);
     return v;
   };
-  TickWords w;
-  switch (type) {
-    case 1: case 2: case 7: case 10: case 21: case 23: case 24: case 26:
-      w = {word(0), word(1), word(2), word(3)};
-      break;
-    case 8: w = {word(0), word(1), 0, 0}; break;
-    case 11: w = {word(0), word(1), word(3), word(4)}; break;
-    case 22: w = {word(0), word(1), word(2), 0}; break;
-    default: break;
-  }
-  return w;
+  return {word(row->t), word(row->p), word(row->a), word(row->b)};
 }
 
 }  // namespace
@@ -41,7 +58,7 @@ int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long 
   const uint8_t* data = m_keyGuide.m_aTick[slot].m_pData;
   const int total = data ? m_keyGuide.m_aTickDesc[slot].m_nCurIndex : 0;
   const int size = m_baseAttr.m_anTickSize[slot];
-  const int type = m_baseAttr.m_anTickType[slot];
+  const TickWordsRow* words = TickWordsOf(m_baseAttr.m_anTickType[slot]);
   const bool openRule = m_baseAttr.m_anTickOpenRule[slot] != 0;
 
   long lastBar = start + (end - start) - (end - start) % barSec;
@@ -66,7 +83,7 @@ int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long 
   int pos = std::max(*tickPos, 0);
   bool exhausted = true;
   for (; pos < total && size > 0; ++pos) {
-    TickWords w = Decode(data + size_t(pos) * size_t(size), size, type);
+    TickWords w = Decode(data + size_t(pos) * size_t(size), size, words);
     long t = w.t;
     const long p = w.p;
     if (t < 0 || t > 86399 || !IsPriceValid(p, GetSymbolType(), m_baseAttr.m_nSubType)) continue;

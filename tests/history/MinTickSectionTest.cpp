@@ -15,18 +15,19 @@ struct Tick {
 class MinTickSectionTest : public HistoryTest {
  protected:
   // Tick type 1 records of 16 bytes: time, price, own volume, running total.
-  void Start(const std::vector<Tick>& ticks) {
+  void Start(const std::vector<Tick>& ticks) { StartRecords(key, 1, 16, ticks.data(), int(ticks.size())); }
+  void StartRecords(CStockKey& k, int type, int size, const void* records, int count) {
     BaseAttr attr = FuturesAttr("T.TF", {15000500, 8451345});
     attr.m_nTickCount = 1;
     attr.m_anTickID[0] = 1;
-    attr.m_anTickType[0] = 1;
-    attr.m_anTickSize[0] = 16;
+    attr.m_anTickType[0] = int16_t(type);
+    attr.m_anTickSize[0] = int16_t(size);
     market().AddSymbol(attr);
-    market().AppendTicks("T.TF", 1, ticks.data(), int(ticks.size()));
-    ASSERT_EQ(key.Setup("T.TF"), 1);
-    ASSERT_EQ(key.AddTickID(1), 0);
-    key.UpdateQuote();
-    ASSERT_EQ(key.GetTickCurrentIndex(1), int(ticks.size()));
+    market().AppendTicks("T.TF", 1, records, count);
+    ASSERT_EQ(k.Setup("T.TF"), 1);
+    ASSERT_EQ(k.AddTickID(1), 0);
+    k.UpdateQuote();
+    ASSERT_EQ(k.GetTickCurrentIndex(1), count);
   }
   std::vector<ZUMinTick> out = std::vector<ZUMinTick>(1000);
 };
@@ -78,6 +79,39 @@ TEST_F(MinTickSectionTest, NoBarLengthNoBars) {
   EXPECT_EQ(Access::MinTicks(key, 25, 60, 31500, 49500, 49500, 49500, out.data(), &pos, &last), 0);
   EXPECT_EQ(Access::MinTicks(key, 0, 60, 31500, 49500, 49500, 49500, out.data(), &pos, &last), 1);
   EXPECT_EQ(out[0].m_nVolume, 5);
+}
+
+// Which words of a record hold the time, price, own volume and running
+// total depends on its tick type; one record of 5 words, 15:00:30, price
+// 100, then 6, 4, 3. A type that carries neither reads as all zeros.
+TEST_F(MinTickSectionTest, WordsOfEachTickType) {
+  struct {
+    int type;
+    int bars;
+    int32_t volume;
+  } cases[] = {
+      {1, 1, 4},   // own 6, total 4: the total's rise counts
+      {8, 1, 0},   // time and price only
+      {11, 1, 3},  // own 4 (word 3), total 3 (word 4)
+      {22, 1, 6},  // own 6, no total
+      {2, 1, 4},  {7, 1, 4}, {10, 1, 4}, {21, 1, 4}, {23, 1, 4}, {24, 1, 4}, {26, 1, 4},
+      {3, 0, 0},   // not a minute-bar type
+  };
+  const int32_t record[5] = {54030, 100, 6, 4, 3};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    market().Reset();
+    CStockKey k;
+    StartRecords(k, c.type, 20, record, 1);
+    int pos = 0;
+    long last = 0;
+    ASSERT_EQ(Access::MinTicks(k, 0, 60, 54000, 104400, 31500, 49500, out.data(), &pos, &last), c.bars);
+    if (c.bars == 0) continue;
+    EXPECT_EQ(out[0].m_nTime, 54000);
+    EXPECT_EQ(out[0].m_nOpen, 100);
+    EXPECT_EQ(out[0].m_nClose, 100);
+    EXPECT_EQ(out[0].m_nVolume, c.volume);
+  }
 }
 
 }  // namespace
