@@ -47,3 +47,32 @@ struct MinTickResume {
   int64_t m_nBase = 0, m_nVolume = 0, m_nLastTime = 0, m_nCarry = 0, m_nPrevTime = 0, m_nSeen = 0;
   MinTickInputs m_inputs;  // what the bars so far were built from
 };
+
+// The quote's values every local bar pass reads (reference price, trading
+// sections, what a bar's date is worked out from), kept with the header
+// bytes they were read from: while those bytes, the header's type and
+// extent and the key's attributes are unchanged, so are the values.
+struct MinTickQuoteMemo {
+  struct Row {
+    uint16_t offset = 0;
+    uint8_t width = 0;
+    uint8_t bytes[8] = {};
+  };
+  int32_t m_bValid = 0;
+  int32_t m_bHeld = 0;  // all values come from the header bytes below
+  int32_t m_nHeaderType = 0, m_nBytes = 0, m_nSymbolType = 0, m_nSubType = 0;
+  int32_t m_anTradeTime[4] = {};  // the key's default sections
+  int32_t m_nRows = 0;
+  Row m_aRows[7];
+  // The values.
+  int64_t m_nRefPrice = 0;
+  int64_t m_anSections[4] = {};  // as the key's GetTradeTime(0..3) gives them
+  int32_t m_nSegCount = 0;
+  int64_t m_anSegStarts[2] = {}, m_anSegEnds[2] = {}, m_anSegDates[2] = {};
+  // The date of the last bar asked for.
+  int64_t m_nDateBar = -1, m_nDate = 0;
+  // The sections merged for the last bar length asked for.
+  int64_t m_nBarSec = 0;
+  int32_t m_nDayBars = 0, m_nMerged = 0;
+  int64_t m_anStarts[4] = {}, m_anEnds[4] = {};
+};

@@ -709,6 +709,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickTickID;
   FrequencyType m_nMinTickFreq;
   MinTickResume m_minTickResume;
+  MinTickQuoteMemo m_minTickQuote;
   // Per tick slot: how often held records were rewritten or dropped (an
   // append leaves it alone), so that state built from them knows it is stale.
   uint32_t m_anTickRevision[25] = {};

@@ -58,6 +58,19 @@ struct TickSeries {
 // bytes and carries tickId (tickId < 0: any); false otherwise.
 bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out);
 
+// Merges up to four sections HHMMhhmm (the first value < 1 ends them) as
+// GetTradeTimeSize does; the day's bars of barSec seconds (0 for none).
+int MergeSections(const long (&values)[4], long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
+
+// The key's memo of the quote values the local bars read, brought up to
+// date (see MinTickQuoteMemo).
+const MinTickQuoteMemo& QuoteValues(CStockKey& key);
+// MergeSections over the memo's sections, kept for the last bar length.
+int DaySections(CStockKey& key, long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
+// GetSegDate(b) through the memo: the same bar asked again under unchanged
+// values is not worked out again. checked: QuoteValues ran in this call.
+long BarDate(CStockKey& key, long b, bool checked = false);
+
 // Where time of day t (or t + 86400 past midnight) lies on the trading
 // day: section index * 2 days + the second inside the section; -1 when
 // it lies in no section. Orders the ticks of a day the way it runs.

@@ -28,7 +28,8 @@ long LotSizeOf(CStockKey& key, int recordType) {
 }
 
 bool OpenTickRuleOf(const CStockKey& key, const TickSeries& ticks) {
-  if (std::strncmp(key.m_baseAttr.m_szID, "TWSE.FS", sizeof key.m_baseAttr.m_szID) == 0) return true;
+  if (key.m_baseAttr.m_szID[0] == 'T' && std::strncmp(key.m_baseAttr.m_szID, "TWSE.FS", sizeof key.m_baseAttr.m_szID) == 0)
+    return true;
   return ticks.openRule != 0;
 }
 
@@ -41,6 +42,7 @@ struct SectionBuilder {
   long bar = 0, open = 0, high = 0, low = 0, last = 0, callerLast = 0, base = 0, vol = 0;
   long lastTime = 0, carry = 0, prevTime = 0, seen = 0;
   int bars = 0, count = 0, pos = 0;
+  bool quoteChecked = false;  // the key's quote memo was brought up to date in this call
 
   // A fresh section: see GetMinTickData_1.
   void Begin(long length, long s, long e, long ns, long ne, int tickPos, long lastPrice, long volumeBase) {
@@ -93,7 +95,7 @@ struct SectionBuilder {
       m.m_nLow = int32_t(low ? low : last);
       m.m_nClose = int32_t(last);
       m.m_nVolume = int32_t(vol - base);
-      m.m_nDate = int32_t(key.GetSegDate(b % kDaySeconds));
+      m.m_nDate = int32_t(zustock::detail::BarDate(key, b % kDaySeconds, quoteChecked));
       m.m_nTime = int32_t(b % kDaySeconds);
       m.m_nIndex = 0;
       base = vol;
@@ -171,8 +173,8 @@ struct SectionBuilder {
 };
 
 // What the bars of a full build depend on besides the trades.
-MinTickInputs InputsOf(CStockKey& key, int tickIndex, const TickSeries& ticks, long refPrice, int sections,
-                       const long* starts, const long* ends) {
+MinTickInputs InputsOf(CStockKey& key, const MinTickQuoteMemo& quote, int tickIndex, const TickSeries& ticks,
+                       long refPrice, int sections, const long* starts, const long* ends) {
   MinTickInputs in;
   in.m_nSlot = tickIndex;
   in.m_nRevision = key.m_anTickRevision[tickIndex];
@@ -185,12 +187,10 @@ MinTickInputs InputsOf(CStockKey& key, int tickIndex, const TickSeries& ticks, l
   in.m_nRefPrice = refPrice;
   in.m_nSections = sections;
   for (int s = 0; s < sections; ++s) in.m_anStarts[s] = starts[s], in.m_anEnds[s] = ends[s];
-  long segStarts[2] = {}, segEnds[2] = {}, segDates[2] = {};
-  int segCount = 0;
-  key.GetSegDataParam(segStarts, segEnds, segDates, segCount);
-  in.m_nSegCount = segCount;
+  in.m_nSegCount = quote.m_nSegCount;
   for (int s = 0; s < 2; ++s)
-    in.m_anSegStarts[s] = segStarts[s], in.m_anSegEnds[s] = segEnds[s], in.m_anSegDates[s] = segDates[s];
+    in.m_anSegStarts[s] = quote.m_anSegStarts[s], in.m_anSegEnds[s] = quote.m_anSegEnds[s],
+    in.m_anSegDates[s] = quote.m_anSegDates[s];
   return in;
 }
 
@@ -224,14 +224,17 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   if (tickIndex < 0) return 0;
   TickSeries ticks;
   if (!zustock::detail::HeldSeries(*this, tickIndex, tickId, ticks)) return 0;
-  if (GetTradeTime(0) <= 0) return 0;
+  // Reference price, sections and dates: read again only when their
+  // header bytes or the attributes changed.
+  const MinTickQuoteMemo& quote = zustock::detail::QuoteValues(*this);
+  if (quote.m_anSections[0] <= 0) return 0;
 
-  long last = GetField(FIELD_REF_PRICE);
+  long last = long(quote.m_nRefPrice);
   if (last == NO_VALUE) last = 0;
   const long barSec = zustock::detail::LocalBarSeconds(f);
   int sections = 0;
   long starts[4], ends[4];
-  const int n = TradeTimeSize(sections, barSec, starts, ends);
+  const int n = zustock::detail::DaySections(*this, barSec, sections, starts, ends);
   if (n <= 0) return 0;
 
   if (m_nMinTickBufSize < n) {
@@ -250,7 +253,7 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   // with the bars a full build gives: only new trades may have come since
   // (no record rewritten or dropped, the same sections, reference price,
   // dates and attributes).
-  const MinTickInputs inputs = InputsOf(*this, tickIndex, ticks, last, sections, starts, ends);
+  const MinTickInputs inputs = InputsOf(*this, quote, tickIndex, ticks, last, sections, starts, ends);
   MinTickResume resume = m_minTickResume;
   m_minTickResume = MinTickResume{};
   const bool resumable = !rebuild && resume.m_bValid && resume.m_inputs == inputs && resume.m_nSection < sections &&
@@ -269,6 +272,7 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   long volumeBase = 0;
   bool found = false;
   SectionBuilder builder;
+  builder.quoteChecked = true;
   if (resumable) {
     builder.Restore(resume, barSec);
     first = resume.m_nSection;

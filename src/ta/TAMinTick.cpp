@@ -23,11 +23,12 @@ constexpr long kMaxMergeDays = 64;
 
 }  // namespace
 
-int CTAStockKey::TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const {
+int zustock::detail::MergeSections(const long (&values)[4], long barSec, int& sections, long (&starts)[4],
+                                   long (&ends)[4]) {
   sections = 0;
   long prevEnd = -1;  // the previous section's end as read, before merging
   for (int i = 0; i < 4; ++i) {
-    const long v = GetTradeTime(i);
+    const long v = values[i];
     if (v < 1) break;
     const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
     long end = (v / 100 % 100 * 60 + v % 100) * 60;
@@ -50,6 +51,13 @@ int CTAStockKey::TradeTimeSize(int& sections, long barSec, long (&starts)[4], lo
     if (span > 0) bars += (span + barSec - 1) / barSec;
   }
   return int(bars);
+}
+
+int CTAStockKey::TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const {
+  long values[4] = {};
+  for (int i = 0; i < 4; ++i)
+    if ((values[i] = GetTradeTime(i)) < 1) break;
+  return zustock::detail::MergeSections(values, barSec, sections, starts, ends);
 }
 
 int CTAStockKey::GetTradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) {

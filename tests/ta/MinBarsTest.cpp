@@ -2,6 +2,7 @@
 // over the sections, one section's bars, volumes, the night session across
 // midnight and the incremental build.
 #include "TAFixture.h"
+#include "wire/RecordReaders.h"
 
 namespace {
 
@@ -259,6 +260,87 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
       EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
       EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
       EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
+    }
+  }
+}
+
+TEST_F(TATest, QuoteValuesAreReadAgainWhenTheirBytesChange) {
+  // A header that carries both segment times lets the key keep the
+  // reference price, the sections and the bar dates between calls; each
+  // of them changed mid-day (the quote's other bytes change with every
+  // trade) must show in the next bars exactly as in a full build.
+  constexpr long kNight = 1627023600, kDay = 1627260300;  // 2021-07-23 15:00, 2021-07-26 08:45 local
+  auto header = [](long ref, long first, long last) {
+    std::vector<uint8_t> h(123, 0);
+    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_TRADE_TIME,
+                                            double(zutest::kTATradeTime)));
+    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_REF_PRICE, double(ref)));
+    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_FIRST_SEG_TIME, double(first)));
+    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_LAST_SEG_TIME, double(last)));
+    return h;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> after;  // the header from the change on
+    int32_t section0;            // the key's first section from the change on
+  } cases[] = {
+      {"only the quote time", header(100, kNight, kDay), 15000500},
+      {"the reference price", header(90, kNight, kDay), 15000500},
+      {"the segment dates", header(100, kNight + 86400, kDay + 86400), 15000500},
+      {"the sections", header(100, kNight, kDay), 16000500},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "Q" + std::to_string(k++) + ".TF";
+    BaseAttr attr = zutest::MakeAttr(id.c_str(), 8, {{1, 1, 32, false}});
+    attr.m_nHeaderType = 12;
+    attr.m_nHeaderSize = 123;
+    attr.m_anTradeTime[0] = 15000500;
+    attr.m_anTradeTime[1] = 8451345;
+    attr.m_anTickExtent[0] = 1;  // the series keeps every record read
+    market().AddSymbol(attr);
+    std::vector<uint8_t> before = header(100, kNight, kDay);
+    market().SetQuote(attr.m_szID, before.data(), int(before.size()));
+    TAKey live;
+    Open(live, attr);
+    int total = 0, n = 0;
+    int32_t section0 = attr.m_anTradeTime[0];
+    // The first trade comes after the start: the bars before it show the
+    // reference price.
+    std::vector<Trade> trades = NightAndDay();
+    trades[0].time = At(15, 3);
+    for (const Trade& t : trades) {
+      if (n++ == 5) {
+        std::vector<uint8_t> h = c.after;
+        // The quote time moves on with every change.
+        const int32_t later = int32_t(zutest::kTATradeTime + 60);
+        std::memcpy(h.data(), &later, 4);
+        market().SetQuote(attr.m_szID, h.data(), int(h.size()));
+        live.m_baseAttr.m_anTradeTime[0] = section0 = c.section0;
+      }
+      total += t.volume;
+      Feed(live, attr, {{t.time, t.price, t.volume, total}});
+      // A key of its own reads everything afresh.
+      TAKey whole;
+      Open(whole, attr);
+      whole.m_baseAttr.m_anTradeTime[0] = section0;
+      whole.UpdateTick(1, 0, 0);
+      ZUMinTick *got = nullptr, *want = nullptr;
+      const int gotCount = live.GetNewMinTickData(1, k1Min, got, false);
+      EXPECT_TRUE(live.m_minTickQuote.m_bHeld) << "the key keeps the values of this header";
+      const std::vector<ZUMinTick> copy(got, got + gotCount);
+      const int wantCount = whole.GetNewMinTickData(1, k1Min, want, true);
+      SCOPED_TRACE(testing::Message() << "trade at " << t.time);
+      ASSERT_GT(wantCount, 0);
+      ASSERT_EQ(gotCount, wantCount);
+      for (int i = 0; i < gotCount; ++i) {
+        EXPECT_EQ(copy[size_t(i)].m_nDate, want[i].m_nDate) << i;
+        EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
+        EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
+        EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
+        EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
+      }
     }
   }
 }

@@ -1,0 +1,133 @@
+// The quote values a local bar pass reads on every call, memoised in the
+// key with the header bytes they come from. The quote changes with every
+// trade, but these fields do not: comparing their few bytes replaces the
+// record reads, the section parsing and the local-date conversions.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "TAInternal.h"
+#include "wire/RecordReaders.h"
+#include "zustock/Codes.h"
+
+namespace zustock::detail {
+namespace {
+
+// Header fields the values are read from: the reference price, the two
+// segment times and the four live sections.
+constexpr Field kMemoFields[] = {FIELD_REF_PRICE,
+                                 FIELD_FIRST_SEG_TIME,
+                                 FIELD_LAST_SEG_TIME,
+                                 Field(FIELD_TRADE_TIME_SECTION1),
+                                 Field(FIELD_TRADE_TIME_SECTION1 + 1),
+                                 Field(FIELD_TRADE_TIME_SECTION1 + 2),
+                                 Field(FIELD_TRADE_TIME_SECTION1 + 3)};
+static_assert(std::size(kMemoFields) == std::size(MinTickQuoteMemo{}.m_aRows));
+
+int HeaderBytes(const CStockKey& key) {
+  return std::min<int>(key.m_keyGuide.m_quoteAttr.m_nHeaderSize, key.m_keyGuide.m_nQuoteLen);
+}
+
+// Fixed widths compare without a call.
+bool SameBytes(const uint8_t* a, const uint8_t* b, int width) {
+  switch (width) {
+    case 1: return *a == *b;
+    case 2: { uint16_t x, y; std::memcpy(&x, a, 2); std::memcpy(&y, b, 2); return x == y; }
+    case 4: { uint32_t x, y; std::memcpy(&x, a, 4); std::memcpy(&y, b, 4); return x == y; }
+    case 8: { uint64_t x, y; std::memcpy(&x, a, 8); std::memcpy(&y, b, 8); return x == y; }
+    default: return std::memcmp(a, b, size_t(width)) == 0;
+  }
+}
+
+// True while the memo describes the key's quote and attributes.
+bool Current(const CStockKey& key, const MinTickQuoteMemo& m) {
+  if (!m.m_bValid || !m.m_bHeld) return false;
+  const uint8_t* quote = key.m_keyGuide.m_pQuote;
+  if (!quote || m.m_nHeaderType != key.GetHeaderType() || m.m_nBytes != HeaderBytes(key) ||
+      m.m_nSymbolType != key.GetSymbolType() || m.m_nSubType != key.GetSubType() ||
+      std::memcmp(m.m_anTradeTime, key.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
+    return false;
+  for (int i = 0; i < m.m_nRows; ++i) {
+    const MinTickQuoteMemo::Row& row = m.m_aRows[i];
+    if (!SameBytes(quote + row.offset, row.bytes, row.width)) return false;
+  }
+  return true;
+}
+
+// Reads the values afresh; the memo is held only when each field whose
+// value could come from elsewhere (carried ticks, the companion, the quote
+// time) was read from its own header bytes.
+void Refill(CStockKey& key, MinTickQuoteMemo& m) {
+  m = MinTickQuoteMemo{};
+  m.m_bValid = 1;
+  m.m_nRefPrice = key.GetField(FIELD_REF_PRICE);
+  for (int i = 0; i < 4; ++i) m.m_anSections[i] = key.GetTradeTime(i);
+  long starts[2] = {}, ends[2] = {}, dates[2] = {};
+  int count = 0;
+  key.GetSegDataParam(starts, ends, dates, count);
+  m.m_nSegCount = count;
+  for (int i = 0; i < 2; ++i) m.m_anSegStarts[i] = starts[i], m.m_anSegEnds[i] = ends[i], m.m_anSegDates[i] = dates[i];
+
+  const uint8_t* quote = key.m_keyGuide.m_pQuote;
+  const int type = key.GetHeaderType();
+  const int bytes = HeaderBytes(key);
+  m.m_nHeaderType = type;
+  m.m_nBytes = bytes;
+  m.m_nSymbolType = key.GetSymbolType();
+  m.m_nSubType = key.GetSubType();
+  std::memcpy(m.m_anTradeTime, key.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime);
+  // Without both segment dates a bar's date comes from the quote time.
+  if (!quote || count != 2 || m.m_nRefPrice == NO_VALUE) return;
+  const std::span<const LayoutRow> layout = HeaderLayout(type);
+  for (const Field f : kMemoFields) {
+    const LayoutRow* row = FindLayoutRow(layout, f);
+    const int width = row ? FieldKindWidth(row->kind) : 0;
+    const bool section = f >= FIELD_TRADE_TIME_SECTION1;
+    if (width == 0 || width > 8 || row->offset + width > bytes) {
+      if (section) continue;  // a section the header lacks is the attributes' own
+      return;
+    }
+    // The value must be the one its bytes give.
+    const double v = ReadHeaderRecord(type, quote, bytes, f);
+    if (v != ReadLayoutRow(quote, *row) || (!section && v == NO_VALUE_DOUBLE)) return;
+    MinTickQuoteMemo::Row& kept = m.m_aRows[m.m_nRows++];
+    kept.offset = row->offset;
+    kept.width = uint8_t(width);
+    std::memcpy(kept.bytes, quote + row->offset, size_t(width));
+  }
+  m.m_bHeld = 1;
+}
+
+}  // namespace
+
+const MinTickQuoteMemo& QuoteValues(CStockKey& key) {
+  MinTickQuoteMemo& m = key.m_minTickQuote;
+  if (!Current(key, m)) Refill(key, m);
+  return m;
+}
+
+int DaySections(CStockKey& key, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
+  MinTickQuoteMemo& m = key.m_minTickQuote;
+  if (m.m_nBarSec != barSec || !m.m_bValid) {
+    const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
+                            long(m.m_anSections[3])};
+    long s[4] = {}, e[4] = {};
+    int merged = 0;
+    m.m_nDayBars = MergeSections(values, barSec, merged, s, e);
+    m.m_nMerged = merged;
+    for (int i = 0; i < 4; ++i) m.m_anStarts[i] = s[i], m.m_anEnds[i] = e[i];
+    m.m_nBarSec = barSec;
+  }
+  sections = m.m_nMerged;
+  for (int i = 0; i < 4; ++i) starts[i] = long(m.m_anStarts[i]), ends[i] = long(m.m_anEnds[i]);
+  return m.m_nDayBars;
+}
+
+long BarDate(CStockKey& key, long b, bool checked) {
+  MinTickQuoteMemo& m = key.m_minTickQuote;
+  if (!(checked ? m.m_bValid && m.m_bHeld : Current(key, m))) return key.GetSegDate(b);
+  if (m.m_nDateBar != b) m.m_nDate = key.GetSegDate(b), m.m_nDateBar = b;
+  return long(m.m_nDate);
+}
+
+}  // namespace zustock::detail
