@@ -89,6 +89,20 @@ long SumOfLevels(const CStockKey& key, int first, int second, int levels) {
   return sum;
 }
 
+// Fields 72 and 74 of a book counted in shares (neither symbol type 12
+// nor 16): the sum over the counted levels. Their texts in mode 0 are the
+// whole number, so a sum has a text exactly when it has a value; 163 and
+// 180 use this instead of reading those texts back.
+bool IsShareBook(const CStockKey& key) {
+  const int type = key.GetSymbolType();
+  return type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK;
+}
+
+long ShareBookTotal(const CStockKey& key, bool bid, const DepthCount& depth) {
+  if (depth.present && depth.count == 0) return 0;
+  return SumOfLevels(key, bid ? 22 : 32, 0, depth.count);
+}
+
 }  // namespace
 
 long LotSizeOf(const CStockKey& key) {
@@ -193,10 +207,8 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
     }
     const int secondRun = key.GetExchID() == EXCHANGE_SECOND_BOOK ? (bid ? 236 : 246) : 0;
     sum = SumOfLevels(key, levelRun, secondRun, depth.count);
-  } else if (depth.present && depth.count == 0) {
-    sum = 0;
   } else {
-    sum = SumOfLevels(key, levelRun, 0, depth.count);
+    sum = ShareBookTotal(key, bid, depth);
   }
   if (!Has(sum)) return NO_VALUE;
   key.CStockAttr::GetFieldString(f, sum, text, mode);
@@ -237,6 +249,13 @@ long BookVolumeTotalRoad(const CStockKey& key, Field f, CString& text, int mode)
 
 // Field 163: bid depth total minus ask depth total.
 long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+  if (IsShareBook(key)) {
+    const DepthCount depth = DepthCountOf(key);
+    const long bid = ShareBookTotal(key, true, depth), ask = ShareBookTotal(key, false, depth);
+    if (!Has(bid) || !Has(ask)) return NO_VALUE;
+    key.CStockAttr::GetFieldString(f, bid - ask, text, mode);
+    return bid - ask;
+  }
   const ShownField bid = Show(key, 72), ask = Show(key, 74);
   if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
   const long result = bid.result - ask.result;
@@ -259,15 +278,24 @@ long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode)
 
 // Field 180: (bid - ask) / (bid + ask) of the depth totals, in percent.
 long DepthRatioRoad(const CStockKey& key, Field, CString& text, int) {
-  const ShownField bid = Show(key, 72), ask = Show(key, 74);
-  if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
-  if (bid.result + ask.result <= 0) return NO_VALUE;
-  long a = bid.result, b = ask.result;
-  if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING || IsUnitBook(key)) {
-    const long unit = key.GetSymbolType() == SYMBOL_TYPE_EMERGING ? Show(key, 176).result : Get(key, 128);
-    if (!Has(unit)) return NO_VALUE;
-    a = TruncateReadBack(bid.Number() * double(unit));
-    b = TruncateReadBack(ask.Number() * double(unit));
+  long a, b;
+  if (IsShareBook(key)) {
+    const DepthCount depth = DepthCountOf(key);
+    a = ShareBookTotal(key, true, depth);
+    b = ShareBookTotal(key, false, depth);
+    if (!Has(a) || !Has(b) || a + b <= 0) return NO_VALUE;
+  } else {
+    const ShownField bid = Show(key, 72), ask = Show(key, 74);
+    if (!Has(bid.result) || !Has(ask.result) || !bid.HasText() || !ask.HasText()) return NO_VALUE;
+    if (bid.result + ask.result <= 0) return NO_VALUE;
+    a = bid.result;
+    b = ask.result;
+    if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING || IsUnitBook(key)) {
+      const long unit = key.GetSymbolType() == SYMBOL_TYPE_EMERGING ? Show(key, 176).result : Get(key, 128);
+      if (!Has(unit)) return NO_VALUE;
+      a = TruncateReadBack(bid.Number() * double(unit));
+      b = TruncateReadBack(ask.Number() * double(unit));
+    }
   }
   if (!Has(a) || !Has(b) || a + b == 0) return NO_VALUE;
   const double ratio = double(a - b) / double(a + b);

@@ -106,6 +106,42 @@ TEST_F(DisplayTest, DepthCountFollowsTheAttributesTheKeyReads) {
   ExpectShown(key, {{72, 0, "150", 150}, {101, 0, "10", 10}});
 }
 
+// Fields 163 and 180 of a book in shares, at the edges of the counted
+// levels: a negative difference, a count of 0 (totals of 0, no ratio), a
+// side whose levels hold no value, and 163 in hundredths (mode 1).
+TEST_F(DisplayTest, DepthDifferenceAndRatioOfABookInShares) {
+  const zutest::FieldBytes both = {{22, 10}, {23, 20}, {24, 30}, {25, 40}, {26, 50},
+                                   {32, 60}, {33, 70}, {34, 80}, {35, 90}, {36, 100}};
+  zutest::FieldBytes bidsOnly(both.begin(), both.begin() + 5);
+  for (int f = 32; f <= 36; ++f) bidsOnly.push_back({f, double(kNo)});
+  struct {
+    const char* attr8;
+    bool asks;
+    const char* diff;
+    long diffResult;
+    const char* diffInHundredths;
+    const char* ratio;
+    long ratioResult;
+  } cases[] = {
+      {nullptr, true, "-250", -250, "-2.50", "-45.45", -4545},  // (150 - 400) / 550
+      {"V1='2'", true, "-100", -100, "-1.00", "-62.50", -6250},  // (30 - 130) / 160
+      {"V1='0'", true, "0", 0, "0", "--", kNo},
+      {nullptr, false, "--", kNo, "--", "--", kNo},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(n);
+    const std::string id = "S" + std::to_string(n++) + ".TW";
+    CStockKey key;
+    std::vector<ExtendedAttr> attrs;
+    if (c.attr8) attrs.push_back(ExtAttrOf(8, c.attr8));
+    Serve(key, Attr(id.c_str(), 1, 2), c.asks ? both : bidsOnly, {}, {}, attrs);
+    ExpectShown(key, {{163, 0, c.diff, c.diffResult}, {163, 1, c.diffInHundredths, c.diffResult},
+                      {180, 0, c.ratio, c.ratioResult}});
+    market().Reset();
+  }
+}
+
 TEST_F(DisplayTest, DepthLevelsOfSymbolType16FollowTheCount) {
   CStockKey key;
   BaseAttr attr = Attr("F16.HK", 16, 2);
