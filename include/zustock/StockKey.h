@@ -128,6 +128,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int AddTADataType(TADataType t, FrequencyType f, const char* param, int* info);
   // 1 when that series was registered and now is not, else 0.
   int RemoveTADataType(TADataType t, FrequencyType f, const char* param);
+  // 1/0 for that series; 0 when unbound, out of range or not supported
+  // (1 for every supported series while a removal is under way).
   int IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const;
   // 1 when the TA data info table allows type t at frequency f for this
   // key's symbol type; *info (when given) receives the row's value. 0 when
@@ -139,6 +141,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int AddDBDataType(DBType t, CString param);
   // 1 when t was registered and now is not, else 0; the block stays.
   int RemoveDBDataType(DBType t);
+  // 1/0; 0 when unbound or out of range.
   int IsDBDataTypeAdded(DBType t) const;
 
   // Engine housekeeping, the companion's first; binds lazily, nothing when
@@ -213,7 +216,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   void ClearTickGd();
 
   // ---- fixed pages and database blocks (as the dispatcher needs them) ----
-  // page when the page was refreshed, else -1.
+  // Empty rows: the whole page; else the rows of its (start row, count)
+  // pairs. page when the page got its first buffer or the refresh changed
+  // it, else -1 (unchanged, a failed read, a pair outside the page, a page
+  // the symbol lacks).
   int UpdateFixPage(int page, const CString& rows);
   // 1 for a page of the symbol whose last refresh changed its bytes.
   int IsFixPageUpdated(int page) const;
@@ -274,6 +280,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   static bool IsPriceValid(long price, int symbolType, int subType);
 
  protected:
+  // 1 for series fetched by record range: not 9, 29-31 or 43.
   static int IsSequenceTickID(int tickId);
   // Brings slot's series to total records; record is the newest record as
   // the quote carries it, or null.
@@ -283,6 +290,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // Steps of a quote refresh after the companion's: marks, read, store.
   // offsets receives each carried slot's record offset.
   int fnReadQuote(int (&offsets)[25]);
+  // Lays the rows the engine sends over a copy of the page; the page
+  // changes only when every pair fits. 1 when it changed, else 0.
   int UpdatePartialFixPage(int page, const CString& rows);
 
  private:
@@ -658,11 +667,20 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   static void GetInfoStringArray(InfoType type, const char* key, CStringArray** out, const char* text, int column);
 
  protected:
+  // Companions (SetupOtherStockKey), 1/0: the close-month key of the read
+  // id, marking this key (1 and no companion without a read id; id is not
+  // read); the spot id's key (0 without one); "TSE.TW" or "OTC.TW" for
+  // sub-exchange 'T' or 'O' (0 for any other).
   int SetUpCloseMonthStockKey(const char* id, int addQuote, const char* appID);
   int SetUpInnerValueStockKey(int addQuote, const char* appID);
   int SetUpFundFlowStockKey(char subExchange, int addQuote, const char* appID);
+  // A zeroed buffer of three page copies, then a full read (its result not
+  // counted): 1, or 0 for a page the symbol lacks, one that has a buffer,
+  // a broken descriptor or no memory.
   int AllocateDefaultFixPage(int page);
+  // 1 when the read changed the page, else 0 (also unbound, no buffer).
   int UpdateFullFixPage(int page);
+  // Free one buffer; out-of-range slots and pages are ignored.
   void ReleaseTickData(int slot);
   void ReleaseFixPageData(int page);
   void ReleaseQuoteData();
