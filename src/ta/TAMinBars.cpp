@@ -309,6 +309,8 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
 
   bool again = false;
   for (int s = first; s < sections; ++s) {
+    // Past the newest trade, with the state saved, a section writes nothing.
+    if (m_minTickResume.m_bValid && pos >= ticks.count) break;
     const bool lastSection = s + 1 >= sections;
     if (!(resumable && s == first))
       builder.Begin(barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1], lastSection ? 0 : ends[s + 1], pos,
