@@ -7,7 +7,7 @@
 // One registered tick series: its record buffer and change mark.
 struct KeyGuideTick {
   int32_t m_bAdded;
-  uint8_t* m_pData;     // owned, array allocation
+  uint8_t* m_pData;     // owned by the key's record-buffer allocator: never freed by others
   int32_t m_nCapacity;  // bytes
   int32_t m_bUpdated;   // updated since the marks were last cleared
 };
@@ -17,7 +17,7 @@ struct KeyGuideFixPage {
   int32_t m_bAdded;
   uint8_t* m_pData;     // owned, array allocation
   int32_t m_nSize;      // bytes of one copy
-  int32_t m_nUpdateCount;
+  int32_t m_nUpdateCount;  // 1 when the last refresh changed the page
 };
 
 // A tick slot's descriptor, laid out like the engine's request descriptor.
@@ -31,7 +31,7 @@ static_assert(sizeof(KeyGuideTickDesc) == 16);
 
 struct KeyGuide {
   int32_t m_bQuoteAdded;
-  uint8_t* m_pQuote;    // latest quote record, owned (array allocation)
+  uint8_t* m_pQuote;    // latest quote record, owned like a tick buffer
   int32_t m_nQuoteLen;
   int32_t m_nQuoteChanged;
   QuoteAttr m_quoteAttr;
