@@ -41,27 +41,31 @@ long ReadHeaderField(const CStockKey& key, Field f) {
 long ReadCarriedTickField(const CStockKey& key, Field f) {
   const KeyGuide& guide = key.m_keyGuide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;
+  // Slots below 25 only, so the slot arrays are read directly.
+  const BaseAttr& attr = key.m_baseAttr;
   const int slots = std::min(key.GetTickCount(), kTickSlotCount);
+  const bool spread = IsSpreadSymbol(key.GetSymbolType(), key.GetSubType());
   long pos = guide.m_quoteAttr.m_nHeaderSize;
   for (int i = 0; i < slots; ++i) {
-    if (!key.IsTickInQuote(i)) continue;
-    const int type = key.GetTickType(i);
+    if (attr.m_abTickInQuote[i] == 0) continue;
+    const int type = attr.m_anTickType[i];
     if (type < 1 || type > kTickTypeCount) return NO_VALUE;
-    const int size = key.GetTickSize(i);
+    const int size = attr.m_anTickSize[i];
     if (size < 0) return NO_VALUE;
-    if (!s_pfnTickHasField[type](f) || (f == 871 && key.GetTickID(i) != 59)) {
+    const int tickId = attr.m_anTickID[i];
+    if (!s_pfnTickHasField[type](f) || (f == 871 && tickId != 59)) {
       pos += size;
       continue;
     }
     if (pos < 0 || pos + size > guide.m_nQuoteLen) return NO_VALUE;
     // A field beyond the slot's bytes reads as no value and ends the walk.
     long r = ReaderValueToLong(ReadTickRecord(type, guide.m_pQuote + pos, size, f));
-    if (IsSpreadSymbol(key.GetSymbolType(), key.GetSubType())) {
+    if (spread) {
       if (r == kSpreadNoValue) return NO_VALUE;
       if (r == 0 && (f == FIELD_LAST_PRICE || f == FIELD_BEST_BID_PRICE || f == FIELD_BEST_ASK_PRICE) &&
           key.GetTickCurrentIndex(1) == 0)
         return NO_VALUE;
-    } else if (key.GetTickID(i) == 1 && r == 0 && IsPriceOfFirstTick(f)) {
+    } else if (tickId == 1 && r == 0 && IsPriceOfFirstTick(f)) {
       return NO_VALUE;
     }
     return r;
