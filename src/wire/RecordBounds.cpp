@@ -40,7 +40,7 @@ struct FieldBound {
 // record; every field read of a key asks, so no read walks a layout.
 struct TypeBounds {
   int extent = 0;
-  std::vector<bool> texts;
+  std::vector<uint8_t> texts;  // bytes, not bits: every read asks
   std::vector<FieldBound> fields;
 };
 
@@ -58,7 +58,7 @@ std::array<TypeBounds, N> CollectBounds(std::span<const LayoutRow> (*layoutOf)(i
       if (!first.present) first = {true, RowEnd(layout, row), row.offset, row.kind == FieldKind::Text};
       if (row.kind != FieldKind::Text) continue;
       if (id >= bounds[t].texts.size()) bounds[t].texts.resize(id + 1);
-      bounds[t].texts[id] = true;
+      bounds[t].texts[id] = 1;
     }
   }
   return bounds;
@@ -76,7 +76,7 @@ const TypeBounds& TickBounds(int type) {
 
 bool IsText(const TypeBounds& bounds, Field f) {
   const unsigned id = unsigned(f);
-  return id < bounds.texts.size() && bounds.texts[id];
+  return id < bounds.texts.size() && bounds.texts[id] != 0;
 }
 
 const FieldBound* BoundOf(const TypeBounds& bounds, Field f) {
