@@ -45,7 +45,6 @@ struct MinTickResume {
   int64_t m_nBar = 0;         // start of the open bar
   int64_t m_nOpen = 0, m_nHigh = 0, m_nLow = 0, m_nLast = 0, m_nCallerLast = 0;
   int64_t m_nBase = 0, m_nVolume = 0, m_nLastTime = 0, m_nCarry = 0, m_nPrevTime = 0, m_nSeen = 0;
-  MinTickInputs m_inputs;  // what the bars so far were built from
 };
 
 // The quote's values every local bar pass reads (reference price, trading

@@ -727,6 +727,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickTickID;
   FrequencyType m_nMinTickFreq;
   MinTickResume m_minTickResume;
+  MinTickInputs m_minTickInputs;  // what the bars of the saved state were built from
   MinTickQuoteMemo m_minTickQuote;
   // Per tick slot: how often held records were rewritten or dropped (an
   // append leaves it alone), so that state built from them knows it is stale.

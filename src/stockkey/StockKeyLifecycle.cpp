@@ -151,6 +151,7 @@ void CStockKey::Release() {
   m_nMinTickTickID = 0;
   m_nMinTickFreq = FREQUENCY_NONE;
   m_minTickResume = MinTickResume{};
+  m_minTickInputs = MinTickInputs{};
   m_minTickQuote = MinTickQuoteMemo{};
   // The engine's merge state belongs to the symbol: a key set up again
   // must not continue the previous symbol's merge.

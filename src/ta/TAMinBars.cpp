@@ -65,7 +65,7 @@ struct SectionBuilder {
 
   void Save(MinTickResume& r, int section, int outBase) const {
     r = MinTickResume{1, section, outBase, bars, pos, count, start, end, nextStart, nextEnd, bar, open, high,
-                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen, MinTickInputs{}};
+                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen};
   }
   void Restore(const MinTickResume& r, long length) {
     barSec = length, start = long(r.m_nStart), end = long(r.m_nEnd);
@@ -254,9 +254,8 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   // (no record rewritten or dropped, the same sections, reference price,
   // dates and attributes).
   const MinTickInputs inputs = InputsOf(*this, quote, tickIndex, ticks, last, sections, starts, ends);
-  MinTickResume resume = m_minTickResume;
-  m_minTickResume = MinTickResume{};
-  const bool resumable = !rebuild && resume.m_bValid && resume.m_inputs == inputs && resume.m_nSection < sections &&
+  const MinTickResume& resume = m_minTickResume;
+  const bool resumable = !rebuild && resume.m_bValid && m_minTickInputs == inputs && resume.m_nSection < sections &&
                          resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
                          before <= resume.m_nOutBase + resume.m_nBars + 1 &&
                          resume.m_nEnd == ends[resume.m_nSection] &&
@@ -307,6 +306,7 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     }
   }
 
+  m_minTickResume.m_bValid = 0;  // saved again at the newest trade
   bool again = false;
   for (int s = first; s < sections; ++s) {
     // Past the newest trade, with the state saved, a section writes nothing.
@@ -325,7 +325,7 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     if (found && written > 1 && !rebuild) again = true;
   }
 
-  if (m_minTickResume.m_bValid) m_minTickResume.m_inputs = inputs;
+  if (m_minTickResume.m_bValid && !resumable) m_minTickInputs = inputs;  // when resumed they are the same
   m_nMinTickTickPos = pos;
   m_nMinTickCount = bar;
   m_nMinTickTickID = tickId;
