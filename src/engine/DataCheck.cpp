@@ -40,13 +40,13 @@ bool CDataCheckUtil::IsVolumeValid(double volume) {
 
 bool CDataTypeConvert::DoubleToLong(const double& value, bool bTruncate, long& result) {
   if (bTruncate) {
-    // Every record read comes here: the conversion itself truncates, and
-    // trunc(value) lies in [-2^63, 2^63) exactly when value does (NaN not).
+    // The conversion itself truncates, and trunc(value) lies in
+    // [-2^63, 2^63) exactly when value does (NaN not).
     if (!(value >= -kLongLimit && value < kLongLimit)) {
       result = NO_VALUE;
       return false;
     }
-    result = static_cast<long>(value);
+    result = TruncateToLong(value);
     return true;
   }
   double whole = std::round(value);

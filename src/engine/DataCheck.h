@@ -26,6 +26,13 @@ class CDataTypeConvert {
   // when bTruncate. False (result = NO_VALUE) for NaN, infinity or a value
   // outside the range of long.
   static bool DoubleToLong(const double& value, bool bTruncate, long& result);
+
+  // The truncating form inline (every record read comes here): the value
+  // cut toward zero, NO_VALUE for NaN or a value outside [-2^63, 2^63).
+  static long TruncateToLong(double value) {
+    constexpr double kLongLimit = 9223372036854775808.0;  // 2^63
+    return value >= -kLongLimit && value < kLongLimit ? static_cast<long>(value) : NO_VALUE;
+  }
 };
 
 class CFrequencyUtility {

@@ -25,10 +25,7 @@ bool IsPriceOfFirstTick(Field f) {
 }  // namespace
 
 long ReaderValueToLong(double value) {
-  if (value == NO_VALUE_DOUBLE) return NO_VALUE;
-  long result = NO_VALUE;
-  CDataTypeConvert::DoubleToLong(value, true, result);
-  return result;
+  return value == NO_VALUE_DOUBLE ? NO_VALUE : CDataTypeConvert::TruncateToLong(value);
 }
 
 long ReadHeaderField(const CStockKey& key, Field f) {
