@@ -64,15 +64,14 @@ std::array<TypeBounds, N> CollectBounds(std::span<const LayoutRow> (*layoutOf)(i
   return bounds;
 }
 
-const TypeBounds& HeaderBounds(int type) {
-  static const auto bounds = CollectBounds<kHeaderTypeCount + 1>(HeaderLayout);
-  return bounds[std::size_t(type)];
-}
+// Built when the library loads, from the constant layouts alone: a read
+// then finds its table with one load (a table built on first use made every
+// read check for it and keep registers for the build).
+const std::array<TypeBounds, kHeaderTypeCount + 1> kHeaderBounds = CollectBounds<kHeaderTypeCount + 1>(HeaderLayout);
+const std::array<TypeBounds, kTickTypeCount + 1> kTickBounds = CollectBounds<kTickTypeCount + 1>(TickLayout);
 
-const TypeBounds& TickBounds(int type) {
-  static const auto bounds = CollectBounds<kTickTypeCount + 1>(TickLayout);
-  return bounds[std::size_t(type)];
-}
+const TypeBounds& HeaderBounds(int type) { return kHeaderBounds[std::size_t(type)]; }
+const TypeBounds& TickBounds(int type) { return kTickBounds[std::size_t(type)]; }
 
 bool IsText(const TypeBounds& bounds, Field f) {
   const unsigned id = unsigned(f);
