@@ -58,8 +58,10 @@ int CTAStockKey::GetInstant_RatioVol(TAData_1& record) { return InstantText(FIEL
 int CTAStockKey::GetInstant_TimeValue(TAData_1& record) { return InstantText(FIELD_TIME_VALUE, false, 1, record); }
 
 int CTAStockKey::GetInstant_TheoryPrice(TAData_1& record) {
+  // Gated like the other derivative values: the series' index is a count
+  // (0 when it has no records), never no value.
   UpdateTick(kDerivativeTicks, 0, 0);
-  if (GetTickCurrentIndex(kDerivativeTicks) == NO_VALUE) return 0;
+  if (GetTickCurrentIndex(kDerivativeTicks) == 0) return 0;
   CString text;
   if (GetFieldString(FIELD_THEORY_PRICE, text, 0) < 0) return 0;
   record.m_dValue[0] = std::atof(text.GetString());
@@ -178,6 +180,8 @@ int CTAStockKey::GetInstant_InOut(TAData_2& record, int type) {
     record.m_dValue[0] = double(a);
     record.m_dValue[1] = double(b);
   } else {
+    // An average over no trades of a side has no value (types 2-4 count none).
+    if (in <= 0 || out <= 0) return 0;
     record.m_dValue[0] = double(a) / double(in);
     record.m_dValue[1] = double(b) / double(out);
   }

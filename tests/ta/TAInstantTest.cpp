@@ -130,6 +130,32 @@ TEST_F(InstantTest, InOutTotalsAndAveragesPerSide) {
   EXPECT_EQ(r.m_nDate, kTradeDate);
 }
 
+TEST_F(InstantTest, InOutAverageOverNoTradesOfASideHasNoValue) {
+  // Types 2-4 count no trades by side; a type-1 key may have none of one side.
+  struct Case {
+    const char* what;
+    int symbolType;
+    std::vector<FieldValues> trades;
+  } cases[] = {
+      {"type 2 counts no sides", 2, {{{47, 33000}, {48, 100}, {53, '1'}}}},
+      {"type 4 counts no sides", 4, {{{47, 33000}, {48, 100}, {53, '2'}}}},
+      {"type 1 without a side-2 trade", 1, {{{47, 33000}, {48, 100}, {53, '1'}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTAStockKey key;
+    Open(key, c.symbolType, {{14, 300}, {15, 800}}, c.trades);
+    TAData_2 r = Untouched<TAData_2>();
+    EXPECT_EQ(key.GetInstant_InOut(r, 12), 0);
+    EXPECT_EQ(r.m_nDate, 1);
+    EXPECT_DOUBLE_EQ(r.m_dValue[0], kUntouched);
+    EXPECT_DOUBLE_EQ(r.m_dValue[1], kUntouched);
+    ASSERT_EQ(key.GetInstant_InOut(r, 11), 1);  // the totals still are
+    EXPECT_DOUBLE_EQ(r.m_dValue[0], 300);
+    EXPECT_DOUBLE_EQ(r.m_dValue[1], 800);
+  }
+}
+
 TEST_F(InstantTest, InOutOfASymbolTypeWithoutTotalsFails) {
   // Types other than 1-4 set neither operand: they start as no value.
   CTAStockKey key;
@@ -198,7 +224,11 @@ TEST_F(InstantTest, DerivativeValuesOfAnOptionWaitForSeries21) {
   Serve(key, attr, header, {{1, TickRecord(1, 29, {{47, 36000}, {48, 1255}})}});
   ASSERT_EQ(key.SetupOtherStockKey("U.TW", 1, "test"), 1);
   TAData_1 r = Untouched<TAData_1>();
-  EXPECT_EQ(key.GetInstant_Delta(r), 0);  // no record of series 21 yet
+  // No record of series 21 yet: none of them is asked.
+  for (auto get : {&CTAStockKey::GetInstant_Delta, &CTAStockKey::GetInstant_TheoryPrice}) {
+    EXPECT_EQ((key.*get)(r), 0);
+    EXPECT_EQ(r.m_nDate, 1);
+  }
   FeedRecords(attr, 21, TickRecord(29, 16, {{47, 36000}, {141, 2000}}));
   key.UpdateQuote();
   struct Case {
