@@ -15,6 +15,19 @@ using zutest::Trade;
 
 constexpr FrequencyType k1Min = FrequencyType(2), k5Min = FrequencyType(3), k60Min = FrequencyType(7);
 
+// Bars a key went on building equal, field by field, those of a full build.
+void ExpectSameBars(const std::vector<ZUMinTick>& got, const ZUMinTick* want) {
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].m_nDate, want[i].m_nDate) << i;
+    EXPECT_EQ(got[i].m_nTime, want[i].m_nTime) << i;
+    EXPECT_EQ(got[i].m_nOpen, want[i].m_nOpen) << i;
+    EXPECT_EQ(got[i].m_nHigh, want[i].m_nHigh) << i;
+    EXPECT_EQ(got[i].m_nLow, want[i].m_nLow) << i;
+    EXPECT_EQ(got[i].m_nClose, want[i].m_nClose) << i;
+    EXPECT_EQ(got[i].m_nVolume, want[i].m_nVolume) << i;
+  }
+}
+
 TEST_F(TATest, BarsPerDayOverMergedSections) {
   struct Case {
     const char* what;
@@ -170,15 +183,7 @@ TEST_F(TATest, IncrementalBuildEqualsFullBuild) {
           const std::vector<ZUMinTick> copy(got, got + n);
           const int m = whole.GetNewMinTickData(1, f, want, true);
           ASSERT_EQ(n, m);
-          for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(copy[size_t(i)].m_nDate, want[i].m_nDate) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
-            EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
-          }
+          ExpectSameBars(copy, want);
         }
       }
     }
@@ -252,15 +257,7 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
     const int m = whole.GetNewMinTickData(1, k1Min, want, true);
     ASSERT_GT(m, 0);
     ASSERT_EQ(n, m);
-    for (int i = 0; i < n; ++i) {
-      EXPECT_EQ(copy[size_t(i)].m_nDate, want[i].m_nDate) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nTime, want[i].m_nTime) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nOpen, want[i].m_nOpen) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nHigh, want[i].m_nHigh) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nLow, want[i].m_nLow) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nClose, want[i].m_nClose) << i;
-      EXPECT_EQ(copy[size_t(i)].m_nVolume, want[i].m_nVolume) << i;
-    }
+    ExpectSameBars(copy, want);
   }
 }
 
