@@ -24,6 +24,7 @@
 #include "zustock/TAStockKey.h"
 #include "zustock/Types.h"
 #include "zustock/UndefData.h"
+#include "zustock/Version.h"
 #include "zustock/VQProxy.h"
 #include "zustock/WarrantCalcEngine.h"
 #include "zustock/WarrantData.h"

@@ -7,7 +7,7 @@ if(rc)
   message(FATAL_ERROR "install failed")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/tests/consumer/host -B ${WORK}/build
-  -DCMAKE_PREFIX_PATH=${WORK}/prefix RESULT_VARIABLE rc)
+  -DCMAKE_PREFIX_PATH=${WORK}/prefix -DZUSTOCK_EXPECTED_VERSION=${VERSION} RESULT_VARIABLE rc)
 if(rc)
   message(FATAL_ERROR "configure of the host program failed")
 endif()

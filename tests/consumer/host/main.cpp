@@ -5,6 +5,8 @@
 #include <vqproxy/Market.h>
 
 int main() {
+  // The loaded library is the one whose headers this host compiled with.
+  if (std::strcmp(zuStockVersion(), ZUSTOCK_VERSION_STRING) != 0) return 3;
   setenv("ZUSTOCK_HOME", "/tmp/zustock-host", 1);
   BaseAttr attr{};
   std::strcpy(attr.m_szID, "2330.TW");
