@@ -7,7 +7,7 @@
 set -euo pipefail
 packages=(g++ libasan8 libtsan2 libubsan1 clang libclang-rt-dev cmake make pkg-config
           libboost-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev
-          zlib1g-dev coreutils findutils grep sed)
+          zlib1g-dev dpkg-dev coreutils findutils grep sed)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
