@@ -45,10 +45,14 @@ class ZUSTOCK_API COptCalcEngine {
   static double CalcTheoryPriceFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
   // As CWarrantCalcEngine::CalcFETheoryPriceFieldData.
   static double CalcFETheoryPriceFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
-  // Newton search on sigma for m_dPrice with carry rate c: at most 40
-  // steps, done when a step changes sigma by less than 0.01; 0 when a step
-  // goes below zero; NO_VALUE_DOUBLE for types 2 and 3 and missing inputs.
+  // The volatility between IV_MIN_VOLATILITY and IV_MAX_VOLATILITY at which
+  // the price with carry rate c is m_dPrice, to near machine precision;
+  // NO_VALUE_DOUBLE when there is none (types 2 and 3, missing inputs, a
+  // quote outside the prices of that range), with the reason in the second
+  // form.
   static double CalcImplyVolalitityFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
+  static double CalcImplyVolalitityFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data,
+                                             IVReason& reason);
   // As CWarrantCalcEngine::CalcImplyFinExpFieldData.
   static double CalcImplyFinExpFieldData(CStockKey* pOption, CStockKey* pUnderlying, const WarrantData& data);
 

@@ -39,11 +39,13 @@ class ZUSTOCK_API CWarrantCalcEngine {
   static double CalcTheoryPriceFieldData(const WarrantData& data);
   // Types 2 and 3: m_dFinanceRate*K*T plus the intrinsic value.
   static double CalcFETheoryPriceFieldData(const WarrantData& data);
-  // False position on sigma between 0.01 and min(2*m_dVolatility, 1.0) for
-  // m_dPrice: at most 40 rounds, done when the price is within 0.01 (an
-  // absolute price tolerance); 0 when m_dPrice is not above the price at
-  // 0.01 or the bracket does not rise.
+  // The volatility between IV_MIN_VOLATILITY and IV_MAX_VOLATILITY at which
+  // the Black-Scholes price (m_dDivDiscount read as e^(-qT)) is m_dPrice,
+  // to near machine precision; NO_VALUE_DOUBLE when there is none, with the
+  // reason in the second form. The record's own volatility, d1 and d2 are
+  // not read.
   static double CalcImplyVolalitityFieldData(const WarrantData& data);
+  static double CalcImplyVolalitityFieldData(const WarrantData& data, IVReason& reason);
   // Types 2 and 3: the financing rate per year that m_dPrice implies.
   static double CalcImplyFinExpFieldData(const WarrantData& data);
   // m_dExchangeRate*S over the price (times the exercise ratio when it is

@@ -16,6 +16,25 @@ inline constexpr int WARRANT_PUT = 1;
 inline constexpr int WARRANT_BULL = 2;
 inline constexpr int WARRANT_BEAR = 3;
 
+// Why an implied-volatility search gave its answer. Searches look for the
+// volatility between IV_MIN_VOLATILITY and IV_MAX_VOLATILITY (decimals per
+// year) that reprices the quote; any other reason comes with NO_VALUE_DOUBLE.
+enum class IVReason : int32_t {
+  Found = 0,        // the volatility reprices the quote to near machine precision
+  NoPrice,          // the quote has no value or is not above 0
+  NoInputs,         // S, K, T, r or the carry has no value, or K or S not above 0
+  Expired,          // no time left to expiry
+  BelowLowerBound,  // at or below the price at the lowest volatility (below intrinsic value)
+  AboveUpperBound,  // above the price at the highest volatility (the underlying's price)
+  NotAnOption,      // the bull and bear types, priced by financing instead
+};
+inline constexpr double IV_MIN_VOLATILITY = 1e-4;
+inline constexpr double IV_MAX_VOLATILITY = 10.0;
+
+// A short text for the host's display: "found", "no price", "no inputs",
+// "expired", "below bound", "above bound", "not an option".
+ZUSTOCK_API const char* IVReasonText(IVReason reason);
+
 // Every double is NO_VALUE_DOUBLE when it has no value; rates, yields and
 // volatilities are decimals per year, times are years, prices are in the
 // instrument's own units (not scaled integers).

@@ -102,4 +102,12 @@ inline double ImpliedFinanceRate(const WarrantData& w) {
   return NO_VALUE_DOUBLE;
 }
 
+// The volatility in [IV_MIN_VOLATILITY, IV_MAX_VOLATILITY] at which the
+// European price with discounted underlying Sd = S*e^(-qT) (F*e^(-rT) on a
+// futures price) and discounted strike Kd = K*e^(-rT) is `price`, and why
+// there is none (NO_VALUE_DOUBLE then). Prices with the exact normal
+// distribution, so the answer reprices the quote to near machine precision
+// rather than to the 7.5e-8 of the approximation the calculators use.
+double ImpliedVolatility(double price, double Sd, double Kd, double T, bool call, IVReason& reason);
+
 }  // namespace zustock::detail

@@ -76,84 +76,25 @@ double CWarrantCalcEngine::CalcImplyFinExpFieldData(const WarrantData& w) {
   return zustock::detail::ImpliedFinanceRate(w);
 }
 
-namespace {
-
-// The record's theory price at other volatilities, d1 and d2 recomputed
-// from sigma as GetD1 and GetD2 compute them (the record's own d1 and d2
-// are not read). What does not depend on sigma is worked out once; the
-// prices are those of pricing a copy of the record to the bit.
-class PriceAtVolatility {
- public:
-  explicit PriceAtVolatility(const WarrantData& w)
-      : S_(w.m_dUnderlyingPrice), K_(w.m_dStrikePrice), T_(w.m_dYearPeriod), D_(w.m_dDivDiscount),
-        call_(w.m_dWarrantType == WARRANT_CALL) {
-    const double q = w.m_dDivYield, r = w.m_dRisklessRate;
-    valid_ = IsValid(S_) && IsValid(K_) && IsValid(q) && IsValid(r) && IsValid(T_) && K_ != 0 && IsValid(D_) &&
-             !IsFinancedType(w.m_dWarrantType);
-    if (!valid_) return;
-    logMoneyness_ = std::log(S_ / K_);
-    drift_ = r - q;
-    sqrtT_ = std::sqrt(T_);
-    discountedStrike_ = RememberedExp(-T_ * r) * K_;
-  }
-
-  // NO_VALUE_DOUBLE when a required input has no value, sigma*sqrt(T) is
-  // not positive, or d1 comes out as the no-value mark.
-  double operator()(double sigma) const {
-    if (!valid_ || !IsValid(sigma)) return NO_VALUE_DOUBLE;
-    const double sigmaSqrtT = sqrtT_ * sigma;
-    if (sigmaSqrtT <= 0) return NO_VALUE_DOUBLE;
-    const double d1 = (logMoneyness_ + (sigma * 0.5 * sigma + drift_) * T_) / sigmaSqrtT;
-    if (!IsValid(d1)) return NO_VALUE_DOUBLE;
-    const double d2 = d1 - sigmaSqrtT;
-    if (!IsValid(d2)) return NO_VALUE_DOUBLE;
-    double n1, n2;
-    zustock::detail::NormalCdfPair(call_ ? d1 : -d1, call_ ? d2 : -d2, n1, n2);
-    if (call_) return n1 * (D_ * S_) - n2 * discountedStrike_;
-    return n2 * discountedStrike_ - n1 * (D_ * S_);
-  }
-
- private:
-  double S_, K_, T_, D_;
-  bool call_;
-  bool valid_;
-  double logMoneyness_ = 0, drift_ = 0, sqrtT_ = 0, discountedStrike_ = 0;
-};
-
-}  // namespace
-
-// Plain false position with an absolute price tolerance, as the quote
-// source computes it: the search may stop near 0.01 when a cheap quote is
-// already within 0.01 of the price there, or creep one-sidedly and end on
-// the 40th estimate. Screens must show the same numbers, so it is kept as
-// it is. The quote source prices both ends afresh in every round; the end
-// that did not move keeps its price here, which is the same number.
+// The search runs on the whole range of volatilities, not from the record's
+// own one, and stops on the price error, not on a price step of 0.01.
 double CWarrantCalcEngine::CalcImplyVolalitityFieldData(const WarrantData& w) {
-  const double P = w.m_dPrice;
-  if (!IsValid(P)) return NO_VALUE_DOUBLE;
-  const PriceAtVolatility priceAt(w);
-  double lo = 0.01;
-  double hi = std::min(2 * w.m_dVolatility, 1.0);
-  double priceLo = priceAt(lo);
-  if (!IsValid(priceLo)) return NO_VALUE_DOUBLE;
-  double priceHi = priceAt(hi);
-  if (!IsValid(priceHi)) return NO_VALUE_DOUBLE;
-  double mid = NO_VALUE_DOUBLE;
-  for (int round = 0; round < 40; ++round) {
-    if (priceLo >= priceHi || priceLo >= P) return 0;
-    mid = (P - priceLo) * (hi - lo) / (priceHi - priceLo) + lo;
-    const double priceMid = priceAt(mid);
-    if (!IsValid(priceMid)) return NO_VALUE_DOUBLE;
-    if (std::fabs(P - priceMid) <= 0.01) return mid;
-    if (P > priceMid) {
-      lo = mid;
-      priceLo = priceMid;
-    } else {
-      hi = mid;
-      priceHi = priceMid;
-    }
-  }
-  return mid;
+  IVReason reason;
+  return CalcImplyVolalitityFieldData(w, reason);
+}
+
+double CWarrantCalcEngine::CalcImplyVolalitityFieldData(const WarrantData& w, IVReason& reason) {
+  const double S = w.m_dUnderlyingPrice, K = w.m_dStrikePrice, T = w.m_dYearPeriod, D = w.m_dDivDiscount,
+               r = w.m_dRisklessRate;
+  reason = IVReason::NotAnOption;
+  if (IsFinancedType(w.m_dWarrantType)) return NO_VALUE_DOUBLE;
+  reason = IVReason::NoPrice;
+  if (!IsValid(w.m_dPrice)) return NO_VALUE_DOUBLE;
+  reason = IVReason::NoInputs;
+  if (!IsValid(S) || !IsValid(K) || !IsValid(T) || !IsValid(D) || !IsValid(r) || !IsValid(w.m_dDivYield))
+    return NO_VALUE_DOUBLE;
+  return zustock::detail::ImpliedVolatility(w.m_dPrice, S * D, K * std::exp(-r * T), T,
+                                            w.m_dWarrantType == WARRANT_CALL, reason);
 }
 
 double CWarrantCalcEngine::CalcLeverRatioFieldData(double x, const WarrantData& w) {

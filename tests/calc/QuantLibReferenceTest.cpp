@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <ql/pricingengines/blackcalculator.hpp>
+#include <ql/pricingengines/blackformula.hpp>
 
 #include "Records.h"
 #include "zustock/OptCalcEngine.h"
@@ -87,57 +88,57 @@ TEST(QuantLibReference, PriceAndGreeksWithinTheApproximationError) {
   EXPECT_GT(worst, 0.1);
 }
 
-double PriceAt(Inputs in, double sigma) {
-  in.sigma = sigma;
-  return W::CalcTheoryPriceFieldData(MakeRecord(in));
-}
-
-// Quotes priced by the reference, with strikes within one standard
-// deviation sigma*sqrt(T) of the money: there the price moves enough with
-// sigma that both searches end by their own test. Farther out the price is
-// flat in sigma, the warrant search creeps to its round limit and the
-// Newton steps fall below a point early (pinned in ImpliedVolatilityTest).
-std::vector<Inputs> QuoteGrid() {
-  std::vector<Inputs> grid;
-  for (double K : {85.0, 95.0, 100.0, 105.0, 115.0})
-    for (double T : {0.1, 0.5, 1.0, 2.0})
-      for (double sigma : {0.1, 0.2, 0.4, 0.8}) {
-        if (std::fabs(std::log(100 / K)) > sigma * std::sqrt(T)) continue;
+// Quotes priced by the reference over moneyness from a half to twice the
+// spot (the deep wings included), a day to three years and 5 % to 150 %:
+// each engine's volatility reprices its quote within 1e-6 relative by the
+// reference's own formula and is the reference solver's at 1e-10 accuracy
+// where that solver finds one. Quotes whose time value is below 1e-9 of
+// the spot carry no volatility a market could quote and are left out.
+TEST(QuantLibReference, ImpliedVolatilityMatchesTheReferenceSolver) {
+  int quotes = 0, solverAnswers = 0;
+  for (double moneyness : {0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.0, 1.05, 1.1, 1.25, 1.5, 1.75, 2.0})
+    for (double T : {1 / 365.0, 7 / 365.0, 0.1, 0.5, 1.0, 3.0})
+      for (double sigma : {0.05, 0.1, 0.2, 0.4, 0.8, 1.5})
         for (double q : {0.0, 0.02})
-          for (double type : {double(WARRANT_CALL), double(WARRANT_PUT)}) grid.push_back({100, K, T, sigma, 0.03, q, type});
-      }
-  return grid;
-}
-
-// The warrant search's tolerance is 0.01 of price: the price at the
-// volatility it finds is within 0.01 (plus the approximation error between
-// the two formulas) of the quote.
-TEST(QuantLibReference, WarrantSearchRecoversTheQuoteWithinItsTolerance) {
-  ASSERT_GT(QuoteGrid().size(), 100u);
-  for (const Inputs& in : QuoteGrid()) {
-    SCOPED_TRACE(testing::Message() << "K " << in.K << " T " << in.T << " sigma " << in.sigma << " q " << in.q
-                                    << " type " << in.type);
-    WarrantData w = MakeRecord(in);
-    w.m_dPrice = FromQuantLib(in).price;
-    w.m_dVolatility = std::max(in.sigma, 0.5);  // the upper end 2*sigma, capped at 1, holds the answer
-    const double found = W::CalcImplyVolalitityFieldData(w);
-    ASSERT_GT(found, 0.01);
-    const double bound = 0.01 + (in.S + in.K) * kCdfError;
-    EXPECT_LE(std::fabs(PriceAt(in, found) - w.m_dPrice), bound) << found;
-  }
-}
-
-// The option search stops when a step moves sigma by less than a point;
-// the volatility that priced the quote is within that point.
-TEST(QuantLibReference, OptionSearchRecoversTheVolatilityWithinAPoint) {
-  for (const Inputs& in : QuoteGrid()) {
-    SCOPED_TRACE(testing::Message() << "K " << in.K << " T " << in.T << " sigma " << in.sigma << " q " << in.q
-                                    << " type " << in.type);
-    WarrantData w = MakeRecord(in);
-    w.m_dPrice = FromQuantLib(in).price;
-    w.m_dDivDiscount = in.q;  // read as the carry rate
-    EXPECT_NEAR(COptCalcEngine::CalcImplyVolalitityFieldData(nullptr, nullptr, w), in.sigma, 0.01);
-  }
+          for (double type : {double(WARRANT_CALL), double(WARRANT_PUT)}) {
+            const Inputs in{100, 100 * moneyness, T, sigma, 0.03, q, type};
+            const double price = FromQuantLib(in).price;
+            const double Sd = in.S * std::exp(-q * T), Kd = in.K * std::exp(-in.r * T);
+            const double intrinsic = type == WARRANT_CALL ? std::max(Sd - Kd, 0.0) : std::max(Kd - Sd, 0.0);
+            if (price - intrinsic < 1e-9 * in.S) continue;
+            ++quotes;
+            SCOPED_TRACE(testing::Message() << "K " << in.K << " T " << T << " sigma " << sigma << " q " << q
+                                            << " type " << type);
+            WarrantData w = MakeRecord(in);
+            w.m_dPrice = price;
+            w.m_dVolatility = NO_VALUE_DOUBLE;
+            IVReason why, optionWhy;
+            const double warrant = W::CalcImplyVolalitityFieldData(w, why);
+            w.m_dDivDiscount = q;  // the option engine reads member 9 as the carry rate
+            const double option = COptCalcEngine::CalcImplyVolalitityFieldData(nullptr, nullptr, w, optionWhy);
+            ASSERT_EQ(why, IVReason::Found);
+            ASSERT_EQ(optionWhy, IVReason::Found);
+            for (double found : {warrant, option}) {
+              Inputs at = in;
+              at.sigma = found;
+              EXPECT_NEAR(FromQuantLib(at).price, price, 1e-6 * price) << found;
+            }
+            EXPECT_NEAR(option, warrant, 1e-12 * sigma);
+            const auto side = type == WARRANT_CALL ? QuantLib::Option::Call : QuantLib::Option::Put;
+            double reference = 0;
+            try {
+              reference = QuantLib::blackFormulaImpliedStdDev(side, in.K, in.S * std::exp((in.r - q) * T), price,
+                                                              std::exp(-in.r * T), 0.0, QuantLib::Null<double>(),
+                                                              1e-10, 1000) /
+                          std::sqrt(T);
+            } catch (const std::exception&) {
+              continue;  // the reference finds none in the far wings
+            }
+            ++solverAnswers;
+            EXPECT_NEAR(warrant, reference, std::max(1e-8, 1e-6 * sigma));
+          }
+  EXPECT_GT(quotes, 1000);
+  EXPECT_GT(solverAnswers, quotes / 2);
 }
 
 }  // namespace
