@@ -118,8 +118,8 @@ TEST(ImpliedVolatility, FormerFailuresConverge) {
         const double found = engine.search(w, why);
         ASSERT_EQ(why, IVReason::Found);
         EXPECT_NEAR(ExactPrice(c.in, found), price, 1e-12 * price);
-        if (c.price == kNo) EXPECT_NEAR(found, c.in.sigma, 1e-9);
-        if (c.price != kNo) EXPECT_NEAR(found, c.in.sigma, 5e-4);  // the volatilities quoted to a tenth of a point
+        // The quoted volatilities of the day's series are to a hundredth of a point.
+        EXPECT_NEAR(found, c.in.sigma, c.price == kNo ? 1e-9 : 5e-4);
       }
     }
 }
