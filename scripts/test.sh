@@ -2,8 +2,9 @@
 # Tests: install what is missing, check the layering of the includes, then
 # build with warnings as errors and run: the thread tests under
 # ThreadSanitizer, the fuzz targets for a bounded time, every test in a
-# normal build, and every test again under AddressSanitizer +
-# UndefinedBehaviorSanitizer.
+# normal build (the link check among them: each folder's objects and each
+# test program linked against the folders below only, scripts/links.txt),
+# and every test again under AddressSanitizer + UndefinedBehaviorSanitizer.
 #   ZUSTOCK_FUZZ_SECONDS  seconds per fuzz target (default 15)
 #   ZUSTOCK_JOBS          parallel build jobs (default: every processor)
 set -euo pipefail
