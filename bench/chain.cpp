@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Chain.h"
-#include "DataSet.h"
-#include "Session.h"
+#include "zustock/dataset/DataSet.h"
+#include "zustock/dataset/Session.h"
 #include "zustock/OptCalcEngine.h"
 #include "zustock/WarrantCalcEngine.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "DataFile.h"
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ unit_of() {
       l=$(public_layer "${f#include/}")
       echo "${l:-?}.public" ;;
     src/*) f=${f#src/}; echo "${f%%/*}" ;;
-    vqproxy/* | tools/* | tests/* | bench/* | fuzz/*) echo "${f%%/*}" ;;
+    vqproxy/* | dataset/* | tools/* | tests/* | bench/* | fuzz/*) echo "${f%%/*}" ;;
     *) echo "?" ;;
   esac
 }
@@ -46,7 +46,7 @@ unit_of() {
 # then the include paths of the builds.
 resolve() {
   local from=$1 inc=$2 d
-  for d in "$(dirname "$from")" include src tests tests/support tools; do
+  for d in "$(dirname "$from")" include src tests tests/support dataset tools; do
     [ -f "$d/$inc" ] && { realpath -m --relative-to=. "$d/$inc"; return 0; }
   done
   return 0  # not found: empty
@@ -65,7 +65,7 @@ allowed() {  # allowed <from unit> <to unit>
 }
 
 dirs=()
-for d in include src vqproxy tools tests bench fuzz; do [ -d "$d" ] && dirs+=("$d"); done
+for d in include src vqproxy dataset tools tests bench fuzz; do [ -d "$d" ] && dirs+=("$d"); done
 files=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 [ -n "$files" ] || { echo "layering: no source files found"; exit 2; }
 

@@ -5,7 +5,7 @@
 #include "Csv.h"
 #include "DayBars.h"
 #include "TickBars.h"
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 

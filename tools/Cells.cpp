@@ -124,4 +124,11 @@ std::string FormatTable(const std::vector<Column>& columns, const std::vector<st
   return out;
 }
 
+std::vector<std::string> RowCells(const CStockKey& key, const std::vector<Column>& columns) {
+  std::vector<std::string> row;
+  row.reserve(columns.size());
+  for (const Column& c : columns) row.push_back(CellText(key, c.field));
+  return row;
+}
+
 }  // namespace zustock::tool

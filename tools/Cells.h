@@ -23,6 +23,8 @@ std::string FieldNames();
 
 // The display text of a quote field of the key.
 std::string CellText(const CStockKey& key, Field field);
+// The key's cells of the columns.
+std::vector<std::string> RowCells(const CStockKey& key, const std::vector<Column>& columns);
 // The display text of field of record index (0-based) of a tick series.
 std::string TickCellText(const CStockKey& key, int tickId, int index, Field field);
 

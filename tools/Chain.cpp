@@ -12,7 +12,7 @@
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Csv.h"
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 #include "zustock/zuStock.h"
 
 namespace zustock::tool {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 #include "zustock/zuStock.h"
 
 namespace zustock::tool {

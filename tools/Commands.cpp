@@ -12,8 +12,8 @@
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Csv.h"
-#include "DataSet.h"
-#include "Session.h"
+#include "zustock/dataset/DataSet.h"
+#include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
@@ -174,7 +174,7 @@ int Board(const Context& ctx, const Args& args) {
   if (!session.Open(data, symbols, error)) return ctx.Fail(error);
   session.Replay().CatchUp(at);
   std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < session.KeyCount(); ++i) rows.push_back(session.Row(i, columns));
+  for (int i = 0; i < session.KeyCount(); ++i) rows.push_back(RowCells(session.Key(i), columns));
   ctx.output.out(FormatTable(columns, rows));
   return 0;
 }
@@ -210,7 +210,7 @@ int Replay(const Context& ctx, const Args& args) {
 
   const std::vector<Column>& columns = DefaultColumns();
   std::vector<std::vector<std::string>> shown;
-  for (int i = 0; i < session.KeyCount(); ++i) shown.push_back(session.Row(i, columns));
+  for (int i = 0; i < session.KeyCount(); ++i) shown.push_back(RowCells(session.Key(i), columns));
   auto printed = [&](int i, const vq::ReplayEvent& e) {
     std::string line = FormatClock(e.time) + "  " + data.symbols[size_t(symbols[size_t(i)])].Id();
     auto price = [&](int32_t p) {
@@ -223,7 +223,7 @@ int Replay(const Context& ctx, const Args& args) {
     if (e.trade) line += "  trade " + price(e.price) + " x " + std::to_string(e.volume);
     if (e.book && !e.trade)
       line += "  book " + price(e.bid[0]) + " x " + lots(e.bidVolume[0]) + " / " + price(e.ask[0]) + " x " + lots(e.askVolume[0]);
-    std::vector<std::string> now = session.Row(i, columns);
+    std::vector<std::string> now = RowCells(session.Key(i), columns);
     for (size_t c = 2; c < columns.size(); ++c)
       if (now[c] != shown[size_t(i)][c]) line += "  " + columns[c].title + "=" + now[c];
     shown[size_t(i)] = std::move(now);

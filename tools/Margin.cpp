@@ -12,7 +12,7 @@
 
 #include "CommandTypes.h"
 #include "Csv.h"
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 #include "zustock/Codes.h"
 #include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/StockKey.h"

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Session.h"
+#include "Cells.h"
+#include "zustock/dataset/Session.h"
 #include "ToolFixture.h"
 #include "vqproxy/Market.h"
 
@@ -198,7 +199,7 @@ TEST_F(BoardTest, PlayedAndCaughtUpAgree) {
     std::vector<std::vector<std::string>> rows;
     tickCounts.clear();
     for (int i = 0; i < session.KeyCount(); ++i) {
-      rows.push_back(session.Row(i, columns));
+      rows.push_back(zustock::tool::RowCells(session.Key(i), columns));
       tickCounts.push_back(session.Key(i).GetTickCurrentIndex(1));
       const int n = tickCounts.back();
       if (n > 0) rows.back().push_back(std::to_string(session.Key(i).GetTickField(1, n - 1, FIELD_LAST_PRICE)));

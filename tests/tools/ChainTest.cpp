@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 #include "ToolFixture.h"
 #include "zustock/OptCalcEngine.h"
 

@@ -3,7 +3,7 @@
 // fields the board shows.
 #include <set>
 
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 #include "ToolFixture.h"
 #include "wire/RecordReaders.h"
 #include "vqproxy/Market.h"

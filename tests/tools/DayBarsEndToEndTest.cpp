@@ -21,7 +21,7 @@
 
 #include "CommandTypes.h"
 #include "DayBars.h"
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 #include "ToolFixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <map>
 #include <memory>
 
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 #include "ToolFixture.h"
 #include "vqproxy/Market.h"
 #include "vqproxy/Replay.h"

@@ -5,8 +5,9 @@
 
 #include <set>
 
-#include "DataSet.h"
-#include "Session.h"
+#include "Cells.h"
+#include "zustock/dataset/DataSet.h"
+#include "zustock/dataset/Session.h"
 #include "ToolFixture.h"
 #include "vqproxy/Market.h"
 
@@ -22,7 +23,7 @@ class PoolSessionTest : public zutest::BundledDataTest {
   }
   std::vector<std::vector<std::string>> Board(Session& s) {
     std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < s.KeyCount(); ++i) rows.push_back(s.Row(i, columns_));
+    for (int i = 0; i < s.KeyCount(); ++i) rows.push_back(zustock::tool::RowCells(s.Key(i), columns_));
     return rows;
   }
   std::vector<int> all_;

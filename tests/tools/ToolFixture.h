@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 
 namespace zutest {
 

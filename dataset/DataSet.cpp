@@ -1,4 +1,4 @@
-#include "DataSet.h"
+#include "zustock/dataset/DataSet.h"
 
 #include <strings.h>
 #include <unistd.h>

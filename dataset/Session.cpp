@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "zustock/dataset/Session.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -100,13 +100,6 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
         key->OnOtherKeyVQSDataNotify(code, LONG(reinterpret_cast<intptr_t>(record)));
   });
   return true;
-}
-
-std::vector<std::string> Session::Row(int i, const std::vector<Column>& columns) {
-  std::vector<std::string> row;
-  row.reserve(columns.size());
-  for (const Column& c : columns) row.push_back(CellText(Key(i), c.field));
-  return row;
 }
 
 }  // namespace zustock::tool

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Cells.h"
 #include "DataSet.h"
 #include "vqproxy/Replay.h"
 #include "zustock/StockkeyPoolMgr.h"
@@ -32,8 +31,6 @@ class Session {
   int KeyCount() const { return int(ids_.size()); }
   // The pooled key of the i-th symbol (renewals replace it).
   CStockKey& Key(int i) { return *pool_.GetPoolStockKey(ids_[size_t(i)].c_str()); }
-  // The key's cells of the columns.
-  std::vector<std::string> Row(int i, const std::vector<Column>& columns);
 
  private:
   std::unique_ptr<vq::Replay> replay_;
