@@ -65,7 +65,10 @@ class ZUSTOCK_API COptCalcEngine {
   static bool IsOptSymbol(const int& symbolType, const int& subType);
   // Fills data for an option: the option's own price (no exercise ratio),
   // the dividend per share as a yield q = dividend / S (no value without a
-  // dividend). False only when a key is null.
+  // dividend). An underlying of a futures symbol type (6, 8, 13, 18, 23) is
+  // a futures price: Black-76, the carry yield q is the rate r (so S*e^(-qT)
+  // is the discounted futures price) and the dividend is not read. False
+  // only when a key is null.
   static bool CalcOptData(const CStockKey* pOption, const CStockKey* pUnderlying, int type, double strike,
                           double dividend, double riskless, const std::vector<double>& params, WarrantData& data);
   // One field of the record (137-140, 142-144, 265-267, 320). Fields 266

@@ -90,6 +90,15 @@ bool IsComputedDerivativeField(Field f) {
          (f >= FIELD_EFFECTIVE_LEVERAGE && f <= FIELD_VOL_MINUS_IV);
 }
 
+bool IsFuturesSymbol(int symbolType) {
+  switch (symbolType) {
+    case SYMBOL_TYPE_EXCHANGE_FUTURES: case SYMBOL_TYPE_FUTURES: case SYMBOL_TYPE_FUTURES_13:
+    case SYMBOL_TYPE_FUTURES_18: case SYMBOL_TYPE_FUTURES_23:
+      return true;
+    default: return false;
+  }
+}
+
 bool IsUncomputedSymbol(const CStockKey& key) { return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT; }
 
 }  // namespace zustock::detail

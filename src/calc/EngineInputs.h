@@ -51,6 +51,10 @@ double ImpliedPercent(const WarrantData& w, CString& text);
 // from prices (greeks, prices, volatilities, leverage, 266-271).
 bool IsComputedDerivativeField(Field f);
 
+// Futures symbol types (6, 8, 13, 18, 23): an option on one is priced on a
+// futures price (Black-76).
+bool IsFuturesSymbol(int symbolType);
+
 // Symbol type 16 with subtype 204: no prices or greeks are computed for it.
 bool IsUncomputedSymbol(const CStockKey& key);
 

@@ -40,7 +40,14 @@ bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnd
   w.m_dPrice = KeyPrice(*pOption);
 
   const double S = w.m_dUnderlyingPrice;
-  if (IsValid(dividend) && IsValid(S) && S != 0) {
+  if (IsFuturesSymbol(pUnderlying->GetSymbolType())) {
+    // Black-76: a futures price carries the rate itself (no dividends, no
+    // cost of holding), so the carry yield is the rate and S*e^(-rT) is
+    // the discounted futures price.
+    w.m_dDivYield = riskless;
+    w.m_dDivDiscount = IsValid(riskless) && IsValid(w.m_dYearPeriod) ? std::exp(-riskless * w.m_dYearPeriod)
+                                                                      : NO_VALUE_DOUBLE;
+  } else if (IsValid(dividend) && IsValid(S) && S != 0) {
     w.m_dDivYield = dividend / S;
     w.m_dDivDiscount = std::exp(w.m_dDivYield * (-1) * w.m_dYearPeriod);
   } else {

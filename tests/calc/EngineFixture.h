@@ -50,9 +50,10 @@ class EngineTest : public DisplayTest {
     ASSERT_EQ(CStockKey::AddInfoData(InfoType(type)), 1);
   }
 
-  // An underlying "B.TW" (2 decimals) whose last trade is `last`, reference `ref`.
-  void ServeUnderlying(double last, double ref = 5000) {
-    BaseAttr stock = Attr("B.TW", 1, 2, {{1, 1, 29, true}});
+  // An underlying "B.TW" (2 decimals) of symbol type `symbolType` whose last
+  // trade is `last`, reference `ref`.
+  void ServeUnderlying(double last, double ref = 5000, int symbolType = 1) {
+    BaseAttr stock = Attr("B.TW", symbolType, 2, {{1, 1, 29, true}});
     market().AddSymbol(stock);
     std::vector<BYTE> header = LayoutRecord(zustock::detail::HeaderLayout(2), stock.m_nHeaderSize, {{6, ref}});
     market().SetQuote("B.TW", header.data(), int(header.size()));

@@ -8,6 +8,7 @@
 #include "EngineFixture.h"
 #include "calc/EngineInputs.h"
 #include "zustock/OptCalcEngine.h"
+#include "zustock/WarrantCalcEngine.h"
 
 namespace {
 
@@ -52,6 +53,44 @@ TEST_F(OptionEngineTest, DividendOfTheRecord) {
             kNo);
   EXPECT_STREQ(text, "--");
   EXPECT_FALSE(O::CalcOptData(&key, nullptr, WARRANT_CALL, 45.5, 0, 0.01, {0.3}, w));
+}
+
+// On a futures price (symbol type 8 here) the carry is the rate: price and
+// delta are Black-76's, the dividend is not read, and the two sides' prices
+// keep parity C - P = e^(-rT)(F - K), so a call and a put priced alike give
+// one volatility. On a share the same numbers keep the share's parity.
+TEST_F(OptionEngineTest, FuturesUnderlyingIsPricedByBlack76) {
+  CStockKey key;
+  ServeUnderlying(5000, 5000, 8);
+  ServeDerivative(key, "O.TW", 9, 0, 250, {});
+  CStockKey* u = key.GetRelatedStockKey();
+  const double T = 30 / 365.0, r = 0.05, F = 50, K = 47;
+  const ClosedForm black76{F, K, T, r, r, 0.3};
+  CString text;
+  for (double dividend : {0.0, 1.0}) {
+    const double call = O::CalcOptFieldData(FIELD_THEORY_PRICE, &key, u, WARRANT_CALL, K, dividend, r, {0.3}, text);
+    const double put = O::CalcOptFieldData(FIELD_THEORY_PRICE, &key, u, WARRANT_PUT, K, dividend, r, {0.3}, text);
+    EXPECT_NEAR(call, black76.Call(), 1e-5);
+    EXPECT_NEAR(call - put, std::exp(-r * T) * (F - K), 1e-5);
+    EXPECT_NEAR(O::CalcOptFieldData(FIELD_DELTA, &key, u, WARRANT_CALL, K, dividend, r, {0.3}, text),
+                black76.CallDelta(), 1e-6);
+  }
+  WarrantData w;
+  ASSERT_TRUE(O::CalcOptData(&key, u, WARRANT_PUT, K, 0, r, {0.3}, w));
+  w.m_dPrice = black76.Put();
+  IVReason why;
+  EXPECT_NEAR(CWarrantCalcEngine::CalcImplyVolalitityFieldData(w, why), 0.3, 1e-9);
+}
+
+TEST_F(OptionEngineTest, ShareUnderlyingKeepsTheShareParity) {
+  CStockKey key;
+  ServeOption(key);
+  CStockKey* u = key.GetRelatedStockKey();
+  const double T = 30 / 365.0, r = 0.05, S = 50, K = 47;
+  CString text;
+  const double call = O::CalcOptFieldData(FIELD_THEORY_PRICE, &key, u, WARRANT_CALL, K, 0, r, {0.3}, text);
+  const double put = O::CalcOptFieldData(FIELD_THEORY_PRICE, &key, u, WARRANT_PUT, K, 0, r, {0.3}, text);
+  EXPECT_NEAR(call - put, S - std::exp(-r * T) * K, 1e-5);
 }
 
 // Delta and price of both sides against the closed form; 423 is not an

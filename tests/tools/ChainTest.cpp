@@ -1,7 +1,8 @@
-// zustock chain on the bundled TXO 202108 day against Black-Scholes in
-// closed form, computed here from the exchange files: each series' last
-// trade, TX 202108's last trade, the assumed rate of data/info and the
-// year fraction from the trading day to the expiry (both days counted).
+// zustock chain on the bundled TXO 202108 day against Black-76 in closed
+// form (TXO is an option on the TX futures price), computed here from the
+// exchange files: each series' last trade, TX 202108's last trade, the
+// assumed rate of data/info and the year fraction from the trading day to
+// the expiry (both days counted).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,12 +25,12 @@ constexpr int kDays = 24;                      // 2021-07-26 .. 2021-08-18
 const double kYears = kDays / 365.0;
 
 double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
-double D1(double S, double K, double sigma) {
-  return (std::log(S / K) + (kRate + sigma * sigma / 2) * kYears) / (sigma * std::sqrt(kYears));
+double D1(double F, double K, double sigma) {
+  return (std::log(F / K) + sigma * sigma / 2 * kYears) / (sigma * std::sqrt(kYears));
 }
-double Price(bool call, double S, double K, double sigma) {
-  const double d1 = D1(S, K, sigma), d2 = d1 - sigma * std::sqrt(kYears), df = std::exp(-kRate * kYears);
-  return call ? S * N(d1) - K * df * N(d2) : K * df * N(-d2) - S * N(-d1);
+double Price(bool call, double F, double K, double sigma) {
+  const double d1 = D1(F, K, sigma), d2 = d1 - sigma * std::sqrt(kYears), df = std::exp(-kRate * kYears);
+  return call ? df * (F * N(d1) - K * N(d2)) : df * (K * N(-d2) - F * N(-d1));
 }
 // Implied volatility by bisection on the closed form.
 double Implied(bool call, double S, double K, double price) {
@@ -81,7 +82,8 @@ TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
         ASSERT_DOUBLE_EQ(std::stod(cells[side]), price);
         const double iv = Implied(call, S, double(strike), price);
         EXPECT_NEAR(std::stod(cells[side + 3]), iv * 100, 0.01);  // text "%.2f"
-        const double delta = call ? N(D1(S, strike, iv)) : N(D1(S, strike, iv)) - 1;
+        const double df = std::exp(-kRate * kYears);
+        const double delta = df * (call ? N(D1(S, strike, iv)) : N(D1(S, strike, iv)) - 1);
         EXPECT_NEAR(std::stod(cells[side + 4]), delta, 2e-4);     // text "%.4f"
         // The theoretical price at the implied volatility is the trade price
         // within the search's tolerance of 0.01.
@@ -92,7 +94,7 @@ TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
 }
 
 // At one volatility, call minus put of the engine's theoretical prices is
-// S - K e^(-rT) within the error of the normal approximation (7.5e-8 on
+// (F - K) e^(-rT) within the error of the normal approximation (7.5e-8 on
 // each N, times S and K, for each price).
 TEST_F(ChainTest, PutCallParityOfTheoreticalPrices) {
   zustock::tool::DataSet data;
@@ -116,7 +118,7 @@ TEST_F(ChainTest, PutCallParityOfTheoreticalPrices) {
       theo[side] = COptCalcEngine::CalcOptFieldData(FIELD_THEORY_PRICE, &key, key.GetRelatedStockKey(), side, K, 0,
                                                     COptCalcEngine::GetRisklessRData(), {0.2}, text);
     }
-    EXPECT_NEAR(theo[0] - theo[1], S - K * std::exp(-kRate * kYears), 2 * 7.5e-8 * (S + K) * 2);
+    EXPECT_NEAR(theo[0] - theo[1], (S - K) * std::exp(-kRate * kYears), 2 * 7.5e-8 * (S + K) * 2);
   }
 }
 
