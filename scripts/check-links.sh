@@ -73,8 +73,13 @@ for u in "${units[@]}"; do
 done
 
 # A symbol's name as the lists write it: demangled, without its parameters
-# (one line stands for every overload), spaces as "_".
-name_of() { c++filt "$1" | sed -e 's/(.*//' -e 's/ /_/g'; }
+# (one line stands for every overload), spaces as "_". A class's vtable and
+# type information go with its constructor (a build without optimisation
+# refers to them where another does not).
+name_of() {
+  c++filt "$1" | sed -E -e 's/^(vtable|typeinfo|typeinfo name|VTT|construction vtable) for (([^:]*::)*)([^:]*)$/\2\4::\4/' \
+    -e 's/\(.*//' -e 's/ /_/g'
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -96,7 +101,8 @@ for unit in "${units[@]}" "${tests[@]}"; do
   # shellcheck disable=SC2086
   g++ $kind -Wl,--no-undefined -Wl,--no-demangle -o "$work/$unit.out" $mine $others "${args[@]}" \
     >"$work/$unit.log" 2>&1 || status=$?
-  if [ $status -ne 0 ] && ! grep -q 'undefined reference' "$work/$unit.log"; then
+  # Undefined references are judged below; any other error stops the check.
+  if [ $status -ne 0 ] && grep -v 'ld returned' "$work/$unit.log" | grep -qE 'error|cannot find|failed'; then
     fail "$unit does not link:"
     head -20 "$work/$unit.log"
     continue
@@ -116,9 +122,10 @@ for unit in "${units[@]}" "${tests[@]}"; do
   done < <(comm -12 "$work/$unit.missing" "$work/$unit.refs")
 done
 
-for key in "${!except[@]}"; do
+while IFS= read -r key; do
+  [ -n "$key" ] || continue
   [ -n "${used[$key]+x}" ] || fail "stale exception in $rules (no longer a climb; delete the line): climb $key"
-done
+done < <(printf "%s\n" "${!except[@]}" | sort)
 
 if [ "$failures" -ne 0 ]; then
   echo "links: $failures problem(s); see $rules"

@@ -54,6 +54,9 @@ run_case named_climb pass 'climb low mid mid  a reason' 'low=int mid(); int low(
 run_case one_line_for_overloads pass 'climb low high k::f  a reason' \
   'low=struct k { static int f(int); static int f(); }; int low() { return k::f() + k::f(1); }' \
   'high=struct k { static int f(int); static int f(); }; int k::f(int) { return 1; } int k::f() { return 2; }'
+run_case type_information_goes_with_the_constructor pass 'climb low high X::X  a reason' \
+  'low=#include <typeinfo>\nstruct X { virtual ~X(); };\nint low() { return typeid(X).name()[0]; }' \
+  'high=struct X { virtual ~X(); }; X::~X() {}'
 run_case reached_unit_is_part_of_the_line 'low takes high() from high' 'climb low mid high  a reason' \
   'low=int high(); int low() { return high(); }'
 run_case stale_exception 'stale exception in scripts/links.txt (no longer a climb; delete the line): climb low mid mid' \
