@@ -44,11 +44,8 @@ bool OpenDay(const Context& ctx, const Args& args, DataSet& data, Session& sessi
     return false;
   }
   if (!LoadData(args, ctx.argv0, data, error)) return false;
-  const int index = data.Find(args.positional[0]);
-  if (index < 0) {
-    error = "unknown symbol " + args.positional[0];
-    return false;
-  }
+  const int index = FindSymbol(data, args.positional[0], error);
+  if (index < 0) return false;
   if (!session.Open(data, {index}, error)) return false;
   session.Replay().CatchUp(-1);
   return true;

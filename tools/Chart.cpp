@@ -1,9 +1,16 @@
 // zustock chart: a candlestick chart of the key's N-minute bars of the
 // replayed day, with a volume panel, as SVG.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <utility>
 
 #include "CommandTypes.h"
 #include "Csv.h"
@@ -84,6 +91,47 @@ long GridStep(const CStockKey& key, long low, long high) {
   for (long scale = 1;; scale *= 10)
     for (long m : {1L, 2L, 5L})
       if (range / (tick * m * scale) <= 8) return tick * m * scale;
+}
+
+bool EndsWithSvg(const std::string& path) {
+  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+// A regular file (made when missing) opened for writing. Opened
+// without blocking and refused unless regular, so that a FIFO nobody reads
+// or a device never holds the program. -1 with the error.
+int OpenRegularFile(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    // A FIFO without a reader does not open without blocking.
+    error = "cannot write " + path + ": " + (errno == ENXIO ? "not a regular file" : std::strerror(errno));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "cannot write " + path + ": not a regular file";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+// Replaces the file's content by the text and closes the file.
+bool WriteAndClose(int fd, const std::string& path, const std::string& text, std::string& error) {
+  bool ok = ::ftruncate(fd, 0) == 0;
+  for (size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += size_t(n);
+  }
+  if (!ok) error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
+  if (::close(fd) != 0 && ok) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    ok = false;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -200,22 +248,36 @@ int Chart(const Context& ctx, const Args& args) {
   std::string error;
   int minutes = 5;
   if (!ParseBarLength(args, 5, minutes, error)) return ctx.Fail(error);
+  // The file is opened before the day is replayed, so that a name that
+  // cannot be written fails at once.
+  auto out = args.options.find("--out");
+  int fd = -1;
+  if (out != args.options.end()) {
+    if (!EndsWithSvg(out->second)) return ctx.Fail("chart writes SVG only: --out " + out->second + " needs a .svg name");
+    fd = OpenRegularFile(out->second, error);
+    if (fd < 0) return ctx.Fail(error);
+  }
+  struct Closer {
+    int& fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{fd};
   DataSet data;
   Session session;
   if (!OpenDay(ctx, args, data, session, error)) return ctx.Fail("chart " + error);
   CStockKey& key = session.Key(0);
   std::vector<ZUHistData> bars;
   if (!BuildSourceBars(args, key, minutes, bars, error)) return ctx.Fail(args.positional[0] + ": " + error);
-  const long tradingDate = bars.empty() ? 0 : bars[0].m_nTradeDate;
+  if (bars.empty()) return ctx.Fail(args.positional[0] + ": no trades to chart");
+  const long tradingDate = bars[0].m_nTradeDate;
   const std::string svg = ChartSvg(key, bars, minutes, tradingDate);
-  auto out = args.options.find("--out");
   if (out == args.options.end()) {
     ctx.output.out(svg);
     return 0;
   }
-  std::ofstream file(out->second, std::ios::binary | std::ios::trunc);
-  if (!file || !file.write(svg.data(), std::streamsize(svg.size())) || !file.flush())
-    return ctx.Fail("cannot write " + out->second);
+  const int file = std::exchange(fd, -1);
+  if (!WriteAndClose(file, out->second, svg, error)) return ctx.Fail(error);
   return 0;
 }
 

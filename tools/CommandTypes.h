@@ -28,11 +28,29 @@ struct Context {
 
 // The data set of --data, else the bundled one.
 bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error);
-// A time option as a time of day; `fallback` when absent.
+// A time option (HH:MM or HH:MM:SS) as seconds of day; `fallback` when absent.
 bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error);
+// A count option from 1 to 10^9; `fallback` when absent.
+bool CountOption(const Args& args, const std::string& name, long fallback, long& out, std::string& error);
+// Index of a symbol id (case ignored; without its market suffix where one
+// symbol carries the rest), or -1 with the error ("unknown symbol X",
+// "ambiguous symbol X (...)").
+int FindSymbol(const DataSet& data, const std::string& id, std::string& error);
 // The named symbols as indexes, each once, in the order first named;
 // false naming the first unknown one.
 bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error);
+
+// The commands in files of their own, with their help texts.
+int Board(const Context& ctx, const Args& args);
+std::string BoardHelp();
+int Replay(const Context& ctx, const Args& args);
+extern const char kReplayHelp[];
+int Ticks(const Context& ctx, const Args& args);
+extern const char kTicksHelp[];
+int Price(const Context& ctx, const Args& args);
+extern const char kPriceHelp[];
+int Info(const Context& ctx, const Args& args);
+extern const char kInfoHelp[];
 
 // zustock bars (Bars.cpp) and zustock chart (Chart.cpp), with what they share:
 // --freq as a bar length (fallback when absent), and the replayed day of

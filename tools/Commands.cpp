@@ -2,18 +2,17 @@
 
 #include <strings.h>
 
-#include <chrono>
+#include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Csv.h"
 #include "zustock/dataset/DataSet.h"
-#include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
@@ -22,125 +21,20 @@ bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& e
   return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
 }
 
-// A time option as a time of day; `fallback` when absent.
 bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error) {
   auto it = args.options.find(name);
   if (it == args.options.end()) {
     out = fallback;
     return true;
   }
-  out = ParseClock(it->second);
+  const std::string& text = it->second;
+  out = ParseClock(text.size() == 5 ? text + ":00" : text);
   if (out < 0) {
-    error = "bad time '" + it->second + "' for " + name + " (expected HH:MM:SS)";
+    error = "bad time '" + text + "' for " + name + " (expected HH:MM or HH:MM:SS)";
     return false;
   }
   return true;
 }
-
-// The named symbols as indexes, each once, in the order first named (a
-// session holds one key per symbol); false naming the first unknown one.
-bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
-  out.clear();
-  std::set<int> named;
-  for (const std::string& id : ids) {
-    const int i = data.Find(id);
-    if (i < 0) {
-      error = "unknown symbol " + id;
-      return false;
-    }
-    if (named.insert(i).second) out.push_back(i);
-  }
-  return true;
-}
-
-namespace {
-
-const char kUsage[] =
-    "usage: zustock <command> [options]\n"
-    "commands:\n"
-    "  board  [--data DIR] [--at HH:MM:SS] [--fields LIST] [SYMBOL...]   quote board after replaying the day\n"
-    "  replay [--data DIR] [--speed X] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL...\n"
-    "                                                  every update as it happens\n"
-    "  ticks  [--data DIR] [--at HH:MM:SS] [--last N] SYMBOL      the key's trade series\n"
-    "  price  [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
-    "                                                  steps a price along the tick-size ladder\n"
-    "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
-    "  chain  [--data DIR] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
-    "  margin [--data DIR] [--at HH:MM:SS] ORDER...    margins of futures, spread and option orders\n"
-    "  bars   [--data DIR] [--freq N] [--source engine|ticks] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL\n"
-    "                                                  the key's N-minute bars\n"
-    "  chart  [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
-    "                                                  candlestick chart of those bars (SVG)\n"
-    "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
-
-const std::map<std::string, std::string> kHelp = {
-    {"chain", kChainHelp},
-    {"margin", kMarginHelp},
-    {"bars", kBarsHelp},
-    {"chart", kChartHelp},
-    {"board",
-     "usage: zustock board [--data DIR] [--at HH:MM:SS] [--fields LIST] [SYMBOL...]\n"
-     "Replays the trading day up to --at (the end of the day by default) and prints\n"
-     "one row per symbol (the default board's symbols when none is named), one\n"
-     "column per field, each cell the key's display text.\n"
-     "  --fields LIST  comma-separated field names or ids; names:\n"
-     "                 " + FieldNames() + "\n"
-     "Times run on the trading day's clock: a TAIFEX day begins with the night\n"
-     "session at 15:00:00 (of the previous calendar day) and 01:00:00 lies in it.\n"},
-    {"replay",
-     "usage: zustock replay [--data DIR] [--speed X] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL...\n"
-     "Plays the day of the named symbols through the engine's notifications and\n"
-     "prints each update as it happens: the time, the trade or book display, and\n"
-     "the board cells that changed. Updates before --from are applied silently.\n"
-     "  --speed X  the recorded pace times X (2 = twice as fast), from 0.01 to\n"
-     "             1000000; 0, the default, as fast as possible\n"},
-    {"ticks",
-     "usage: zustock ticks [--data DIR] [--at HH:MM:SS] [--last N] SYMBOL\n"
-     "Replays the day up to --at and prints the symbol's trade series as the key\n"
-     "holds it: index, time, price, volume, day volume, bid, ask.\n"
-     "  --last N  only the last N records\n"},
-    {"price",
-     "usage: zustock price [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
-     "Steps PRICE along the symbol's tick-size ladder: up or down N steps (1 by\n"
-     "default), printing each price; snap prints the highest price on the ladder\n"
-     "not above PRICE and the lowest not below it.\n"},
-    {"info",
-     "usage: zustock info [--data DIR] [SYMBOL...]\n"
-     "Sets a key up for each symbol (all when none is named) and prints its\n"
-     "attributes and ids.\n"},
-};
-
-constexpr double kMinSpeed = 0.01;
-constexpr double kMaxSpeed = 1e6;
-
-
-// Options all take a value; anything else starting with "--" is unknown.
-bool ParseArgs(int argc, const char* const* argv, const std::set<std::string>& allowed, Args& args,
-               std::string& error) {
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      args.help = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      if (!allowed.count(arg)) {
-        error = "unknown option " + arg;
-        return false;
-      }
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
-        return false;
-      }
-      args.options[arg] = argv[++i];
-      continue;
-    }
-    args.positional.push_back(arg);
-  }
-  return true;
-}
-
-
 
 bool CountOption(const Args& args, const std::string& name, long fallback, long& out, std::string& error) {
   auto it = args.options.find(name);
@@ -157,220 +51,137 @@ bool CountOption(const Args& args, const std::string& name, long fallback, long&
   return true;
 }
 
-int Board(const Context& ctx, const Args& args) {
-  std::string error;
-  std::vector<Column> columns = DefaultColumns();
-  int at = -1;
-  if (args.options.count("--fields") && !ParseColumns(args.options.at("--fields"), columns, error)) return ctx.Fail(error);
-  if (!TimeOption(args, "--at", -1, at, error)) return ctx.Fail(error);
-  DataSet data;
-  if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<int> symbols;
-  if (!Resolve(data, args.positional, symbols, error)) return ctx.Fail(error);
-  if (symbols.empty())
-    for (size_t i = 0; i < data.symbols.size(); ++i)
-      if (data.symbols[i].board) symbols.push_back(int(i));
-  Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
-  session.Replay().CatchUp(at);
-  std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < session.KeyCount(); ++i) rows.push_back(RowCells(session.Key(i), columns));
-  ctx.output.out(FormatTable(columns, rows));
-  return 0;
-}
-
-int Replay(const Context& ctx, const Args& args) {
-  std::string error;
-  int from = -1, to = -1;
-  double speed = 0;
-  if (!TimeOption(args, "--from", -1, from, error) || !TimeOption(args, "--to", -1, to, error)) return ctx.Fail(error);
-  if (args.options.count("--speed")) {
-    const std::string& text = args.options.at("--speed");
-    char* end = nullptr;
-    speed = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(speed >= 0)) return ctx.Fail("bad speed '" + text + "'");
-    // Slower than a hundredth, a day's gap between trades would sleep for
-    // months; the bounds also keep every wait a finite, representable time.
-    if (speed != 0 && (speed < kMinSpeed || speed > kMaxSpeed))
-      return ctx.Fail("speed " + text + " out of range (0, or 0.01 to 1000000)");
-  }
-  if (args.positional.empty()) return ctx.Fail("replay needs at least one SYMBOL");
-  DataSet data;
-  if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<int> symbols;
-  if (!Resolve(data, args.positional, symbols, error)) return ctx.Fail(error);
-  Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
-  vq::Replay& replay = session.Replay();
-  if (from >= 0 && to >= 0 && replay.Position(to) < replay.Position(from))
-    return ctx.Fail("--to " + FormatClock(to) + " lies before --from " + FormatClock(from));
-  // Everything before --from, applied at once (one step back from the
-  // day's start would be the whole day).
-  if (from >= 0 && replay.Position(from) > 0) replay.CatchUp((from + 86399) % 86400);
-
-  const std::vector<Column>& columns = DefaultColumns();
-  std::vector<std::vector<std::string>> shown;
-  for (int i = 0; i < session.KeyCount(); ++i) shown.push_back(RowCells(session.Key(i), columns));
-  auto printed = [&](int i, const vq::ReplayEvent& e) {
-    std::string line = FormatClock(e.time) + "  " + data.symbols[size_t(symbols[size_t(i)])].Id();
-    auto price = [&](int32_t p) {
-      if (p == vq::kReplayNoValue || p <= 0) return std::string("--");
-      CString text;
-      session.Key(i).GetPriceString(p, text);
-      return std::string(text.GetString());
-    };
-    auto lots = [](int32_t v) { return v == vq::kReplayNoValue ? std::string("--") : std::to_string(v); };
-    if (e.trade) line += "  trade " + price(e.price) + " x " + std::to_string(e.volume);
-    if (e.book && !e.trade)
-      line += "  book " + price(e.bid[0]) + " x " + lots(e.bidVolume[0]) + " / " + price(e.ask[0]) + " x " + lots(e.askVolume[0]);
-    std::vector<std::string> now = RowCells(session.Key(i), columns);
-    for (size_t c = 2; c < columns.size(); ++c)
-      if (now[c] != shown[size_t(i)][c]) line += "  " + columns[c].title + "=" + now[c];
-    shown[size_t(i)] = std::move(now);
-    ctx.output.out(line + "\n");
-  };
-  const int limit = to < 0 ? -1 : to;
-  if (speed <= 0) {
-    replay.Play(limit, printed);
-    return 0;
-  }
-  // Paced: one second of the recording at a time, slept in between.
-  int previous = -1;
-  for (int next = replay.NextTime(); next >= 0; next = replay.NextTime()) {
-    if (limit >= 0 && replay.Position(next) > replay.Position(limit)) break;
-    if (previous >= 0) {
-      const double wait = (replay.Position(next) - replay.Position(previous)) / speed;
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+int FindSymbol(const DataSet& data, const std::string& id, std::string& error) {
+  const int exact = data.Find(id);
+  if (exact >= 0) return exact;
+  // Without its market suffix (".TF", ".TW"), an id names the one symbol
+  // that carries it.
+  std::vector<int> found;
+  if (id.find('.') == std::string::npos)
+    for (size_t i = 0; i < data.symbols.size(); ++i) {
+      const std::string full = data.symbols[i].Id();
+      const size_t dot = full.rfind('.');
+      if (dot == id.size() && strncasecmp(full.c_str(), id.c_str(), dot) == 0) found.push_back(int(i));
     }
-    replay.Play(next, printed);
-    previous = next;
-  }
-  return 0;
-}
-
-int Ticks(const Context& ctx, const Args& args) {
-  std::string error;
-  int at = -1;
-  long last = 0;
-  if (!TimeOption(args, "--at", -1, at, error) || !CountOption(args, "--last", 0, last, error)) return ctx.Fail(error);
-  if (args.positional.size() != 1) return ctx.Fail("ticks needs exactly one SYMBOL");
-  DataSet data;
-  if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<int> symbols;
-  if (!Resolve(data, args.positional, symbols, error)) return ctx.Fail(error);
-  Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
-  session.Replay().CatchUp(at);
-  const std::vector<Column> columns = {{"#", Field(0), false},
-                                       {"time", FIELD_TICK_TIME, false},
-                                       {"price", FIELD_LAST_PRICE, false},
-                                       {"volume", FIELD_TICK_VOLUME, false},
-                                       {"total", FIELD_VOLUME, false},
-                                       {"bid", FIELD_BEST_BID_PRICE, false},
-                                       {"ask", FIELD_BEST_ASK_PRICE, false}};
-  CStockKey& key = session.Key(0);
-  const int count = key.GetTickCurrentIndex(vq::kReplayTradeTickId);
-  const int first = last > 0 && last < count ? count - int(last) : 0;
-  std::vector<std::vector<std::string>> rows;
-  for (int index = first; index < count; ++index) {
-    std::vector<std::string> row = {std::to_string(index + 1)};
-    for (size_t c = 1; c < columns.size(); ++c)
-      row.push_back(TickCellText(key, vq::kReplayTradeTickId, index, columns[c].field));
-    rows.push_back(std::move(row));
-  }
-  ctx.output.out(FormatTable(columns, rows));
-  return 0;
-}
-
-int Price(const Context& ctx, const Args& args) {
-  std::string error;
-  long steps = 1;
-  if (!CountOption(args, "--steps", 1, steps, error)) return ctx.Fail(error);
-  if (!args.options.count("--symbol")) return ctx.Fail("price needs --symbol SYMBOL");
-  if (args.positional.size() != 2) return ctx.Fail("price needs up, down or snap and a PRICE");
-  const std::string& how = args.positional[0];
-  if (how != "up" && how != "down" && how != "snap") return ctx.Fail("unknown direction '" + how + "' (up, down or snap)");
-  int64_t micros = 0;
-  const std::string& text = args.positional[1];
-  if (!ParseMicros(text, micros)) return ctx.Fail("bad price '" + text + "'");
-  if (steps > 10000) return ctx.Fail("at most 10000 steps");
-  DataSet data;
-  if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<int> symbols;
-  if (!Resolve(data, {args.options.at("--symbol")}, symbols, error)) return ctx.Fail(error);
-  const SymbolEntry& entry = data.symbols[size_t(symbols[0])];
-  int32_t scaled = 0;
-  const int decimals = entry.replay.attr.m_nDecimal;
-  if (!HasAtMostDecimals(micros, decimals))
-    return ctx.Fail("price " + text + " has more decimals than " + entry.Id() + " (" + std::to_string(decimals) + ")");
-  if (!MicrosToScaled(micros, decimals, scaled))
-    return ctx.Fail("price " + text + " is above the largest price of " + entry.Id() + " (" +
-                    LargestScaledText(decimals) + ")");
-  Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
-  const CStockKey& key = session.Key(0);
-  auto show = [&](long p) {
-    CString s;
-    key.GetPriceString(p, s);
-    return std::string(s.GetString());
-  };
-  // The ladder holds the prices above 0 up to the largest one a price can
-  // be given as here; a step beyond either end is not taken.
-  auto onLadder = [](long p) { return p > 0 && p <= INT32_MAX; };
-  std::string line = entry.Id() + " " + how + " " + show(scaled) + ":";
-  if (how == "snap") {
-    // The grid holds 0, the ladder does not: the lowest price not below 0 is its first.
-    const long lower = scaled > 0 ? key.CheckLowerPrice(scaled) : key.FindUpperPrice(0);
-    for (long p : {key.CheckUpperPrice(scaled), lower}) line += " " + (onLadder(p) ? show(p) : "--");
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    error = "unknown symbol " + id;
   } else {
-    long p = scaled;
-    for (long i = 0; i < steps; ++i) {
-      const long next = how == "up" ? key.FindUpperPrice(p) : key.FindLowerPrice(p);
-      if (!onLadder(next)) {
-        line += " (end of the ladder)";
-        break;
-      }
-      p = next;
-      line += " " + show(p);
-    }
+    error = "ambiguous symbol " + id + " (";
+    for (size_t i = 0; i < found.size(); ++i) error += (i ? ", " : "") + data.symbols[size_t(found[i])].Id();
+    error += ")";
   }
-  ctx.output.out(line + "\n");
-  return 0;
+  return -1;
 }
 
-std::string KeyLine(const CStockKey& key) {
-  CString id, shortId, name, currency;
-  key.GetID(id, 0);
-  key.GetID(shortId, 1);
-  key.GetName(name);
-  key.GetCurrency(currency);
-  char text[256];
-  std::snprintf(text, sizeof text, "%-18s %-15s %-20s exch %d  type %d  decimals %d  spread %d  currency %s  sections",
-                id.GetString(), shortId.GetString(), name.GetString(), key.GetExchID(), key.GetSymbolType(),
-                key.GetDecimalPt(), key.GetSpreadType(), currency.GetString());
-  std::string line = text;
-  for (int i = 0; i < 4; ++i)
-    if (key.GetDefaultTradeTime(i) > 0) {
-      line += ' ';
-      line += std::to_string(long(key.GetDefaultTradeTime(i)));
+bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vector<int>& out, std::string& error) {
+  out.clear();
+  std::set<int> named;
+  for (const std::string& id : ids) {
+    const int i = FindSymbol(data, id, error);
+    if (i < 0) return false;
+    if (named.insert(i).second) out.push_back(i);
+  }
+  return true;
+}
+
+namespace {
+
+const char kUsage[] =
+    "usage: zustock <command> [options]\n"
+    "commands:\n"
+    "  board  [--data DIR] [--at TIME] [--fields LIST] [SYMBOL...]   quote board after replaying the day\n"
+    "  replay [--data DIR] [--speed X] [--from TIME] [--to TIME] SYMBOL...\n"
+    "                                                  every update as it happens\n"
+    "  ticks  [--data DIR] [--at TIME] [--last N] SYMBOL      the key's trade series\n"
+    "  price  [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
+    "                                                  steps a price along the tick-size ladder\n"
+    "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
+    "  chain  [--data DIR] [--at TIME] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
+    "  margin [--data DIR] [--at TIME] ORDER...        margins of futures, spread and option orders\n"
+    "  bars   [--data DIR] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME] SYMBOL\n"
+    "                                                  the key's N-minute bars\n"
+    "  chart  [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
+    "                                                  candlestick chart of those bars (SVG)\n"
+    "TIME is HH:MM or HH:MM:SS on the trading day's clock. An option's value\n"
+    "follows it or '=' (--at=10:00); an option is given at most once; after\n"
+    "'--' every argument is a SYMBOL (or the command's other operands). A\n"
+    "SYMBOL may leave out its market suffix (TX202108 for TX202108.TF) where\n"
+    "only one symbol carries the rest.\n"
+    "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
+
+using Command = int (*)(const Context&, const Args&);
+
+struct CommandSpec {
+  Command run;
+  std::vector<std::string> options;  // each takes one value
+  std::string (*help)();
+};
+
+template <const char* Text>
+std::string Fixed() {
+  return Text;
+}
+
+const std::map<std::string, CommandSpec>& Commands() {
+  static const std::map<std::string, CommandSpec> commands = {
+      {"board", {&Board, {"--data", "--at", "--fields"}, &BoardHelp}},
+      {"replay", {&Replay, {"--data", "--speed", "--from", "--to"}, &Fixed<kReplayHelp>}},
+      {"ticks", {&Ticks, {"--data", "--at", "--last"}, &Fixed<kTicksHelp>}},
+      {"price", {&Price, {"--data", "--symbol", "--steps"}, &Fixed<kPriceHelp>}},
+      {"info", {&Info, {"--data"}, &Fixed<kInfoHelp>}},
+      {"chain", {&Chain, {"--data", "--at", "--strikes"}, &Fixed<kChainHelp>}},
+      {"margin", {&Margin, {"--data", "--at"}, &Fixed<kMarginHelp>}},
+      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to"}, &Fixed<kBarsHelp>}},
+      {"chart", {&Chart, {"--data", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},
+  };
+  return commands;
+}
+
+// The command's arguments through the parser: every option takes one value
+// (after a space or '='), none may be given twice, and the rest are the
+// command's operands.
+bool ParseArgs(int argc, const char* const* argv, const CommandSpec& spec, Args& args, std::string& error) {
+  CLI::App app;
+  app.set_help_flag();
+  app.allow_windows_style_options(false);
+  CLI::Option* help = app.add_flag("-h,--help");
+  std::map<std::string, std::pair<CLI::Option*, std::vector<std::string>>> values;
+  for (const std::string& name : spec.options) values[name].second = {};
+  for (auto& [name, slot] : values)
+    slot.first = app.add_option(name, slot.second)
+                     ->expected(1)
+                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                     ->allow_extra_args(false);
+  app.add_option("operands", args.positional);
+  // The parser takes the arguments last first.
+  std::vector<std::string> reversed;
+  for (int i = argc - 1; i >= 0; --i) reversed.emplace_back(argv[i]);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ExtrasError&) {
+    const std::vector<std::string> rest = app.remaining();
+    error = "unknown option " + (rest.empty() ? std::string("?") : rest.front());
+    return false;
+  } catch (const CLI::ParseError& e) {
+    for (auto& [name, slot] : values)
+      if (std::string(e.what()).rfind(name + ":", 0) == 0) {
+        error = name + " needs a value";
+        return false;
+      }
+    error = e.what();
+    return false;
+  }
+  args.help = help->count() > 0;
+  for (auto& [name, slot] : values) {
+    if (slot.first->count() > 1) {
+      error = name + " given more than once";
+      return false;
     }
-  return line + "\n";
-}
-
-int Info(const Context& ctx, const Args& args) {
-  std::string error;
-  DataSet data;
-  if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
-  std::vector<int> symbols;
-  if (!Resolve(data, args.positional, symbols, error)) return ctx.Fail(error);
-  if (symbols.empty())
-    for (size_t i = 0; i < data.symbols.size(); ++i) symbols.push_back(int(i));
-  Session session;
-  if (!session.Open(data, symbols, error)) return ctx.Fail(error);
-  std::string out;
-  for (int i = 0; i < session.KeyCount(); ++i) out += KeyLine(session.Key(i));
-  ctx.output.out(out);
-  return 0;
+    // An empty value ("--fields ''") is a value the command judges.
+    if (slot.first->count() == 1) args.options[name] = slot.second.empty() ? std::string() : slot.second.front();
+  }
+  return true;
 }
 
 }  // namespace
@@ -386,27 +197,31 @@ int RunProgram(int argc, const char* const* argv, const Output& output) {
     output.out(kUsage);
     return 0;
   }
-  static const std::map<std::string, std::pair<int (*)(const Context&, const Args&), std::set<std::string>>> commands = {
-      {"board", {&Board, {"--data", "--at", "--fields"}}},
-      {"replay", {&Replay, {"--data", "--speed", "--from", "--to"}}},
-      {"ticks", {&Ticks, {"--data", "--at", "--last"}}},
-      {"price", {&Price, {"--data", "--symbol", "--steps"}}},
-      {"info", {&Info, {"--data"}}},
-      {"chain", {&Chain, {"--data", "--at", "--strikes"}}},
-      {"margin", {&Margin, {"--data", "--at"}}},
-      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to"}}},
-      {"chart", {&Chart, {"--data", "--freq", "--source", "--out"}}},
-  };
-  auto it = commands.find(command);
-  if (it == commands.end()) return ctx.Fail("unknown command " + command + " (see zustock --help)");
+  auto it = Commands().find(command);
+  if (it == Commands().end()) return ctx.Fail("unknown command " + command + " (see zustock --help)");
   Args args;
   std::string error;
-  if (!ParseArgs(argc - 2, argv + 2, it->second.second, args, error)) return ctx.Fail(error);
+  if (!ParseArgs(argc - 2, argv + 2, it->second, args, error)) return ctx.Fail(error);
   if (args.help) {
-    output.out(kHelp.at(command));
+    output.out(it->second.help());
     return 0;
   }
-  return it->second.first(ctx, args);
+  return it->second.run(ctx, args);
+}
+
+int RunOnStreams(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  int writeError = 0;
+  const Output output{[&](const std::string& text) {
+                        if (writeError) return;
+                        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
+                          writeError = errno ? errno : EIO;
+                      },
+                      [&](const std::string& text) { std::fwrite(text.data(), 1, text.size(), err); }};
+  const int status = RunProgram(argc, argv, output);
+  if (!writeError && std::fflush(out) != 0) writeError = errno ? errno : EIO;
+  if (!writeError) return status;
+  std::fprintf(err, "zustock: cannot write the output: %s\n", std::strerror(writeError));
+  return 2;
 }
 
 }  // namespace zustock::tool

@@ -3,9 +3,4 @@
 
 #include "Commands.h"
 
-int main(int argc, char** argv) {
-  const zustock::tool::Output output{
-      [](const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); std::fflush(stdout); },
-      [](const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }};
-  return zustock::tool::RunProgram(argc, argv, output);
-}
+int main(int argc, char** argv) { return zustock::tool::RunOnStreams(argc, argv, stdout, stderr); }

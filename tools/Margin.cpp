@@ -164,9 +164,9 @@ int Margin(const Context& ctx, const Args& args) {
   if (!Resolve(data, ids, symbols, error)) return ctx.Fail(error);
   // Kinds follow the symbols' types, checked before anything is replayed.
   for (Order& order : orders) {
-    const int type = data.symbols[size_t(data.Find(order.first))].replay.attr.m_nSymbolType;
+    const int type = data.symbols[size_t(FindSymbol(data, order.first, error))].replay.attr.m_nSymbolType;
     if (order.kind == Kind::Spread) {
-      const int second = data.symbols[size_t(data.Find(order.second))].replay.attr.m_nSymbolType;
+      const int second = data.symbols[size_t(FindSymbol(data, order.second, error))].replay.attr.m_nSymbolType;
       if (!IsFutures(type) || !IsFutures(second)) return ctx.Fail("a spread '" + order.text + "' takes two futures");
       continue;
     }
@@ -183,7 +183,7 @@ int Margin(const Context& ctx, const Args& args) {
   if (!session.Open(data, symbols, error)) return ctx.Fail(error);
   session.Replay().CatchUp(at);
   auto keyOf = [&](const std::string& id) -> CStockKey& {
-    return session.Key(int(std::find(symbols.begin(), symbols.end(), data.Find(id)) - symbols.begin()));
+    return session.Key(int(std::find(symbols.begin(), symbols.end(), FindSymbol(data, id, error)) - symbols.begin()));
   };
 
   std::string out;

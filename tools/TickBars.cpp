@@ -57,6 +57,13 @@ bool BuildTickBars(const CStockKey& key, int minutes, std::vector<ZUHistData>& o
 bool BuildSourceBars(const Args& args, CStockKey& key, int minutes, std::vector<ZUHistData>& out, std::string& error) {
   auto it = args.options.find("--source");
   const std::string source = it == args.options.end() ? "engine" : it->second;
+  if (source != "engine" && source != "ticks") {
+    error = "bad source '" + source + "' for --source (engine or ticks)";
+    return false;
+  }
+  // A symbol without trades has no bars, as it has no ticks: not an error.
+  out.clear();
+  if (key.GetTickCurrentIndex(vq::kReplayTradeTickId) <= 0) return true;
   if (source == "engine") return BuildDayBars(key, minutes, out, error);
   if (source == "ticks") return BuildTickBars(key, minutes, out, error);
   error = "bad source '" + source + "' for --source (engine or ticks)";

@@ -131,7 +131,7 @@ TEST_F(ChainTest, BadInput) {
       {{"chain", "TXO", "2021-08"}, "zustock: bad month '2021-08' (expected YYYYMM)\n"},
       {{"chain", "--strikes", "17500-17000", "TXO", "202108"},
        "zustock: bad strike range '17500-17000' for --strikes (expected A-B, A <= B)\n"},
-      {{"chain", "--at", "25:00:00", "TXO", "202108"}, "zustock: bad time '25:00:00' for --at (expected HH:MM:SS)\n"},
+      {{"chain", "--at", "25:00:00", "TXO", "202108"}, "zustock: bad time '25:00:00' for --at (expected HH:MM or HH:MM:SS)\n"},
       {{"chain", "TXO", "202109"}, "zustock: no option series of TXO 202109\n"},
   };
   for (const auto& c : cases) {

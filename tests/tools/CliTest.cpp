@@ -1,6 +1,8 @@
 // The program's commands: help, the errors of bad input (one line, exit
 // status 2, nothing else printed), and the outputs of replay, ticks and
 // price.
+#include <sys/stat.h>
+
 #include "ToolFixture.h"
 
 namespace {
@@ -28,8 +30,9 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
     std::string error;  // the whole of stderr
   } cases[] = {
       {{"board", "NOPE.TW"}, "zustock: unknown symbol NOPE.TW\n"},
-      {{"board", "--at", "25:00:00"}, "zustock: bad time '25:00:00' for --at (expected HH:MM:SS)\n"},
-      {{"board", "--at", "10:00"}, "zustock: bad time '10:00' for --at (expected HH:MM:SS)\n"},
+      {{"board", "--at", "25:00:00"}, "zustock: bad time '25:00:00' for --at (expected HH:MM or HH:MM:SS)\n"},
+      {{"board", "--at", "10:0"}, "zustock: bad time '10:0' for --at (expected HH:MM or HH:MM:SS)\n"},
+      {{"board", "--at", "24:00"}, "zustock: bad time '24:00' for --at (expected HH:MM or HH:MM:SS)\n"},
       {{"board", "--fields", "id,lastt"}, "zustock: unknown field 'lastt' in --fields (names: id,name,last,change,change%,"
                                           "volume,bid,ask,open,high,low,time,ref,tickvol,bidvol,askvol,date, or a field id)\n"},
       {{"board", "--fields", "id,9999"}, "zustock: unknown field '9999' in --fields (names: id,name,last,change,change%,"
@@ -44,8 +47,15 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
       {{"board", "--data", "NOWHERE"}, "zustock: cannot read NOWHERE/symbols.ini\n"},
       {{"board", "--bogus", "1"}, "zustock: unknown option --bogus\n"},
       {{"board", "--at"}, "zustock: --at needs a value\n"},
+      {{"board", "--at="}, "zustock: --at needs a value\n"},
+      // A repeated option is refused, not the last one taken.
+      {{"board", "--at", "10:00", "--at=11:00"}, "zustock: --at given more than once\n"},
+      {{"board", "--data=DATA", "--data", "DATA"}, "zustock: --data given more than once\n"},
+      {{"board", "NOPE"}, "zustock: unknown symbol NOPE\n"},
+      // After "--" an option's name is an operand.
+      {{"board", "--", "--at"}, "zustock: unknown symbol --at\n"},
       {{"replay"}, "zustock: replay needs at least one SYMBOL\n"},
-      {{"replay", "--from", "xx", "TX202108.TF"}, "zustock: bad time 'xx' for --from (expected HH:MM:SS)\n"},
+      {{"replay", "--from", "xx", "TX202108.TF"}, "zustock: bad time 'xx' for --from (expected HH:MM or HH:MM:SS)\n"},
       {{"replay", "--speed", "fast", "TX202108.TF"}, "zustock: bad speed 'fast'\n"},
       {{"replay", "--speed", "nan", "TX202108.TF"}, "zustock: bad speed 'nan'\n"},
       {{"replay", "--speed", "-1", "TX202108.TF"}, "zustock: bad speed '-1'\n"},
@@ -69,16 +79,29 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
        "zustock: price 2147483648 is above the largest price of TX202108.TF (2147483647)\n"},
       {{"price", "--symbol", "NOPE", "up", "1"}, "zustock: unknown symbol NOPE\n"},
       {{"frobnicate"}, "zustock: unknown command frobnicate (see zustock --help)\n"},
+      // The chart is SVG: another extension is refused before anything is read.
+      {{"chart", "--out", "x.png", "TX202108.TF"}, "zustock: chart writes SVG only: --out x.png needs a .svg name\n"},
+      // A FIFO nobody reads and a device are refused, not waited on.
+      {{"chart", "--out", "FIFO", "TX202108"}, "zustock: cannot write FIFO: not a regular file\n"},
+      {{"chart", "--out", "DEVICE", "TX202108"}, "zustock: cannot write DEVICE: not a regular file\n"},
   };
+  const std::string fifo = Folder() + "/chart.svg";
+  const std::string device = Folder() + "/null.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", device);
+  const std::map<std::string, std::string> names = {
+      {"DATA", Data()}, {"NOWHERE", Folder() + "/nowhere"}, {"FIFO", fifo}, {"DEVICE", device}};
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
-    for (std::string& a : args) {
-      if (a == "DATA") a = Data();
-      if (a == "NOWHERE") a = Folder() + "/nowhere";
-    }
     std::string error = c.error;
-    const size_t at = error.find("NOWHERE");
-    if (at != std::string::npos) error.replace(at, 7, Folder() + "/nowhere");
+    for (const auto& [name, value] : names) {
+      for (std::string& a : args) {
+        if (a == name) a = value;
+        if (a == "--data=" + name) a = "--data=" + value;
+      }
+      const size_t at = error.find(name);
+      if (at != std::string::npos) error.replace(at, name.size(), value);
+    }
     SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
     const RunResult r = RunZustock(args);
     EXPECT_EQ(r.status, 2);
@@ -253,6 +276,109 @@ TEST_F(SymbolsFileTest, PacedReplayPrintsTheSame) {
   ASSERT_EQ(fast.status, 0) << fast.err;
   EXPECT_EQ(paced.out, fast.out);
   EXPECT_NE(fast.out.find("15:00:02  TX202108.TF  trade 17410 x 1"), std::string::npos) << fast.out;
+}
+
+}  // namespace
+
+namespace {
+
+using zutest::RunResult;
+using zutest::RunZustock;
+
+class ConventionsTest : public zutest::ToolTest {};
+
+// The command line as other programs' is: each form on the left prints
+// what the plain form on the right prints.
+TEST_F(ConventionsTest, EquivalentForms) {
+  const struct {
+    std::vector<std::string> form, plain;
+  } cases[] = {
+      {{"board", "--at=10:00:00", "TX202108.TF"}, {"board", "--at", "10:00:00", "TX202108.TF"}},
+      {{"board", "--at", "10:00", "TX202108.TF"}, {"board", "--at", "10:00:00", "TX202108.TF"}},
+      {{"board", "TX202108.TF", "--at", "10:00"}, {"board", "--at", "10:00:00", "TX202108.TF"}},
+      {{"board", "--at", "10:00", "--", "TX202108.TF"}, {"board", "--at", "10:00:00", "TX202108.TF"}},
+      // Without the market suffix where one symbol carries the rest.
+      {{"board", "--at", "10:00", "tx202108", "0050"}, {"board", "--at", "10:00:00", "TX202108.TF", "0050.TW"}},
+      {{"ticks", "--last=3", "TXO202108C17200"}, {"ticks", "--last", "3", "TXO202108C17200.TF"}},
+      {{"bars", "--freq=60", "TX202108"}, {"bars", "--freq", "60", "TX202108.TF"}},
+      {{"price", "--symbol=0050", "up", "199.50"}, {"price", "--symbol", "0050.TW", "up", "199.50"}},
+      {{"margin", "TX202108", "sell:TXO202108C17200:2"}, {"margin", "TX202108.TF", "sell:TXO202108C17200.TF:2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form[0] + " " + c.form[1]);
+    const RunResult plain = RunZustock(c.plain);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const RunResult form = RunZustock(c.form);
+    EXPECT_EQ(form.status, 0);
+    EXPECT_EQ(form.err, "");
+    EXPECT_EQ(form.out, plain.out);
+  }
+}
+
+// One rule for a symbol without trades: its tables hold the title line
+// only, with status 0; a chart of nothing is an error.
+TEST_F(ConventionsTest, SymbolWithoutTrades) {
+  for (const char* command : {"ticks", "bars"}) {
+    SCOPED_TRACE(command);
+    const RunResult r = RunZustock({command, "0050.TW"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  const RunResult chart = RunZustock({"chart", "0050.TW"});
+  EXPECT_EQ(chart.status, 2);
+  EXPECT_EQ(chart.err, "zustock: 0050.TW: no trades to chart\n");
+}
+
+// An id without its suffix that two symbols carry names neither.
+TEST_F(ConventionsTest, AmbiguousSymbolWithoutSuffix) {
+  const std::string section =
+      "exchange = 2\nsymbol_type = 8\nspread_type = 510\nheader_type = 12\nheader_size = 123\n"
+      "ticks = 1:1:29:quote\nsource = futures f.csv TX 202108\nref_price = first_trade\n";
+  Write("symbols.ini", "[TX202108.TF]\n" + section + "[TX202108.XX]\n" + section);
+  Write("f.csv", "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n");
+  const RunResult r = RunZustock({"board", "--data", Folder(), "TX202108"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zustock: ambiguous symbol TX202108 (TX202108.TF, TX202108.XX)\n");
+  EXPECT_EQ(RunZustock({"board", "--data", Folder(), "TX202108.XX"}).status, 0);
+}
+
+// A failed write of the results is an error: one line, status 2.
+TEST_F(ConventionsTest, FailedWriteOfTheOutput) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  const char* argv[] = {"zustock", "board"};
+  const int status = zustock::tool::RunOnStreams(2, argv, full, err);
+  std::fclose(full);
+  std::rewind(err);
+  char line[256] = {};
+  const size_t n = std::fread(line, 1, sizeof line - 1, err);
+  std::fclose(err);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(std::string(line, n), "zustock: cannot write the output: No space left on device\n");
+}
+
+// A paced replay waits the recorded gaps over the speed, but not the hours
+// when the symbol does not trade (05:00 to 08:45 here).
+TEST_F(ConventionsTest, PacedReplaySkipsClosedHours) {
+  Write("symbols.ini",
+        "[TX202108.TF]\nsymbol_type = 8\nheader_type = 12\nheader_size = 123\nticks = 1:1:29:quote\n"
+        "source = futures f.csv TX 202108\nref_price = first_trade\ntrade_time = 8451345, 15000500\n");
+  Write("f.csv",
+        "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n"
+        "20210723,TX,202108,150010,17410,2,\n20210724,TX,202108,045959,17411,2,\n"
+        "20210726,TX,202108,084500,17412,2,\n20210726,TX,202108,084502,17413,2,\n");
+  std::vector<double> waits;
+  std::string out;
+  const zustock::tool::Output output{[&](const std::string& s) { out += s; }, [&](const std::string& s) { out += s; },
+                                     [&](double seconds) { waits.push_back(seconds); }};
+  const std::string data = Folder();
+  const char* argv[] = {"zustock", "replay", "--data", data.c_str(), "--speed", "10", "TX202108"};
+  ASSERT_EQ(zustock::tool::RunProgram(7, argv, output), 0) << out;
+  // 10 s, 13:59:49, then 1 s to the close at 05:00 and none to 08:45, 2 s.
+  const std::vector<double> expected = {1.0, 5038.9, 0.1, 0.2};
+  ASSERT_EQ(waits.size(), expected.size());
+  for (size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], expected[i], 1e-9) << i;
 }
 
 }  // namespace
