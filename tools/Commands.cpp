@@ -12,6 +12,7 @@
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Csv.h"
+#include "zustock/Version.h"
 #include "zustock/dataset/DataSet.h"
 
 namespace zustock::tool {
@@ -88,7 +89,7 @@ bool Resolve(const DataSet& data, const std::vector<std::string>& ids, std::vect
 namespace {
 
 const char kUsage[] =
-    "usage: zustock <command> [options]\n"
+    "usage: zustock <command> [options]   (zustock --version: the version)\n"
     "commands:\n"
     "  board  [--data DIR] [--at TIME] [--fields LIST] [SYMBOL...]   quote board after replaying the day\n"
     "  replay [--data DIR] [--speed X] [--from TIME] [--to TIME] SYMBOL...\n"
@@ -195,6 +196,10 @@ int RunProgram(int argc, const char* const* argv, const Output& output) {
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     output.out(kUsage);
+    return 0;
+  }
+  if (command == "--version") {
+    output.out(std::string("zustock ") + zuStockVersion() + "\n");
     return 0;
   }
   auto it = Commands().find(command);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "ToolFixture.h"
+#include "zustock/Version.h"
 
 namespace {
 
@@ -313,6 +314,14 @@ TEST_F(ConventionsTest, EquivalentForms) {
     EXPECT_EQ(form.err, "");
     EXPECT_EQ(form.out, plain.out);
   }
+}
+
+// The program's version is the library's.
+TEST_F(ConventionsTest, Version) {
+  const RunResult r = RunZustock({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("zustock ") + ZUSTOCK_VERSION_STRING + "\n");
+  EXPECT_EQ(std::string(zuStockVersion()), ZUSTOCK_VERSION_STRING);
 }
 
 // One rule for a symbol without trades: its tables hold the title line
