@@ -19,11 +19,11 @@
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Csv.h"
-#include "DataSet.h"
 #include "DayBars.h"
-#include "Session.h"
 #include "TickBars.h"
 #include "vqproxy/Replay.h"
+#include "zustock/dataset/DataSet.h"
+#include "zustock/dataset/Session.h"
 #include "zustock/zuStock.h"
 
 namespace py = pybind11;
