@@ -10,14 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "key/KeyTestAccess.h"
 #include "vqproxy/Market.h"
 #include "zustock/zuStock.h"
-
-struct CStockKeyTestAccess {
-  static std::pair<ZUHistData*, int> Merge(CStockKey& k, ZUHistData* data, int count, int n, int maxCount) {
-    return k.MergeNMinKData(FrequencyType(2), data, count, n, maxCount, 0, 0, 0, false, false);
-  }
-};
 
 namespace {
 
@@ -75,7 +70,8 @@ void BM_MergeKey(benchmark::State& state) {
   const int room = n == 5 ? 228 : n == 60 ? 19 : int(day.bars.size());
   int groups = 0;
   for (auto _ : state) {
-    auto [out, k] = CStockKeyTestAccess::Merge(day.key, day.bars.data(), int(day.bars.size()), n, room);
+    auto [out, k] = CStockKeyTestAccess::Merge(day.key, FrequencyType(2), day.bars.data(), int(day.bars.size()), n, room,
+                                               false);
     groups = k;
     benchmark::DoNotOptimize(out);
     delete[] out;

@@ -2,12 +2,6 @@
 
 #include <memory>
 
-struct CStockKeyToolAccess {
-  static std::pair<ZUHistData*, int> Merge(CStockKey& key, ZUHistData* bars, int count, int minutes) {
-    return key.MergeNMinKData(FrequencyType(2), bars, count, minutes, count, 0, 0, 0, false, false);
-  }
-};
-
 namespace zustock::tool {
 namespace {
 
@@ -62,13 +56,15 @@ bool BuildDayBars(CStockKey& key, int minutes, std::vector<ZUHistData>& out, std
     out.assign(bars, bars + n);
     return true;
   }
-  auto [merged, k] = CStockKeyToolAccess::Merge(key, bars, n, minutes);
-  std::unique_ptr<ZUHistData[]> result(merged);
-  if (!merged) {
+  auto sectionsOf = [&key](long tradeDate) {
+    ZUTradeSections sections{};
+    for (int i = 0; i < 4; ++i) sections[size_t(i)] = key.GetTradeTime(kOneMinute, tradeDate, i);
+    return sections;
+  };
+  if (!zuStockMergeNMinBars(bars, n, minutes, sectionsOf, out)) {
     error = "the bars could not be merged";
     return false;
   }
-  out.assign(merged, merged + k);
   return true;
 }
 

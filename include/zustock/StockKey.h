@@ -23,10 +23,9 @@
 
 struct HistDailyData;
 struct HistDailyTAData;
-// Reach the key's private history operations: tests, and the
-// command-line program.
+// The tests' and benchmarks' way to the private history operations;
+// defined beside the library's sources, not installed.
 struct CStockKeyTestAccess;
-struct CStockKeyToolAccess;
 
 class ZUSTOCK_API CStockKey : public CStockAttr {
   DECLARE_DYNCREATE(CStockKey)
@@ -579,8 +578,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
  private:
   friend struct CStockKeyTestAccess;
   ZUHistData* fnToKData(FreqType ft, ZUHistData* data, int n, int& count);
-  // The command-line program's bars and chart run the N-minute merge.
-  friend struct CStockKeyToolAccess;
   std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;
   int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
   long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;

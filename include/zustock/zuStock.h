@@ -9,6 +9,7 @@
 #include "zustock/HistData.h"
 #include "zustock/InfoData.h"
 #include "zustock/KeyGuide.h"
+#include "zustock/MergeBars.h"
 #include "zustock/MinTick.h"
 #include "zustock/OptCalcEngine.h"
 #include "zustock/ParamParser.h"

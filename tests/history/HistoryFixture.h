@@ -2,41 +2,14 @@
 // Keys with history: a TAIFEX-like symbol (header type 12, prices without
 // decimals) whose quote carries the quote time and the two segment times,
 // engine bars built minute by minute, and the test seam to the key's
-// private history operations.
+// private history operations (key/KeyTestAccess.h).
 #include <ctime>
 #include <cstring>
 #include <vector>
 
 #include "MarketFixture.h"
+#include "key/KeyTestAccess.h"
 #include "zustock/StockKey.h"
-
-struct CStockKeyTestAccess {
-  static std::vector<std::pair<long, long>> Ranges(const CStockKey& k, FrequencyType f, long date) {
-    return k.GetTradeTimeRange(f, date);
-  }
-  static int Index(const CStockKey& k, FrequencyType f, long date, long time) {
-    return k.FindTradeTimeIndex(f, date, 0, time);
-  }
-  static long Begin(const CStockKey& k, FrequencyType f, long date, long time) {
-    return k.FindTradeTimeBegin(f, date, 0, time);
-  }
-  static long Cross(const CStockKey& k, FrequencyType f, long date, long time) {
-    return k.TransferCrossDateSec(f, date, 0, time);
-  }
-  static std::pair<ZUHistData*, int> Merge(CStockKey& k, FrequencyType f, ZUHistData* data, int count, int n,
-                                           int maxCount, bool fromEnd) {
-    return k.MergeNMinKData(f, data, count, n, maxCount, 0, 0, 0, fromEnd, false);
-  }
-  static FreqType BaseFreq(CStockKey& k, int n) { return k.GetFreqTypeForBuildNMinKData(n); }
-  static int Factor(const CStockKey& k, int n) { return k.GetAmplificationForBuildNMinKData(n); }
-  static ZUHistData* DayBars(CStockKey& k, FreqType ft, long date, int& count) {
-    return k.GetDesignateDateHistKData(ft, date, count);
-  }
-  static int MinTicks(CStockKey& k, int slot, long barSec, long start, long end, long nextStart, long nextEnd,
-                      ZUMinTick* out, int* tickPos, long* lastPrice) {
-    return k.GetMinTickData(slot, barSec, start, end, nextStart, nextEnd, out, tickPos, lastPrice);
-  }
-};
 
 namespace zutest {
 

@@ -2,7 +2,10 @@
 // frequency they build from.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+
+#include "zustock/MergeBars.h"
 
 #include "HistoryFixture.h"
 
@@ -124,6 +127,43 @@ TEST_F(MergeTest, BarsOutOfOrderStillGroupInKeyOrder) {
   EXPECT_EQ(out[1].m_nOpen, 107);
   EXPECT_EQ(out[1].m_nLow, 105);
   EXPECT_EQ(out[1].m_nClose, 109);
+}
+
+TEST_F(MergeTest, FreeMergeWithTheKeysSectionsMatchesTheKeys) {
+  std::vector<VQHistBar> engine = MinuteBars(kDate, 20210723, 1500, 841);
+  for (const VQHistBar& b : MinuteBars(kDate, kDate, 845, 301, 2000)) engine.push_back(b);
+  market().SetHistBars("M.TF", kEngineMin1, engine);
+  std::vector<ZUHistData> bars = Converted(engine);
+  std::swap(bars[3], bars[900]);  // out of order: the slow road too
+  int asked = 0;
+  auto sectionsOf = [&](long date) {
+    ++asked;
+    ZUTradeSections s{};
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = key.GetTradeTime(kMin1, date, i);
+    return s;
+  };
+  for (int n : {1, 5, 60, 135}) {
+    SCOPED_TRACE(n);
+    auto [want, k] = Access::Merge(key, kMin1, bars.data(), int(bars.size()), n, int(bars.size()), false);
+    std::unique_ptr<ZUHistData[]> owned(want);
+    std::vector<ZUHistData> got{ZUHistData{}};
+    asked = 0;
+    ASSERT_TRUE(zuStockMergeNMinBars(bars.data(), int(bars.size()), n, sectionsOf, got));
+    EXPECT_EQ(asked, 1);  // one trading date
+    ASSERT_EQ(int(got.size()), k);
+    for (int i = 0; i < k; ++i) EXPECT_EQ(std::memcmp(&got[size_t(i)], &want[i], sizeof(ZUHistData)), 0) << i;
+  }
+  // Bad lengths and throwing sections fail with nothing out; no bars, or
+  // no sections, merge to nothing.
+  std::vector<ZUHistData> out{ZUHistData{}};
+  EXPECT_FALSE(zuStockMergeNMinBars(bars.data(), int(bars.size()), 0, sectionsOf, out));
+  EXPECT_TRUE(out.empty());
+  auto throwing = [](long) -> ZUTradeSections { throw 1; };
+  EXPECT_FALSE(zuStockMergeNMinBars(bars.data(), int(bars.size()), 5, throwing, out));
+  EXPECT_TRUE(zuStockMergeNMinBars(nullptr, 5, 5, sectionsOf, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(zuStockMergeNMinBars(bars.data(), int(bars.size()), 5, [](long) { return ZUTradeSections{}; }, out));
+  EXPECT_TRUE(out.empty());
 }
 
 TEST_F(MergeTest, BaseFrequencyAndFactor) {
