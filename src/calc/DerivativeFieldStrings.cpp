@@ -61,13 +61,23 @@ bool TextFieldNumber(const CStockKey& key, Field f, double& v) {
 }
 
 // Field 271: the volatility v (a decimal) less the implied volatility in
-// the text it was shown with (percent).
+// the text it was shown with (percent), in volatility points as the text
+// shows it: v in percent less the shown implied volatility.
 double VolatilityLessImplied(double v, double iv, const CString& ivText, CString& text) {
   if (!HasNumber(iv) || !(iv > 0) || ivText.IsEmpty() || ivText == "--") return kNo;
   CString percent;
   percent.Format("%.2f", v * 100);
   text.Format("%.2f", std::atof(percent) - std::atof(ivText));
-  return v - iv;
+  return v * 100 - std::atof(ivText);
+}
+
+// The strike of an option's terms (group 3, "V3") in whole price units;
+// false when the terms have none or it is not above 0 (atoi of an empty
+// text would make it 0 and the whole underlying price intrinsic value).
+bool OptionStrike(const CStockKey& key, int group, int& strike) {
+  const CString text = Attr(key, group, "V3");
+  strike = std::atoi(text);
+  return !text.IsEmpty() && strike > 0;
 }
 
 // Field 214 of a warrant or, through its own terms, of an option: the
@@ -77,9 +87,11 @@ double IntrinsicPerContract(const CStockKey& key, CStockKey* u, CString& text) {
   if (key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION) {
     // Options carry their side and strike in group 3, not in the
     // warrants' group 101 (which would make every option a put of strike 0).
+    // Terms without a strike or a side have no intrinsic value.
+    int strike;
+    if (!OptionStrike(key, kOptionTermsGroup, strike) || Attr(key, kOptionTermsGroup, "V4").IsEmpty()) return kNo;
     CString shown;
-    key.GetInnerValueFieldString(FIELD_LAST_PRICE, shown, IsCallIn(key, kOptionTermsGroup),
-                                 std::atoi(Attr(key, kOptionTermsGroup, "V3")), u);
+    key.GetInnerValueFieldString(FIELD_LAST_PRICE, shown, IsCallIn(key, kOptionTermsGroup), strike, u);
     if (shown == "--") return kNo;
     text = shown;
     return std::atof(shown);
@@ -306,7 +318,11 @@ long CStockKey::GetOptInnerValueFieldString(Field f, bool call, CStockKey* U, CS
   text = "--";
   if (GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION || U == nullptr) return NO_VALUE;
   if (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE) return NO_VALUE;
-  if (fromAttr) call = IsCallIn(*this, kOptionTermsGroup);
+  if (fromAttr) {
+    // Terms without a side are neither a call nor a put.
+    if (Attr(*this, kOptionTermsGroup, "V4").IsEmpty()) return NO_VALUE;
+    call = IsCallIn(*this, kOptionTermsGroup);
+  }
   if (strike == NO_VALUE) strike = std::atol(Attr(*this, kOptionTermsGroup, "V3"));
   if (strike == 0 || strike == NO_VALUE) return NO_VALUE;
   if (f == FIELD_TICK_TIME) {

@@ -45,6 +45,14 @@ void LogCall(const char* operation) {
 
 using Row = std::vector<CString>;
 
+// The text of no price. Copied rather than assigned from a literal: GCC 12
+// at -O3 warns (-Wrestrict, a false alarm) on the inlined literal
+// assignment once it is next to the long-to-text fall-backs here.
+const CString& ZeroText() {
+  static const CString zero("0");
+  return zero;
+}
+
 // The schedule rows of the key's product, copied out of info table 12: the
 // table belongs to the info slots, whose ring may drop it while a call
 // sets up keys of its own, so no row of it is held across that.
@@ -83,9 +91,11 @@ using TemporaryKey = std::unique_ptr<CStockKey>;
 
 // The margin of qty contracts by the first schedule row of the contract's
 // product that gives one: a fixed row its amount, a percentage row its rate
-// of multiplier x price() x qty. Without a price (price() <= 0) a
-// percentage row values nothing and the search goes on: a 0 would pass for
-// a margin found. -1.0 when no row gives a margin.
+// of multiplier x price() x qty. Without a price (price() <= 0) the
+// percentage row that applies values nothing and the search ends there
+// with no margin: a 0 would pass for a margin found, and a later row of
+// the product would answer for terms that are not the contract's. -1.0
+// when no row gives a margin.
 template <class PriceOf>
 double FirstFuturesMargin(const CStockKey& contract, bool alt, double qty, PriceOf price) {
   for (const Row& row : ProductRows(contract)) {
@@ -96,7 +106,7 @@ double FirstFuturesMargin(const CStockKey& contract, bool alt, double qty, Price
     }
     if (row.size() <= size_t(kColumnRate)) continue;
     const double p = price();
-    if (p <= 0) continue;
+    if (p <= 0) return -1.0;
     return Int(row, kColumnMultiplier) * p * qty * Dbl(row, kColumnRate) / 100;
   }
   return -1.0;
@@ -196,7 +206,7 @@ double CGuaranteeCalcEngine::GetFitPrice(const CStockKey* key, JT_BS bs) {
     CString id, text;
     key->GetID(id, 0);
     CStaticKey reference;
-    if (reference.GetFieldString(id, FIELD_STATIC_REF_PRICE, text, 0) <= 0) text = "0";
+    if (reference.GetFieldString(id, FIELD_STATIC_REF_PRICE, text, 0) <= 0) text = ZeroText();
     return Str2Dbl(text);
   } catch (...) {
     return 0.0;
@@ -234,7 +244,7 @@ int CGuaranteeCalcEngine::GetNewStockKey(const CString& id, CStockKey** out, boo
 }
 
 double CGuaranteeCalcEngine::GetPriceNow(const CStockKey* key, const CString& id, CString* text) {
-  CString result = "0";
+  CString result = ZeroText();
   double price = 0.0;
   if (key) {
     CString shown;
@@ -244,7 +254,7 @@ double CGuaranteeCalcEngine::GetPriceNow(const CStockKey* key, const CString& id
     if (v < 1) {
       CString info;
       if (key->GetStockInfoString(FIELD_STATIC_REF_PRICE, info) <= 0) {
-        result = "0";
+        result = ZeroText();
         v = 0;
       } else {
         result = info;
@@ -255,14 +265,14 @@ double CGuaranteeCalcEngine::GetPriceNow(const CStockKey* key, const CString& id
     if (v != 0)
       price = double(v) / double(base);
     else
-      result = "0";
+      result = ZeroText();
   }
   if (!key || price == 0.0) {
     CString symbol = id;
     if (symbol.IsEmpty() && key) key->GetID(symbol, 0);
     if (!symbol.IsEmpty()) {
       CStaticKey reference;
-      if (reference.GetFieldString(symbol, FIELD_STATIC_REF_PRICE, result, 0) <= 0) result = "0";
+      if (reference.GetFieldString(symbol, FIELD_STATIC_REF_PRICE, result, 0) <= 0) result = ZeroText();
       price = Str2Dbl(result);
     }
   }

@@ -26,6 +26,14 @@ bool IsCallIn(const CStockAttr& key, int group) {
   return side.CompareNoCase("C") == 0;
 }
 
+// Terms that name a side and a strike above 0: without either there is no
+// intrinsic value (not a put's, not the whole underlying price's).
+bool HasTerms(const CStockAttr& key, long strike) {
+  CString side;
+  key.GetExtAttrField(TermsGroup(key), "V4", side);
+  return !side.IsEmpty() && strike != NO_VALUE && strike > 0;
+}
+
 // A companion value in this key's scale. A key with fewer decimals than
 // its companion divides instead of multiplying by a factor of 0.
 long ToKeyScale(const CStockAttr& key, const CStockAttr& companion, long v) {
@@ -49,7 +57,7 @@ long CStockKey::GetInnerValueByPreClose() {
   if (m_pOtherKey == nullptr || !IsSupportInnerValueField()) return NO_VALUE;
   const long strike = GetInnerValueBase();
   const long S = m_pOtherKey->GetField(FIELD_REF_PRICE);
-  if (strike == NO_VALUE || S == NO_VALUE || S == 0) return NO_VALUE;
+  if (!HasTerms(*this, strike) || S == NO_VALUE || S == 0) return NO_VALUE;
   // The side lives beside the strike: group 101 for warrants.
   return ToKeyScale(*this, *m_pOtherKey, Intrinsic(*m_pOtherKey, S, strike, IsCallIn(*this, TermsGroup(*this))));
 }
@@ -68,6 +76,8 @@ long CStockKey::GetInnerValueFieldString(Field f, CString& text, int call, int s
     return v;
   }
   if (f != FIELD_LAST_PRICE) return NO_VALUE;
+  // A strike of 0 would show the whole underlying price as intrinsic value.
+  if (strike <= 0) return NO_VALUE;
   const long S = u->GetField(FIELD_LAST_PRICE);
   if (S == 0 || S == NO_VALUE) return S;
   const long iv = Intrinsic(*u, S, strike, call != 0);
@@ -85,7 +95,7 @@ long CStockKey::GetInnerValueTickField(int index, Field f) {
   if (f == FIELD_TICK_TIME) return m_pOtherKey->GetTickField(kTradeTicks, index, FIELD_TICK_TIME);
   if (f != FIELD_LAST_PRICE) return NO_VALUE;
   const long strike = GetInnerValueBase();
-  if (strike == NO_VALUE) return NO_VALUE;
+  if (!HasTerms(*this, strike)) return NO_VALUE;
   const long S = m_pOtherKey->GetTickField(kTradeTicks, index, FIELD_LAST_PRICE);
   // A trade without a price has no intrinsic value (NO_VALUE is no price
   // of 2^31 below zero).

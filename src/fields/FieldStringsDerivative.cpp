@@ -163,8 +163,12 @@ long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
     // Both fields take the option's own side and strike (group 3): options
     // have no group 101, whose side and strike 0 would show every option as
     // a put worth nothing.
+    // Terms without a strike (atoi("") would be strike 0, the whole
+    // underlying price) or without a side have no intrinsic value.
+    const CString strike = Attr(key, kOptionGroup, "V3");
+    if (strike.IsEmpty() || std::atoi(strike) <= 0 || Attr(key, kOptionGroup, "V4").IsEmpty()) return NO_VALUE;
     const long r = key.GetInnerValueFieldString(FIELD_LAST_PRICE, text, IsCall(key, kOptionGroup) ? 1 : 0,
-                                                std::atoi(Attr(key, kOptionGroup, "V3")), underlying);
+                                                std::atoi(strike), underlying);
     if (!Has(r)) text = "--";
     return r;
   }

@@ -194,6 +194,48 @@ TEST_F(OptionStringsTest, InnerAndTimeValueStrings) {
   EXPECT_STREQ(text, "--");
 }
 
+// Terms without a strike (or with none above 0) or without a side have no
+// intrinsic value, nor a time value from it: not the whole underlying price
+// of a strike 0, not a put's value.
+TEST_F(OptionStringsTest, TermsWithoutStrikeOrSideHaveNoIntrinsicValue) {
+  for (const char* terms : {"V1='202108' V2='20210818' V4='P'", "V1='202108' V2='20210818' V3='' V4='P'",
+                            "V1='202108' V2='20210818' V3='x' V4='C'", "V1='202108' V2='20210818' V3='17300'"}) {
+    SCOPED_TRACE(terms);
+    market().Reset();
+    CStockKey key;
+    ServeOption(key, terms);
+    CStockKey* u = key.GetRelatedStockKey();
+    zutest::ExpectShown(key, {{114, 0, "--", NO_VALUE}, {214, 0, "--", NO_VALUE}, {151, 0, "--", NO_VALUE}});
+    CString text;
+    EXPECT_EQ(key.GetOptFieldString(FIELD_INTRINSIC_VALUE, u, {}, text, 0, true), kNo);
+    EXPECT_STREQ(text, "--");
+    EXPECT_EQ(key.GetInnerValueByPreClose(), NO_VALUE);
+    EXPECT_EQ(key.GetInnerValueTickField(0, FIELD_LAST_PRICE), NO_VALUE);
+    EXPECT_EQ(key.GetOptInnerValueFieldString(FIELD_LAST_PRICE, true, u, text, NO_VALUE, true), NO_VALUE);
+  }
+}
+
+// Field 271 is in volatility points, as its text: the underlying's
+// volatility 0.3114 (31.14 %) less the quote's implied volatility 29.76 %.
+TEST_F(OptionStringsTest, VolatilityLessImpliedInPoints) {
+  BaseAttr fut = Attr("F.TF", 8, 2, {{1, 1, 29, true}});
+  fut.m_nDecimal = 0;
+  CStockKey future;
+  Serve(future, fut, {{6, 17200}}, {{304, "0.3114"}}, {{1, zutest::TradeRecord(17250)}});
+  BaseAttr attr = Attr("O.TF", 9, 4, {{1, 1, 29, true}});
+  attr.m_nDecimal = 1;
+  CStockKey key;
+  Serve(key, attr, {{6, 800}, {142, 0.2976}}, {}, {{1, zutest::TradeRecord(855)}},
+        {ExtAttrOf(3, "V1='202108' V2='20210818' V3='17300' V4='P'")});
+  ASSERT_EQ(key.SetupOtherStockKey("F.TF", 1, "test"), 1);
+  key.UpdateQuote();
+  CString text;
+  key.GetOptFieldString(FIELD_IMPLIED_VOLATILITY, key.GetRelatedStockKey(), {0.3114}, text, 0, true);
+  ASSERT_STREQ(text, "29.76");
+  EXPECT_NEAR(key.GetOptFieldString(FIELD_VOL_MINUS_IV, key.GetRelatedStockKey(), {}, text, 0, true), 1.38, 1e-9);
+  EXPECT_STREQ(text, "1.38");
+}
+
 // Greeks of an option come from the quote; 268 goes to the option engine;
 // a symbol type outside the option types gives nothing.
 TEST_F(OptionStringsTest, FieldSources) {

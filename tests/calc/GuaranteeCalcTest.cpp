@@ -106,7 +106,7 @@ TEST_F(GuaranteeTest, FuturesMarginsByScheduleRow) {
 // A percentage row values the contract at the current price: the last
 // trade, else the reference price, else the info service's field 179
 // rounded into the key's units. With no price at all the row values
-// nothing (a 0 would pass for a margin found).
+// nothing (a 0 would pass for a margin found) and the search ends.
 TEST_F(GuaranteeTest, PercentageRowsTakeTheBestPriceAtHand) {
   market().SetTradeInfo("2", TradeInfo(R"(<Item ID="INFO" V2="17123.46"/>)"));
   const struct {
@@ -124,6 +124,11 @@ TEST_F(GuaranteeTest, PercentageRowsTakeTheBestPriceAtHand) {
     LoadInfoTable(12, {Percent("TX", "200", "10")});
     CStockKey key;
     ServeContract(key, c.id, 8, "TX", 1, c.last * 10, c.ref == kNone ? kNone : c.ref * 10);
+    EXPECT_NEAR(G::CalcGuaranteeMoneyFutures(&key, false, 1), c.price ? c.price * 200 * 0.1 : -1.0, 1e-6);
+    // The percentage row applies: without a price it ends the search, and
+    // a later row of the product does not answer for it.
+    CStockKey::FreeInfoData();
+    LoadInfoTable(12, {Percent("TX", "200", "10"), Fixed("TX", "200", "3", "4")});
     EXPECT_NEAR(G::CalcGuaranteeMoneyFutures(&key, false, 1), c.price ? c.price * 200 * 0.1 : -1.0, 1e-6);
     CStockKey::FreeInfoData();
   }
