@@ -13,6 +13,7 @@
 #include "MarketState.h"
 #include "ReplayHistory.h"
 #include "vqproxy/Market.h"
+#include "wire/Decimal.h"
 
 namespace vq {
 namespace {
@@ -148,8 +149,7 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
     detail::HistoryBuilder day;
     day.Init(r.symbol.attr, r.symbol.tradingDate, false);
     for (const ReplayEvent& e : r.symbol.events) day.Add(e);
-    double scale = 1;
-    for (int i = 0; i < r.symbol.attr.m_nDecimal && i < 9; ++i) scale *= 10;
+    const double scale = double(zustock::detail::PowerOfTen(std::min<int>(r.symbol.attr.m_nDecimal, 9)));
     const double ref = r.symbol.refPrice == kReplayNoValue ? 0 : r.symbol.refPrice / scale;
     Market::Get().SetHistDailyBlob(r.id.c_str(), detail::kMinuteBarFreq, r.symbol.tradingDate,
                                    detail::DayBlobOf(day.Bars(), ref));

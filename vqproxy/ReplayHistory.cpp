@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vqproxy/Market.h"
+#include "wire/Decimal.h"
 
 namespace vq::detail {
 namespace {
@@ -32,7 +33,7 @@ void HistoryBuilder::Init(const BaseAttr& attr, int32_t tradingDate, bool withTi
   *this = HistoryBuilder();
   tradingDate_ = tradingDate;
   withTicks_ = withTicks;
-  for (int i = 0; i < attr.m_nDecimal && i < 9; ++i) scale_ *= 10;
+  scale_ = double(zustock::detail::PowerOfTen(std::min<int>(attr.m_nDecimal, 9)));
   for (int i = 0; i < 4; ++i) {
     const int32_t v = attr.m_anTradeTime[i];
     if (v < 1) continue;

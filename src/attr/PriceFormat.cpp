@@ -36,7 +36,7 @@ long CStockAttr::CalcPriceDiff(long a, long b) const { return a - b; }
 long CStockAttr::CalcPriceRatio(long a, long b) const {
   if (b == 0) return 0;
   double r = double(a) * 10000.0 / double(b);
-  return TruncatedOrNoValue(a >= 0 ? r + 0.5 : r - 0.5);
+  return TruncatedOrNoValue(HalfAwayFromZero(r));
 }
 
 long CStockAttr::CalcVolumeAverage(long a, long b) const {

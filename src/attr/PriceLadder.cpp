@@ -6,15 +6,14 @@
 #include <cstdint>
 
 #include "SpreadTable.h"
+#include "wire/Decimal.h"
 #include "zustock/StockAttr.h"
 
 namespace zustock::detail {
 namespace {
 
 constexpr int kMaxBands = 16;
-constexpr int32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-int32_t ScaleFactor(int n) { return n >= 0 && n <= 9 ? kPowersOfTen[n] : 1; }
+int32_t ScaleFactor(int n) { return int32_t(PowerOfTen(n)); }
 
 // The table's bounds and the key's prices meet in 32-bit products; they
 // wrap as the engine's own arithmetic does, without undefined behaviour.

@@ -17,7 +17,6 @@ namespace zustock::detail {
 namespace {
 
 constexpr size_t kTextCapacity = 128;  // 127 characters and the NUL
-constexpr long kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 constexpr int kMaxScale = 9;
 // 10^k as a long for the cut; 10^19 and above no longer fit.
 constexpr int kMaxCutExponent = 18;
@@ -143,8 +142,6 @@ size_t FormatScaled(long v, int dp, int dec, bool cut, char* buffer) {
 }
 
 }  // namespace
-
-long PowerOfTen(int n) { return n >= 0 && n <= 9 ? kPowersOfTen[n] : 1; }
 
 size_t FormatScaledTruncated(long v, int dp, int dec, char* buffer) {
   return FormatScaled(v, dp, dec, true, buffer);

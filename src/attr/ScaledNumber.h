@@ -5,12 +5,10 @@
 
 class CString;
 
+#include "wire/Decimal.h"
 #include "zustock/Types.h"
 
 namespace zustock::detail {
-
-// 10^n for n = 0..9, 1 for any other n.
-long PowerOfTen(int n);
 
 // v cut toward zero to dec decimals, then written with exactly dec
 // decimals, the text of "%.*f"; with dec >= dp nothing is cut. A value

@@ -23,7 +23,7 @@ long Checked(double v) {
   return long(v);
 }
 
-long Rounded(double v) { return Checked(v >= 0 ? v + 0.5 : v - 0.5); }
+long Rounded(double v) { return Checked(zustock::detail::HalfAwayFromZero(v)); }
 
 bool IsTruncatedDayField(Field f) {
   return f == FIELD_TRADE_TIME || f == FIELD_13 || f == FIELD_TICK_TIME || f == FIELD_TICK_VOLUME || f == FIELD_VOLUME;

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "history/HistoryInternal.h"
+#include "wire/Decimal.h"
 #include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 #include "zustock/TAData.h"
@@ -15,7 +16,7 @@ namespace zustock::detail {
 
 int32_t ScalePrice(double price, double scale) {
   const double v = price * scale;
-  const double r = v >= 0 ? v + 0.5 : v - 0.5;
+  const double r = HalfAwayFromZero(v);
   // An engine price beyond the 32-bit range has no scaled form.
   if (!(r > double(INT32_MIN) - 1.0 && r < double(INT32_MAX) + 1.0)) return int32_t(NO_VALUE);
   return int32_t(r);

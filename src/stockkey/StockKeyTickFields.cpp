@@ -1,6 +1,7 @@
 // Reading one field of one record of a tick series.
 #include <cmath>
 
+#include "engine/DataCheck.h"
 #include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
@@ -124,6 +125,5 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
 }
 
 bool CStockKey::IsPriceValid(long price, int symbolType, int subType) {
-  if (price == NO_VALUE) return false;
-  return IsSpreadSymbol(symbolType, subType) || price > 0;
+  return TADataUtil::CDataCheckUtil::IsPriceValid(price, symbolType, subType);
 }
