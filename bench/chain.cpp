@@ -22,14 +22,14 @@ using zustock::tool::ChainSeries;
 
 // The bundled day replayed to 10:00 with every series of the month.
 struct Day {
-  zustock::tool::DataSet data;
+  zustock::dataset::DataSet data;
   std::vector<ChainSeries> series;
-  zustock::tool::Session session;
+  zustock::dataset::Session session;
   double rate = 0;
   bool ok = false;
   Day() {
     std::string error;
-    if (!zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) return;
+    if (!zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) return;
     if (!zustock::tool::OpenChain(data, "TXO", 202108, 0, 1L << 30, session, series, error)) return;
     session.Replay().CatchUp(10 * 3600);
     rate = COptCalcEngine::GetRisklessRData();

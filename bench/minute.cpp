@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace zustock::tool;
+using namespace zustock::dataset;
 using Clock = std::chrono::steady_clock;
 
 constexpr FrequencyType kOneMinute = FrequencyType(2);

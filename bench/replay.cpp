@@ -17,6 +17,7 @@
 namespace {
 
 using namespace zustock::tool;
+using namespace zustock::dataset;
 
 // The header and the TX 202108 lines of the bundled futures file.
 const std::string& DayText() {

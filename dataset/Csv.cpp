@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
 bool CsvText::Split(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -141,4 +141,4 @@ std::string FormatClock(int seconds) {
   return text;
 }
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

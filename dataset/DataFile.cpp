@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace zustock::tool {
+namespace zustock::dataset {
 namespace {
 
 std::string SizeText(size_t bytes) {
@@ -156,4 +156,4 @@ bool ReadFileText(const std::string& path, std::string& text, std::string& error
   return DecodeFileText(bytes, path, kMaxDataFileBytes, text, error);
 }
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

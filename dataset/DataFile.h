@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
 // A whole trading day of the busiest exchange file is a few tens of
 // megabytes; this bounds both the file and the text it decompresses to.
@@ -28,4 +28,4 @@ bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limi
 // ReadFileBytes then DecodeFileText, both bounded by kMaxDataFileBytes.
 bool ReadFileText(const std::string& path, std::string& text, std::string& error);
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

@@ -1,5 +1,6 @@
 #include "zustock/dataset/DataSet.h"
 
+#include <dlfcn.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include "Csv.h"
 #include "Loaders.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 namespace {
 
 // symbols.ini names a few hundred symbols at most.
@@ -391,11 +392,19 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
 std::string DefaultDataFolder(const char* argv0) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // The library installed in <prefix>/<libdir> finds the data by the same
+  // relative path the install gave it; the program in <prefix>/bin looks
+  // beside itself.
+  std::vector<fs::path> candidates;
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&DefaultDataFolder), &self) && self.dli_fname)
+    candidates.push_back(fs::path(self.dli_fname).parent_path() / ZUSTOCK_DATA_FROM_LIBDIR);
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0 ? argv0 : "", ec);
-  const fs::path installed = exe.parent_path().parent_path() / "share/zustock/data";
-  if (fs::exists(installed / "symbols.ini", ec)) return installed.string();
+  candidates.push_back(exe.parent_path().parent_path() / "share/zustock/data");
+  for (const fs::path& folder : candidates)
+    if (fs::exists(folder / "symbols.ini", ec)) return folder.lexically_normal().string();
   return ZUSTOCK_SOURCE_DATA;
 }
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

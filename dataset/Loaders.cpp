@@ -2,7 +2,7 @@
 
 #include "Csv.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 namespace {
 
 // The series of the previous line, so that a run of lines of one series
@@ -228,4 +228,4 @@ bool LoadSnapshots(std::string_view text, const std::string& name, const Decimal
   return error.empty();
 }
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

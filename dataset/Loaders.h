@@ -14,7 +14,7 @@
 
 #include "vqproxy/Replay.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
 using SeriesEvents = std::map<std::string, std::vector<vq::ReplayEvent>>;
 // Price decimals of a series' symbol, or -1 when no symbol wants it.
@@ -34,4 +34,4 @@ bool LoadOptions(std::string_view text, const std::string& name, const DecimalsO
 bool LoadSnapshots(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf,
                    SeriesEvents& out, std::string& error);
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

@@ -7,7 +7,7 @@
 
 #include "vqproxy/Market.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
 Session::~Session() {
   vq::Market::Get().SetNotifySink(nullptr);
@@ -102,4 +102,4 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
   return true;
 }
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

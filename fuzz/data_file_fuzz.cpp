@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The reader alone: plain bytes stand as they are.
   std::string text, error;
-  const bool read = zustock::tool::ReadFileText(file, text, error);
+  const bool read = zustock::dataset::ReadFileText(file, text, error);
   const bool gzip = size >= 2 && data[0] == 0x1f && data[1] == 0x8b;
   if (!gzip && (!read || text != std::string(reinterpret_cast<const char*>(data), size))) std::abort();
   if (!read && ((error.rfind(file + ": ", 0) != 0 && error.rfind("cannot read " + file, 0) != 0) ||
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   if (read != error.empty()) std::abort();
 
-  zustock::tool::DataSet set;
+  zustock::dataset::DataSet set;
   std::string loadError;
-  if (!zustock::tool::LoadDataSet(folder, set, loadError)) {
+  if (!zustock::dataset::LoadDataSet(folder, set, loadError)) {
     if (loadError.empty() || loadError.find('\n') != std::string::npos) std::abort();
     if (loadError.rfind(folder + "/", 0) != 0 && loadError.rfind("f.csv.gz:", 0) != 0) std::abort();
     if (!read && loadError != error) std::abort();

@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int kind = data[0] % 3;
   const int decimals = data[0] / 3 % 7;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const zustock::tool::DecimalsOf wanted = [decimals](const std::string& series) {
+  const zustock::dataset::DecimalsOf wanted = [decimals](const std::string& series) {
     return series.size() % 2 ? decimals : -1;
   };
-  zustock::tool::SeriesEvents events;
+  zustock::dataset::SeriesEvents events;
   std::string error;
-  const bool ok = kind == 0   ? zustock::tool::LoadFutures(text, "f.csv", wanted, events, error)
-                  : kind == 1 ? zustock::tool::LoadOptions(text, "o.csv", wanted, events, error)
-                              : zustock::tool::LoadSnapshots(text, "s.csv", wanted, events, error);
+  const bool ok = kind == 0   ? zustock::dataset::LoadFutures(text, "f.csv", wanted, events, error)
+                  : kind == 1 ? zustock::dataset::LoadOptions(text, "o.csv", wanted, events, error)
+                              : zustock::dataset::LoadSnapshots(text, "s.csv", wanted, events, error);
   if (!ok) {
     if (error.empty() || error.find('\n') != std::string::npos || error.compare(1, 5, ".csv:") != 0) std::abort();
     return 0;

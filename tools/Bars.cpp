@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "DayBars.h"
 #include "TickBars.h"
 #include "zustock/dataset/Session.h"

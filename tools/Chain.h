@@ -8,6 +8,8 @@
 #include "zustock/dataset/DataSet.h"
 #include "zustock/zuStock.h"
 
+#include "CommandTypes.h"
+
 namespace zustock::tool {
 
 // One option series of the chain, as its attributes name it.
@@ -27,7 +29,6 @@ std::vector<ChainSeries> ChainSeriesOf(const DataSet& data, const std::string& p
 // Each series' dividend from the info tables (loaded with the session).
 void ChainDividends(std::vector<ChainSeries>& series, const std::string& product);
 
-class Session;
 // The chain's keys: the series of product and month within [low, high]
 // (ChainSeriesOf), one key each in session (series[i] is session.Key(i)),
 // their underlyings playing too, dividends filled. False with a one-line

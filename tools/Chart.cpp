@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "DayBars.h"
 #include "TickBars.h"
 #include "zustock/dataset/Session.h"

@@ -7,9 +7,17 @@
 
 #include "Commands.h"
 #include "zustock/dataset/DataSet.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/zuStock.h"
 
+namespace zustock::dataset {
+class Session;
+}
+
 namespace zustock::tool {
+
+// The program reads its data through the installed data-set library.
+using namespace zustock::dataset;
 
 struct Args {
   std::map<std::string, std::string> options;
@@ -60,7 +68,6 @@ int Chart(const Context& ctx, const Args& args);
 extern const char kBarsHelp[];
 extern const char kChartHelp[];
 bool ParseBarLength(const Args& args, long fallback, int& minutes, std::string& error);
-class Session;
 bool OpenDay(const Context& ctx, const Args& args, DataSet& data, Session& session, std::string& error);
 // The SVG document of zustock chart.
 std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, int minutes, long tradingDate);

@@ -11,8 +11,8 @@
 
 #include "Cells.h"
 #include "CommandTypes.h"
-#include "Csv.h"
 #include "zustock/Version.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/dataset/DataSet.h"
 
 namespace zustock::tool {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 #include "zustock/Codes.h"
 #include "zustock/GuaranteeCalcEngine.h"

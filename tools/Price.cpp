@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {

@@ -6,7 +6,7 @@
 
 #include "Cells.h"
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {

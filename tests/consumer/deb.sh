@@ -16,7 +16,7 @@ dpkg-deb --contents "$deb" >"$work/contents.txt"
 lib=$(grep -oE '\./usr/lib[^ ]*/libzustock\.so\.0' "$work/contents.txt" | head -n 1 | sed 's|^\./||; s|/libzustock.so.0$||')
 [ -n "$lib" ] || { echo "the package lacks libzustock.so.0"; exit 1; }
 for f in usr/include/zustock/StockKey.h usr/include/zustock/Version.h usr/bin/zustock \
-  usr/share/zustock/data/symbols.ini "$lib/pkgconfig/zustock.pc" "$lib/cmake/zuStock/zuStockConfig.cmake" \
+  usr/share/zustock/data/symbols.ini "$lib/pkgconfig/zustock.pc" "$lib/pkgconfig/zustock-dataset.pc" usr/include/zustock/dataset/Session.h "$lib/cmake/zuStock/zuStockConfig.cmake" \
   usr/share/doc/zuStock/LICENSE; do
   grep -q " ./$f" "$work/contents.txt" || { echo "the package lacks /$f"; exit 1; }
 done
@@ -35,6 +35,7 @@ cmake -S "$source/tests/consumer/host" -B "$work/host-cmake" -DCMAKE_PREFIX_PATH
   -DZUSTOCK_EXPECTED_VERSION="$(dpkg-deb --field "$deb" Version)" >/dev/null
 cmake --build "$work/host-cmake" >/dev/null
 LD_LIBRARY_PATH=$libdir "$work/host-cmake/host"
+LD_LIBRARY_PATH=$libdir "$work/host-cmake/dataset_host"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 # shellcheck disable=SC2046
 c++ -std=c++20 -o "$work/host-pc" "$source/tests/consumer/host/main.cpp" $(pkg-config --cflags --libs vqproxy)

@@ -14,4 +14,7 @@ echo "pkg-config: $flags"
 # shellcheck disable=SC2086
 c++ -std=c++20 -o "$work/host" "$source/tests/consumer/host/main.cpp" $flags
 LD_LIBRARY_PATH=$(pkg-config --variable=libdir zustock) "$work/host"
+# shellcheck disable=SC2046
+c++ -std=c++20 -o "$work/dataset_host" "$source/tests/consumer/host/dataset.cpp" $(pkg-config --cflags --libs zustock-dataset)
+LD_LIBRARY_PATH=$(pkg-config --variable=libdir zustock) "$work/dataset_host"
 echo "host built and run through pkg-config"

@@ -183,13 +183,13 @@ TEST_F(BoardTest, SameTimeSameBoardByteForByte) {
 // Events played one by one (codes 5 and 3) and applied at once (code 6
 // then 3) leave the keys with the same quote and the same tick series.
 TEST_F(BoardTest, PlayedAndCaughtUpAgree) {
-  zustock::tool::DataSet data;
+  zustock::dataset::DataSet data;
   std::string error;
-  ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
+  ASSERT_TRUE(zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
   const std::vector<int> symbols = {data.Find("TX202108.TF"), data.Find("TXO202108P17200.TF"), data.Find("9958.TW")};
   const std::vector<zustock::tool::Column>& columns = zustock::tool::DefaultColumns();
   auto board = [&](bool play, std::vector<int>& tickCounts) {
-    zustock::tool::Session session;
+    zustock::dataset::Session session;
     EXPECT_TRUE(session.Open(data, symbols, error)) << error;
     const int at = 10 * 3600 + 30 * 60;
     if (play)

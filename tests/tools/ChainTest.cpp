@@ -97,14 +97,14 @@ TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
 // (F - K) e^(-rT) within the error of the normal approximation (7.5e-8 on
 // each N, times S and K, for each price).
 TEST_F(ChainTest, PutCallParityOfTheoreticalPrices) {
-  zustock::tool::DataSet data;
+  zustock::dataset::DataSet data;
   std::string error;
-  ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
+  ASSERT_TRUE(zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
   std::vector<int> symbols;
   for (long strike : {16800, 17200, 17600})
     for (const char* side : {"C", "P"}) symbols.push_back(data.Find("TXO202108" + std::string(side) + std::to_string(strike) + ".TF"));
   ASSERT_EQ(std::count(symbols.begin(), symbols.end(), -1), 0);
-  zustock::tool::Session session;
+  zustock::dataset::Session session;
   ASSERT_TRUE(session.Open(data, symbols, error)) << error;
   session.Replay().CatchUp(11 * 3600);
   const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, 110000);

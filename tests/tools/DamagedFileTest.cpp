@@ -124,7 +124,7 @@ TEST_F(DamagedFileTest, SpecialFilesAreRefusedWithoutWaiting) {
       {"sparse file beyond the bound", File(),
        [](const std::string& p) {
          std::ofstream(p) << "";
-         std::filesystem::resize_file(p, zustock::tool::kMaxDataFileBytes + 1);
+         std::filesystem::resize_file(p, zustock::dataset::kMaxDataFileBytes + 1);
        },
        ": larger than 256 MiB"},
       {"FIFO for the symbols file", Folder() + "/symbols.ini", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
@@ -148,9 +148,9 @@ TEST_F(DamagedFileTest, SpecialFilesAreRefusedWithoutWaiting) {
 TEST(DataFileText, TextBeyondTheBoundIsRefused) {
   const std::string text(4096, 'x');
   std::string out, error;
-  EXPECT_TRUE(zustock::tool::DecodeFileText(Gzip(text, 0), "t.gz", 4096, out, error)) << error;
+  EXPECT_TRUE(zustock::dataset::DecodeFileText(Gzip(text, 0), "t.gz", 4096, out, error)) << error;
   EXPECT_EQ(out, text);
-  EXPECT_FALSE(zustock::tool::DecodeFileText(Gzip(text + "y", 0), "t.gz", 4096, out, error));
+  EXPECT_FALSE(zustock::dataset::DecodeFileText(Gzip(text + "y", 0), "t.gz", 4096, out, error));
   EXPECT_EQ(error, "t.gz: more than 4096 bytes of text");
   EXPECT_EQ(out, "");
 }

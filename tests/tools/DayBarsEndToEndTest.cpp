@@ -27,8 +27,8 @@
 namespace {
 
 using zustock::tool::BuildDayBars;
-using zustock::tool::DataSet;
-using zustock::tool::Session;
+using zustock::dataset::DataSet;
+using zustock::dataset::Session;
 
 struct Trade {
   int date, seconds;
@@ -121,7 +121,7 @@ class DayBarsEndToEndTest : public ::testing::Test {
   void Open(const std::string& id) {
     std::string error;
     if (data.symbols.empty()) {
-      ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
+      ASSERT_TRUE(zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data, error)) << error;
     }
     const int index = data.Find(id);
     ASSERT_GE(index, 0);

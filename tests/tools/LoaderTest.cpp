@@ -7,6 +7,7 @@
 namespace {
 
 using namespace zustock::tool;
+using namespace zustock::dataset;
 
 const DecimalsOf kAll = [](const std::string&) { return 1; };
 

@@ -154,7 +154,7 @@ class MinuteRealDayTest : public zutest::ToolTest {
 
   void Open() {
     std::string error;
-    ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
+    ASSERT_TRUE(zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
     vq::Market& market = vq::Market::Get();
     market.Reset();
     CStockAttr::SetSpreadInfo();
@@ -165,7 +165,7 @@ class MinuteRealDayTest : public zutest::ToolTest {
     for (Series& s : series_) {
       const int index = data_.Find(s.id);
       ASSERT_GE(index, 0) << s.id;
-      const zustock::tool::SymbolEntry& entry = data_.symbols[size_t(index)];
+      const zustock::dataset::SymbolEntry& entry = data_.symbols[size_t(index)];
       if (!entry.relation.empty()) market.SetRelation(s.id, entry.relation);
       // The engine's minute series (tick id 51) in a slot of its own, for
       // the engine-merged bars.
@@ -211,7 +211,7 @@ class MinuteRealDayTest : public zutest::ToolTest {
     }
   }
 
-  zustock::tool::DataSet data_;
+  zustock::dataset::DataSet data_;
   std::unique_ptr<vq::Replay> replay_;
   std::vector<Series> series_;
 };

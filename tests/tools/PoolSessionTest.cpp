@@ -13,7 +13,7 @@
 
 namespace {
 
-using zustock::tool::Session;
+using zustock::dataset::Session;
 
 class PoolSessionTest : public zutest::BundledDataTest {
  protected:

@@ -132,9 +132,9 @@ class BundledDataTest : public ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     std::string error;
-    ASSERT_TRUE(zustock::tool::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
+    ASSERT_TRUE(zustock::dataset::LoadDataSet(ZUSTOCK_DATA_DIR, data_, error)) << error;
   }
-  zustock::tool::DataSet data_;
+  zustock::dataset::DataSet data_;
 };
 
 }  // namespace zutest

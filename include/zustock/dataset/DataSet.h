@@ -1,29 +1,40 @@
 #pragma once
-// The bundled data set: symbols.ini (the attributes the exchange files do
-// not carry) and the exchange files it names, turned into the replay's
-// symbols with their day of events.
+// A data set: a folder of recorded exchange files and the symbols.ini that
+// gives the attributes the files do not carry (data/README.md and the
+// comments of data/symbols.ini describe both). Loading reads every file the
+// symbols name and turns them into the symbols the reference engine replays,
+// each with its attributes, reference price, trading date and day of events.
+//
+// A host opens a folder with LoadDataSet, picks symbols by Find, and plays
+// them with a Session (zustock/dataset/Session.h). Nothing here throws: every
+// failure is false with one line (file, line, problem) in `error`.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "vqproxy/Replay.h"
+#include "zustock/Export.h"
 #include "zustock/Records.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
-struct SymbolEntry {
-  vq::ReplaySymbol replay;     // attributes, reference price, trading date, events
+struct ZUSTOCK_DATASET_API SymbolEntry {
+  // attr (id, name, exchange, symbol type, decimals, tick slots, trading
+  // sections...), refPrice, tradingDate and events, prices scaled by
+  // 10^attr.m_nDecimal; futures volumes already in contracts (one side).
+  vq::ReplaySymbol replay;
   std::string source;          // "futures <file> TX 202108" and the like
   bool board = false;          // a row of the default board
   std::string relation;        // the engine's related symbol (relation 3), the key's companion
   std::vector<std::pair<int, std::string>> extAttrs;  // extended attributes: group, text
+  // The symbol id with its exchange suffix: "TX202108.TF".
   std::string Id() const;
 };
 
-struct DataSet {
+struct ZUSTOCK_DATASET_API DataSet {
   std::string folder;
-  std::vector<SymbolEntry> symbols;
-  int dayStart = 0;            // seconds after midnight at which the trading day begins
+  std::vector<SymbolEntry> symbols;  // in the order of symbols.ini ([series] expanded by strike, calls first)
+  int dayStart = 0;            // seconds after midnight at which the trading day begins (a night session's start)
   // Info documents of info/ ("<type>-<name>.xml"): the info type and its XML.
   std::vector<std::pair<int, std::string>> infoDocs;
 
@@ -32,11 +43,14 @@ struct DataSet {
 };
 
 // Reads <folder>/symbols.ini and the files its symbols name. On failure
-// returns false with a one-line message naming the problem in `error`.
-bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error);
+// returns false with a one-line message naming the problem in `error`;
+// `out` is then unspecified.
+ZUSTOCK_DATASET_API bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error);
 
-// The folder of the bundled data: installed beside the program, else the
-// source tree's data/.
-std::string DefaultDataFolder(const char* argv0);
+// The folder of the bundled data: installed (<prefix>/share/zustock/data,
+// found beside the loaded library or the running program), else the
+// source tree's data/. `argv0` is a fallback for the program's path and may
+// be null.
+ZUSTOCK_DATASET_API std::string DefaultDataFolder(const char* argv0 = nullptr);
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset

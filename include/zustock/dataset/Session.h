@@ -1,35 +1,58 @@
 #pragma once
-// One run of the program over the data set: the reference engine reset
-// and fed by a replay of the chosen symbols, the tick-size table loaded,
-// and one pooled key per symbol (quote and trade series registered); the
-// pool fans the engine's notifications out to them as a host's window loop
-// would hand them on.
+// One run over a data set: the reference engine (vqproxy) reset and fed by
+// a replay of the chosen symbols, the tick-size table loaded, the data
+// set's info documents registered, and one pooled key per symbol (quote and
+// trade series, tick id vq::kReplayTradeTickId, registered). The pool fans
+// the engine's notifications out to the keys as a host's window loop would
+// hand them on; a derivative's key follows its underlying as its companion.
+//
+// Use:
+//   Session s;
+//   if (!s.Open(data, {data.Find("TX202108.TF")}, error)) ...
+//   s.Replay().CatchUp(10 * 3600);                 // the engine as at 10:00, at once
+//   s.Replay().Play(-1, [](int symbol, const vq::ReplayEvent& e) { ... });  // then event by event
+//   s.Key(0).GetField(...);                         // read the key as usual
+//
+// The engine is the process's one market: one Session at a time, on one
+// thread (the thread that plays is the thread whose keys are notified).
+// Destroying the session clears the pool and resets the engine.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "DataSet.h"
-#include "vqproxy/Replay.h"
+#include "zustock/Export.h"
 #include "zustock/StockkeyPoolMgr.h"
+#include "zustock/dataset/DataSet.h"
+#include "vqproxy/Replay.h"
 
-namespace zustock::tool {
+namespace zustock::dataset {
 
-class Session {
+class ZUSTOCK_DATASET_API Session {
  public:
   Session() = default;
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // symbols: indexes into data.symbols, in the order of the keys. False
-  // with a one-line error when a symbol cannot be replayed or set up.
+  // symbols: indexes into data.symbols, in the order of the keys (the
+  // underlyings they follow are replayed too, keys of their own or not).
+  // False with a one-line error when an index is named twice or a symbol
+  // cannot be replayed or set up. Call once per Session; `data` need not
+  // outlive the call.
   bool Open(const DataSet& data, const std::vector<int>& symbols, std::string& error);
 
+  // The replay feeding the engine: CatchUp(until) applies the events up to
+  // a time of day at once, Play(until, played) posts them one at a time
+  // with a callback per event; -1 plays to the end of the day. Valid after
+  // a successful Open.
   vq::Replay& Replay() { return *replay_; }
+  // The pool that hands out the keys; keys taken from it by id see the
+  // same notifications.
   CStockkeyPoolMgr& Pool() { return pool_; }
   int KeyCount() const { return int(ids_.size()); }
-  // The pooled key of the i-th symbol (renewals replace it).
+  // The pooled key of the i-th symbol (0 <= i < KeyCount()); renewals
+  // replace it, so take it again rather than keep the reference.
   CStockKey& Key(int i) { return *pool_.GetPoolStockKey(ids_[size_t(i)].c_str()); }
 
  private:
@@ -40,4 +63,4 @@ class Session {
   std::map<std::string, std::vector<std::string>> owners_;     // underlying id -> keys following it
 };
 
-}  // namespace zustock::tool
+}  // namespace zustock::dataset
