@@ -18,7 +18,7 @@
 
 #include "Cells.h"
 #include "CommandTypes.h"
-#include "Csv.h"
+#include "zustock/dataset/Text.h"
 #include "DayBars.h"
 #include "TickBars.h"
 #include "vqproxy/Replay.h"
