@@ -8,7 +8,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "Cells.h"
+#include "Chain.h"
+#include "Commands.h"
 #include "CommandTypes.h"
 #include "zustock/dataset/Text.h"
 #include "DayBars.h"
@@ -51,6 +55,8 @@ py::array_t<T> Adopt(std::vector<T>&& values) {
 }
 
 double Scaled(long v, double scale) { return v == NO_VALUE ? std::nan("") : double(v) / scale; }
+// A book price of a tick record: 0 is none (the key shows "--").
+double BookPrice(long v, double scale) { return v <= 0 ? std::nan("") : double(v) / scale; }
 
 double PowerOfTen(int decimals) {
   double s = 1;
@@ -109,9 +115,20 @@ class Day {
     if (!ok) throw Error(error);
   }
 
+  ~Day() {
+    std::lock_guard<std::mutex> engine(EngineLock());
+    if (Holder() == &live_) TakeEngine();
+  }
+
+  // Ends the day's use: its keys and replays raise from now on.
   void Close() {
-    std::lock_guard<std::mutex> hold(lock_);
-    closed_ = true;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      closed_ = true;
+    }
+    py::gil_scoped_release unlocked;
+    std::lock_guard<std::mutex> engine(EngineLock());
+    if (Holder() == &live_) TakeEngine();
   }
   bool Closed() {
     std::lock_guard<std::mutex> hold(lock_);
@@ -165,8 +182,7 @@ class Day {
   // One row per symbol: the id, then per field its numbers and its texts.
   py::dict Board(int at, const std::vector<std::string>& ids, const std::vector<int>& fields) {
     std::vector<int> symbols = Indexes(ids);
-    for (int f : fields)
-      if (!zustock::IsCatalogueField(f)) throw Error("unknown field " + std::to_string(f));
+    for (int f : fields) CheckField(f);
     std::vector<std::vector<double>> numbers(fields.size());
     std::vector<std::vector<std::string>> texts(fields.size());
     std::vector<std::string> keyIds;
@@ -223,8 +239,8 @@ class Day {
         price.push_back(Scaled(key.GetTickField(tick, i, FIELD_LAST_PRICE), scale));
         volume.push_back(Scaled(key.GetTickField(tick, i, FIELD_TICK_VOLUME), 1));
         total.push_back(Scaled(key.GetTickField(tick, i, FIELD_VOLUME), 1));
-        bid.push_back(Scaled(key.GetTickField(tick, i, FIELD_BEST_BID_PRICE), scale));
-        ask.push_back(Scaled(key.GetTickField(tick, i, FIELD_BEST_ASK_PRICE), scale));
+        bid.push_back(BookPrice(key.GetTickField(tick, i, FIELD_BEST_BID_PRICE), scale));
+        ask.push_back(BookPrice(key.GetTickField(tick, i, FIELD_BEST_ASK_PRICE), scale));
       }
     });
     if (!mismatch.empty()) throw Error(mismatch);
@@ -296,6 +312,10 @@ class Day {
   int DayStart() const { return data_.dayStart; }
 
  private:
+  static void CheckField(int field) {
+    if (!zustock::IsCatalogueField(field)) throw Error("unknown field " + std::to_string(field));
+  }
+
   void Open() const {
     std::lock_guard<std::mutex> hold(lock_);
     if (closed_) throw Error("the session is closed");
@@ -324,6 +344,7 @@ class Day {
     {
       py::gil_scoped_release unlocked;
       std::lock_guard<std::mutex> engine(EngineLock());
+      TakeEngine();
       Session session;
       if (session.Open(data_, symbols, error)) {
         session.Replay().CatchUp(at);
@@ -333,9 +354,356 @@ class Day {
     if (!error.empty()) throw Error(error);
   }
 
+  // The live session: the keys a host holds and the replay a notebook
+  // follows, over the union of their symbols, played up to `position`. Any
+  // other query takes the engine from it; it is rebuilt to the same point
+  // (and the same registered series) when next used.
+  struct Live {
+    std::unique_ptr<Session> session;
+    std::vector<int> symbols;                 // data set indexes, the keys' order
+    std::vector<int> replayed;                // replay index -> data set index
+    std::map<int, std::vector<int>> series;   // data set index -> registered tick series
+    int position = -1;                        // time of day played to; -1: nothing yet
+    long epoch = 0;                           // counts restarts of the day
+  };
+
+  // The live session that holds the engine now, of any day; null when a
+  // query's own session or none does. Guarded by the engine lock.
+  static Live*& Holder() {
+    static Live* holder = nullptr;
+    return holder;
+  }
+  // Before a session of its own: the holder's session ends (the engine is
+  // reset under it) and is rebuilt when next used.
+  static void TakeEngine() {
+    if (Holder()) Holder()->session.reset();
+    Holder() = nullptr;
+  }
+
+  // Runs use(live) with the live session holding `symbols`, the
+  // interpreter's lock released. Messages of failures go to the caller.
+  template <typename Use>
+  void WithLive(const std::vector<int>& symbols, Use&& use) {
+    Open();
+    std::string error;
+    {
+      py::gil_scoped_release unlocked;
+      std::lock_guard<std::mutex> engine(EngineLock());
+      bool rebuild = !live_.session;
+      for (int i : symbols)
+        if (std::find(live_.symbols.begin(), live_.symbols.end(), i) == live_.symbols.end()) {
+          live_.symbols.push_back(i);
+          rebuild = true;
+        }
+      if (!rebuild || RebuildLive(error)) use(live_, error);
+    }
+    if (!error.empty()) throw Error(error);
+  }
+
+  bool RebuildLive(std::string& error) {
+    TakeEngine();
+    auto session = std::make_unique<Session>();
+    if (!session->Open(data_, live_.symbols, error)) {
+      live_.symbols.clear();
+      live_.series.clear();
+      return false;
+    }
+    if (live_.position >= 0) session->Replay().CatchUp(live_.position);
+    vq::Replay& replay = session->Replay();
+    live_.replayed.clear();
+    for (int r = 0; r < replay.SymbolCount(); ++r) {
+      const BaseAttr& a = replay.Symbol(r).attr;
+      live_.replayed.push_back(data_.Find(std::string(a.m_szID, strnlen(a.m_szID, sizeof a.m_szID))));
+    }
+    live_.session = std::move(session);
+    Holder() = &live_;
+    for (const auto& [symbol, ids] : live_.series)
+      for (int id : ids) LiveKey(symbol).AddTickID(id);
+    return true;
+  }
+
+  CStockKey& LiveKey(int symbol) {
+    const auto at = std::find(live_.symbols.begin(), live_.symbols.end(), symbol) - live_.symbols.begin();
+    return live_.session->Key(int(at));
+  }
+
+ public:
+  // ---- keys of the live session ----------------------------------------
+  void AddKey(int symbol) {
+    WithLive({symbol}, [](Live&, std::string&) {});
+  }
+  template <typename Read>
+  auto ReadKey(int symbol, Read&& read) {
+    decltype(read(std::declval<CStockKey&>())) result{};
+    WithLive({symbol}, [&](Live&, std::string&) { result = read(LiveKey(symbol)); });
+    return result;
+  }
+  int RegisterSeries(int symbol, int series) {
+    int slot = -1;
+    WithLive({symbol}, [&](Live& live, std::string& error) {
+      slot = LiveKey(symbol).AddTickID(series);
+      if (slot < 0) {
+        error = data_.symbols[size_t(symbol)].Id() + ": no tick series " + std::to_string(series);
+        return;
+      }
+      std::vector<int>& ids = live.series[symbol];
+      if (std::find(ids.begin(), ids.end(), series) == ids.end()) ids.push_back(series);
+    });
+    return slot;
+  }
+  const DataSet& Data() const { return data_; }
+  int LivePosition() {
+    std::lock_guard<std::mutex> engine(EngineLock());
+    return live_.position;
+  }
+
+  double KeyField(int symbol, int field) {
+    CheckField(field);
+    return ReadKey(symbol, [&](CStockKey& key) {
+      return CellText(key, Field(field)) == "--" ? std::nan("") : Number(key, Field(field));
+    });
+  }
+  std::string KeyText(int symbol, int field) {
+    CheckField(field);
+    return ReadKey(symbol, [&](CStockKey& key) { return CellText(key, Field(field)); });
+  }
+  py::dict KeyTicks(int symbol, int series) {
+    std::vector<int32_t> time;
+    std::vector<double> price, volume, total, bid, ask;
+    bool registered = false;
+    ReadKey(symbol, [&](CStockKey& key) {
+      registered = key.IsTickIDAdded(series) != 0;
+      const int count = registered ? key.GetTickCurrentIndex(series) : 0;
+      const double scale = PowerOfTen(key.GetDecimalPt());
+      for (int i = 0; i < count; ++i) {
+        time.push_back(int32_t(key.GetTickField(series, i, FIELD_TICK_TIME)));
+        price.push_back(Scaled(key.GetTickField(series, i, FIELD_LAST_PRICE), scale));
+        volume.push_back(Scaled(key.GetTickField(series, i, FIELD_TICK_VOLUME), 1));
+        total.push_back(Scaled(key.GetTickField(series, i, FIELD_VOLUME), 1));
+        bid.push_back(BookPrice(key.GetTickField(series, i, FIELD_BEST_BID_PRICE), scale));
+        ask.push_back(BookPrice(key.GetTickField(series, i, FIELD_BEST_ASK_PRICE), scale));
+      }
+      return 0;
+    });
+    if (!registered)
+      throw Error(data_.symbols[size_t(symbol)].Id() + ": tick series " + std::to_string(series) + " is not registered");
+    py::dict out;
+    out["time"] = Adopt(std::move(time));
+    out["price"] = Adopt(std::move(price));
+    out["volume"] = Adopt(std::move(volume));
+    out["total"] = Adopt(std::move(total));
+    out["bid"] = Adopt(std::move(bid));
+    out["ask"] = Adopt(std::move(ask));
+    return out;
+  }
+
+  // ---- the tick-size ladder ----------------------------------------------
+  // price in the symbol's units, scaled to its decimals; an error when it
+  // has more decimals or lies off the ladder's range.
+  long ScaledPrice(int symbol, double price) const {
+    const SymbolEntry& e = data_.symbols[size_t(symbol)];
+    const double scaled = price * PowerOfTen(e.replay.attr.m_nDecimal);
+    const double whole = std::round(scaled);
+    if (!std::isfinite(scaled) || whole < 0 || whole > 2147483647.0)
+      throw Error("price " + py::str(py::float_(price)).cast<std::string>() + " is off the ladder of " + e.Id());
+    if (std::fabs(scaled - whole) > 1e-6 * std::max(1.0, std::fabs(scaled)))
+      throw Error("price " + py::str(py::float_(price)).cast<std::string>() + " has more decimals than " + e.Id() +
+                  " (" + std::to_string(int(e.replay.attr.m_nDecimal)) + ")");
+    return long(whole);
+  }
+  // The prices `steps` steps up (down for steps < 0) from price, each
+  // step's; shorter when the ladder ends.
+  std::vector<double> PriceSteps(int symbol, double price, long steps) {
+    if (steps < -10000 || steps > 10000) throw Error("at most 10000 steps");
+    const long start = ScaledPrice(symbol, price);
+    return ReadKey(symbol, [&](CStockKey& key) {
+      const double scale = PowerOfTen(key.GetDecimalPt());
+      std::vector<double> out;
+      long p = start;
+      for (long i = 0; i < std::labs(steps); ++i) {
+        const long next = steps > 0 ? key.FindUpperPrice(p) : key.FindLowerPrice(p);
+        if (next <= 0 || next > INT32_MAX) break;
+        p = next;
+        out.push_back(double(p) / scale);
+      }
+      return out;
+    });
+  }
+  // The highest price on the ladder not above price and the lowest not
+  // below it; NaN where there is none.
+  std::pair<double, double> Snap(int symbol, double price) {
+    const long scaled = ScaledPrice(symbol, price);
+    return ReadKey(symbol, [&](CStockKey& key) {
+      const double scale = PowerOfTen(key.GetDecimalPt());
+      auto on = [&](long p) { return p > 0 && p <= INT32_MAX ? double(p) / scale : std::nan(""); };
+      const long lower = scaled > 0 ? key.CheckLowerPrice(scaled) : key.FindUpperPrice(0);
+      // CheckUpperPrice: the highest price not above; the lower ends' names are the ladder's.
+      return std::make_pair(on(key.CheckUpperPrice(scaled)), on(lower));
+    });
+  }
+
+  // ---- the replay --------------------------------------------------------
+  // Restarts the day in the live session with `symbols` among its keys and
+  // applies everything before `start` at once; returns the epoch that the
+  // replay's steps name.
+  long StartReplay(const std::vector<int>& symbols, int start) {
+    long epoch = 0;
+    {
+      py::gil_scoped_release unlocked;
+      std::lock_guard<std::mutex> engine(EngineLock());
+      TakeEngine();
+      live_.position = -1;
+      ++live_.epoch;
+    }
+    WithLive(symbols, [&](Live& live, std::string&) {
+      if (start >= 0 && live.session->Replay().Position(start) > 0) {
+        const int before = (start + 86399) % 86400;
+        live.session->Replay().CatchUp(before);
+        live.position = before;
+      }
+      epoch = live.epoch;
+    });
+    return epoch;
+  }
+
+  // Plays the next seconds of the day up to `end` (-1: its end), at least
+  // one second and then until about `budget` events have been played.
+  // The updates of `symbols`: time, date, symbol, trade flag, price,
+  // volume, then per default board field whose cell changed its number.
+  py::list StepReplay(long epoch, const std::vector<int>& symbols, int end, int budget) {
+    struct Update {
+      int32_t date, time;
+      int symbol;
+      bool trade;
+      double price, volume;
+      std::vector<std::pair<int, double>> changed;
+    };
+    std::vector<Update> updates;
+    std::vector<std::string> titles;
+    WithLive(symbols, [&](Live& live, std::string& error) {
+      if (live.epoch != epoch) {
+        error = "the replay was ended by a newer replay of the session";
+        return;
+      }
+      vq::Replay& replay = live.session->Replay();
+      const std::vector<Column>& columns = DefaultColumns();
+      std::map<int, std::vector<std::string>> shown;
+      for (int s : symbols) {
+        std::vector<std::string>& cells = shown[s];
+        for (const Column& c : columns) cells.push_back(CellText(LiveKey(s), c.field));
+      }
+      long played = 0;
+      for (int next = replay.NextTime(); next >= 0 && (played == 0 || played < budget); next = replay.NextTime()) {
+        if (end >= 0 && replay.Position(next) > replay.Position(end)) break;
+        played += replay.Play(next, [&](int r, const vq::ReplayEvent& e) {
+          const int s = live.replayed[size_t(r)];
+          auto it = shown.find(s);
+          if (it == shown.end()) return;
+          CStockKey& key = LiveKey(s);
+          const double scale = PowerOfTen(key.GetDecimalPt());
+          Update u{e.date, e.time, s, e.trade != 0, e.trade ? Scaled(e.price, scale) : std::nan(""),
+                   double(e.volume), {}};
+          for (size_t c = 2; c < columns.size(); ++c) {
+            std::string now = CellText(key, columns[c].field);
+            if (now == it->second[c]) continue;
+            u.changed.emplace_back(int(columns[c].field), now == "--" ? std::nan("") : Number(key, columns[c].field));
+            it->second[c] = std::move(now);
+          }
+          updates.push_back(std::move(u));
+        });
+        live.position = next;
+      }
+    });
+    py::list out;
+    for (const Update& u : updates) {
+      py::dict changed;
+      for (const auto& [f, v] : u.changed) changed[py::int_(f)] = v;
+      out.append(py::make_tuple(u.date, u.time, data_.symbols[size_t(u.symbol)].Id(), u.trade, u.price, u.volume,
+                                changed));
+    }
+    return out;
+  }
+
+  // ---- chain, margin -----------------------------------------------------
+  // The option chain of product and month within [low, high]: per series
+  // its strike, side and the program's chain cells.
+  py::dict ChainOf(const std::string& product, int month, long low, long high, int at) {
+    Open();
+    std::string error;
+    std::vector<ChainSeries> series;
+    std::vector<std::vector<std::string>> cells;
+    std::string underlying;
+    {
+      py::gil_scoped_release unlocked;
+      std::lock_guard<std::mutex> engine(EngineLock());
+      TakeEngine();
+      Session session;
+      if (OpenChain(data_, product, month, low, high, session, series, error)) {
+        session.Replay().CatchUp(at);
+        const double rate = COptCalcEngine::GetRisklessRData();
+        for (size_t i = 0; i < series.size(); ++i) cells.push_back(ChainCells(session.Key(int(i)), series[i], rate));
+        if (const CStockKey* u = session.Key(0).GetRelatedStockKey()) {
+          CString id;
+          u->GetID(id, 0);
+          underlying = id.GetString();
+        }
+      }
+    }
+    if (!error.empty()) throw Error(error);
+    py::dict out;
+    std::vector<long> strikes;
+    std::vector<std::string> sides;
+    for (const ChainSeries& s : series) {
+      strikes.push_back(s.strike);
+      sides.push_back(s.call ? "call" : "put");
+    }
+    out["strike"] = strikes;
+    out["side"] = sides;
+    out["titles"] = ChainCellTitles();
+    out["cells"] = cells;
+    out["underlying"] = underlying;
+    return out;
+  }
+
+  // The program's margin lines of the orders (its order syntax), run in
+  // process; its error line raises.
+  std::vector<std::string> MarginOf(const std::vector<std::string>& orders, int at) {
+    Open();
+    std::vector<std::string> argv = {"zustock", "margin", "--data", data_.folder};
+    if (at >= 0) {
+      argv.push_back("--at");
+      argv.push_back(FormatClock(at));
+    }
+    argv.push_back("--");
+    argv.insert(argv.end(), orders.begin(), orders.end());
+    std::string out, err;
+    int status;
+    {
+      py::gil_scoped_release unlocked;
+      std::lock_guard<std::mutex> engine(EngineLock());
+      TakeEngine();
+      std::vector<const char*> args;
+      for (const std::string& a : argv) args.push_back(a.c_str());
+      status = RunProgram(int(args.size()), args.data(),
+                          Output{[&](const std::string& s) { out += s; }, [&](const std::string& s) { err += s; }});
+    }
+    if (status != 0) {
+      std::string message = err.rfind("zustock: ", 0) == 0 ? err.substr(9) : err;
+      while (!message.empty() && message.back() == '\n') message.pop_back();
+      throw Error(message);
+    }
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t nl; (nl = out.find('\n', from)) != std::string::npos; from = nl + 1) lines.push_back(out.substr(from, nl - from));
+    return lines;
+  }
+
+ private:
+
   DataSet data_;
   mutable std::mutex lock_;
   bool closed_ = false;
+  Live live_;  // guarded by the engine lock
 };
 
 }  // namespace
@@ -363,7 +731,21 @@ PYBIND11_MODULE(_zustock, m) {
       .def("board_symbols", &Day::BoardSymbols)
       .def("board", &Day::Board, py::arg("at"), py::arg("symbols"), py::arg("fields"))
       .def("ticks", &Day::Ticks, py::arg("symbol"), py::arg("at"))
-      .def("bars", &Day::Bars, py::arg("symbol"), py::arg("minutes"), py::arg("source"));
+      .def("bars", &Day::Bars, py::arg("symbol"), py::arg("minutes"), py::arg("source"))
+      .def("resolve", &Day::Resolve, py::arg("symbol"))
+      .def("symbol_id", [](const Day& d, int i) { return d.Data().symbols.at(size_t(i)).Id(); })
+      .def("add_key", &Day::AddKey, py::arg("symbol"))
+      .def("key_field", &Day::KeyField, py::arg("symbol"), py::arg("field"))
+      .def("key_text", &Day::KeyText, py::arg("symbol"), py::arg("field"))
+      .def("key_register", &Day::RegisterSeries, py::arg("symbol"), py::arg("series"))
+      .def("key_ticks", &Day::KeyTicks, py::arg("symbol"), py::arg("series"))
+      .def("live_position", &Day::LivePosition)
+      .def("price_steps", &Day::PriceSteps, py::arg("symbol"), py::arg("price"), py::arg("steps"))
+      .def("snap", &Day::Snap, py::arg("symbol"), py::arg("price"))
+      .def("start_replay", &Day::StartReplay, py::arg("symbols"), py::arg("start"))
+      .def("step_replay", &Day::StepReplay, py::arg("epoch"), py::arg("symbols"), py::arg("end"), py::arg("budget"))
+      .def("chain", &Day::ChainOf, py::arg("product"), py::arg("month"), py::arg("low"), py::arg("high"), py::arg("at"))
+      .def("margin", &Day::MarginOf, py::arg("orders"), py::arg("at"));
 
   m.def("default_fields", [] {
     std::vector<std::pair<std::string, int>> out;

@@ -10,8 +10,10 @@ Times of day ("10:00", "10:00:00", datetime.time) run on the trading day's clock
 which begins with the night session (15:00 of the previous calendar day).
 Every failure raises zustock.Error with the library's message.
 """
+import collections as _collections
 import datetime as _dt
 import os as _os
+import re as _re
 
 import numpy as _np
 import pandas as _pd
@@ -24,7 +26,7 @@ from ._zustock import default_fields as _default_fields
 from ._zustock import format_clock as _format_clock
 from ._zustock import parse_clock as _parse_clock
 
-__all__ = ["Error", "Field", "Session", "open", "default_data_dir", "TIMEZONE"]
+__all__ = ["Error", "Field", "Key", "Session", "Update", "open", "default_data_dir", "TIMEZONE"]
 
 TIMEZONE = "Asia/Taipei"
 
@@ -34,6 +36,12 @@ _NAMED_FIELDS.update({"ref": Field.FIELD_REF_PRICE, "tickvol": Field.FIELD_TICK_
                       "bidvol": Field.FIELD_BEST_BID_VOLUME, "askvol": Field.FIELD_BEST_ASK_VOLUME})
 _TEXT_FIELDS = {Field.FIELD_ID, Field.FIELD_NAME, Field.FIELD_CURRENCY, Field.FIELD_PRODUCT_CODE,
                 Field.FIELD_STATIC_REF_PRICE}
+
+
+Update = _collections.namedtuple("Update", "time symbol trade price volume changed")
+Update.__doc__ = """One replayed event: its time (Asia/Taipei), the symbol, whether it was a trade (else a
+display of the book), the trade's price and volume, and {Field: number} of the default board's
+fields whose display changed (NaN where the key now shows no value)."""
 
 
 def default_data_dir():
@@ -253,3 +261,154 @@ class Session:
             else:
                 keep &= inside(position, (_clock(bound, name) - self._day.day_start) % 86400)
         return frame[keep]
+
+    # ---- the live keys, the replay --------------------------------------
+    def key(self, symbol):
+        """A Key of the symbol in the session's live state (see Key)."""
+        return Key(self, symbol)
+
+    def replay(self, symbols, start=None, end=None, chunk=2000):
+        """Plays the day of the symbols from the beginning and yields an Update per event.
+
+        Events before `start` are applied at once without updates; the replay stops after
+        `end`. The session's keys follow the replay: between two updates they show the day
+        up to the update's time. A newer replay of the session ends this one.
+        """
+        ids = self._ids(symbols)
+        if not ids:
+            raise Error("replay needs at least one symbol")
+        indexes = [self._day.resolve(s) for s in ids]
+        start_s, end_s = _clock(start, "start"), _clock(end, "end")
+        if start_s >= 0 and end_s >= 0 and self._day.position(end_s) < self._day.position(start_s):
+            raise Error(f"end {_format_clock(end_s)} lies before start {_format_clock(start_s)}")
+        epoch = self._day.start_replay(indexes, start_s)
+        return self._updates(epoch, indexes, end_s, chunk)
+
+    def _updates(self, epoch, indexes, end, chunk):
+        while True:
+            step = self._day.step_replay(epoch, indexes, end, chunk)
+            if not step:
+                return
+            dates = _np.fromiter((u[0] for u in step), dtype="int64", count=len(step))
+            times = _np.fromiter((u[1] for u in step), dtype="int64", count=len(step))
+            stamps = _timestamps(dates, times)
+            for stamp, (_, _, symbol, trade, price, volume, changed) in zip(stamps, step):
+                yield Update(stamp, symbol, trade, price, volume, {Field(f): v for f, v in changed.items()})
+
+    # ---- chain, margin, the ladder --------------------------------------
+    def chain(self, product, month, at=None, strikes=None):
+        """The option chain of product and month after replaying to `at`: one row per
+        (strike, side) with last, change, volume, implied volatility (%), delta, gamma,
+        theta (per day), vega (per volatility point) and the theoretical price.
+
+        strikes: (low, high) keeps the strikes between them.
+        """
+        if not isinstance(product, str):
+            raise TypeError(f"product must be a str, not {type(product).__name__}")
+        if isinstance(month, str) and month.isdigit():
+            month = int(month)
+        if not isinstance(month, (int, _np.integer)) or isinstance(month, bool) or not 190001 <= month <= 999912:
+            raise Error(f"bad month {month!r} (expected YYYYMM)")
+        low, high = 0, 2147483647
+        if strikes is not None:
+            try:
+                low, high = (int(v) for v in strikes)
+            except (TypeError, ValueError):
+                raise TypeError("strikes must be (low, high)") from None
+            if low > high or low < 0:
+                raise Error(f"bad strike range {low}-{high}")
+        raw = self._day.chain(product, int(month), low, high, _clock(at, "at"))
+        titles = {"chg": "change", "vol": "volume", "iv%": "iv", "theo": "theory"}
+        names = [titles.get(t, t) for t in raw["titles"]]
+        cells = _np.array(raw["cells"], dtype=object).reshape(len(raw["strike"]), len(names))
+        frame = _pd.DataFrame(cells, columns=names)
+        frame = frame.apply(lambda c: _pd.to_numeric(c.str.replace("%", "", regex=False).where(c != "--"),
+                                                     errors="coerce"))
+        frame.index = _pd.MultiIndex.from_arrays([raw["strike"], raw["side"]], names=["strike", "side"])
+        frame.attrs["underlying"] = raw["underlying"]
+        return frame.sort_index()
+
+    _MARGIN_LINE = _re.compile(r"^(?P<order>.*?) (?P<kind>futures|spread)?:? ?margin (?P<margin>[-0-9.]+)  \((?P<terms>.*)\)$")
+
+    def margin(self, orders, at=None):
+        """Margins of orders after replaying to `at`, by the library's margin engine.
+
+        An order is the program's text: "[buy:|sell:]SYMBOL[/SYMBOL][:QTY][@PRICE]" — a
+        futures order, a calendar spread of two futures, or an option order with its side.
+        """
+        if isinstance(orders, str):
+            orders = [orders]
+        orders = list(orders)
+        if not orders or not all(isinstance(o, str) for o in orders):
+            raise TypeError("orders must be order texts (str)")
+        lines = self._day.margin(orders, _clock(at, "at"))
+        rows = []
+        for order, line in zip(orders, lines):
+            head, _, rest = line.partition(": margin ")
+            amount, _, terms = rest.partition("  (")
+            kind = "spread" if head.endswith(" spread") else "futures" if head.endswith(" futures") else "option"
+            rows.append({"order": order, "kind": kind, "margin": float(amount), "terms": terms.rstrip(")"),
+                         "line": line})
+        return _pd.DataFrame(rows).set_index("order")
+
+    def price_step(self, symbol, price, steps=1):
+        """The price `steps` steps up the symbol's tick-size ladder (down for steps < 0);
+        raises zustock.Error when the ladder ends first."""
+        if not isinstance(steps, (int, _np.integer)) or isinstance(steps, bool):
+            raise TypeError(f"steps must be a whole number, not {type(steps).__name__}")
+        if steps == 0:
+            return float(price)
+        prices = self._day.price_steps(self._day.resolve(self._symbol(symbol)), float(price), int(steps))
+        if len(prices) < abs(steps):
+            raise Error(f"the ladder of {symbol} ends {len(prices)} steps {'up' if steps > 0 else 'down'} from {price}")
+        return prices[-1]
+
+    def snap(self, symbol, price):
+        """(the highest price on the ladder not above price, the lowest not below it)."""
+        return self._day.snap(self._day.resolve(self._symbol(symbol)), float(price))
+
+
+class Key:
+    """A key of one symbol over the session's live state, as a host holds it.
+
+    The live state starts at the beginning of the day (the quote holds the reference
+    price) and follows Session.replay(). field(id) reads a number (NaN for none),
+    text(id) the screen's text; register(series) adds a tick series, ticks(series)
+    reads it. Once its session is closed every use raises zustock.Error.
+    """
+
+    def __init__(self, session, symbol):
+        if not isinstance(session, Session):
+            raise TypeError(f"a Key needs a Session, not {type(session).__name__}")
+        self._day = session._day
+        self._index = self._day.resolve(session._symbol(symbol))
+        self.id = self._day.symbol_id(self._index)
+        self._day.add_key(self._index)
+
+    def __repr__(self):
+        return f"<zustock.Key {self.id}>"
+
+    @staticmethod
+    def _field(field):
+        if isinstance(field, bool) or not isinstance(field, (int, _np.integer)):
+            raise TypeError(f"a field is a Field id, not {type(field).__name__}")
+        return int(field)
+
+    def field(self, field):
+        """The field's number: prices in the symbol's units, ratios in percent, NaN for no value."""
+        return self._day.key_field(self._index, self._field(field))
+
+    def text(self, field):
+        """The field's display text, as a quote screen shows it."""
+        return self._day.key_text(self._index, self._field(field))
+
+    def register(self, series):
+        """Registers tick series `series`; returns its slot."""
+        return self._day.key_register(self._index, self._field(series))
+
+    def ticks(self, series=1):
+        """The records of a registered tick series: time of day, price, volume, total, bid, ask."""
+        raw = self._day.key_ticks(self._index, self._field(series))
+        frame = _pd.DataFrame({name: raw[name] for name in ("price", "volume", "total", "bid", "ask")})
+        frame.insert(0, "time", _pd.to_timedelta(_np.asarray(raw["time"], dtype="int64"), unit="s"))
+        return frame
