@@ -7,6 +7,7 @@
 
 #include "Calls.h"
 #include "MarketState.h"
+#include "wire/BarMinutes.h"
 #include "zustock/VQProxy.h"
 
 using vq::detail::Enter;
@@ -15,22 +16,6 @@ using vq::detail::State;
 namespace {
 
 constexpr long kDay = 86400;
-
-// Minutes of the engine's minute frequencies.
-struct FreqMinutes {
-  int freqType;
-  int minutes;
-};
-constexpr FreqMinutes kFreqMinutes[] = {
-    {2, 1}, {3, 5}, {4, 10}, {5, 15}, {6, 30}, {7, 60},
-    {23, 20}, {24, 3}, {25, 45}, {26, 90}, {27, 120}, {28, 180}, {29, 2}, {30, 135},
-};
-
-int MinutesOf(int ft) {
-  for (const FreqMinutes& row : kFreqMinutes)
-    if (row.freqType == ft) return row.minutes;
-  return 0;
-}
 
 long DayNumber(long yyyymmdd) {
   using namespace std::chrono;
@@ -105,7 +90,7 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
   std::lock_guard lock(State().mutex);
   vq::detail::SymbolState* s = State().FindHandle(h);
   if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
-  const long barSec = long(MinutesOf(ft)) * 60;
+  const long barSec = long(zustock::detail::BarMinutesOf(ft)) * 60;
   Section sections[4];
   const int n = SectionsOf(s->attr, sections);
   if (barSec == 0 || n == 0) return 0;

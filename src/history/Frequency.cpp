@@ -1,5 +1,6 @@
 // Conversion between the host's and the engine's frequency numbers, and
 // the bar length of the minute frequencies.
+#include "wire/BarMinutes.h"
 #include "zustock/StockKey.h"
 
 namespace {
@@ -24,10 +25,6 @@ constexpr int kToPublic[33] = {
     26,                                                   // 32
 };
 
-// Minutes per bar of public frequencies 0..24.
-constexpr int kMinutes[25] = {0, 0, 1, 5, 10, 15, 30, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              20, 3, 45, 90, 120, 180, 2, 135};
-
 }  // namespace
 
 FreqType CStockKey::beta_From(FrequencyType f) {
@@ -38,4 +35,8 @@ FrequencyType CStockKey::beta_From(FreqType ft) {
   return unsigned(ft) <= 32 ? FrequencyType(kToPublic[ft]) : FREQUENCY_NONE;
 }
 
-int CStockKey::TransformToMin(FrequencyType f) { return unsigned(f) <= 24 ? kMinutes[f] : 0; }
+// Public frequencies past 24 have no bar length of their own (26 converts
+// like 17, yet its bars are not counted in minutes).
+int CStockKey::TransformToMin(FrequencyType f) {
+  return unsigned(f) <= 24 ? zustock::detail::BarMinutesOf(kToEngine[f]) : 0;
+}

@@ -4,25 +4,26 @@
 #include <memory>
 
 #include "history/HistoryInternal.h"
+#include "wire/BarMinutes.h"
 #include "zustock/MergeBars.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
 namespace {
-// Bar lengths the engine serves, longest first, with their frequencies.
-constexpr int kBaseMinutes[][2] = {{60, 7}, {30, 6}, {15, 5}, {10, 4}, {5, 3}, {1, 2}};
+// The frequencies N-minute bars build from, longest bars first.
+constexpr int kBaseFreqs[] = {7, 6, 5, 4, 3, 2};
 }  // namespace
 
 int BaseFreqForMinutes(int n) {
-  for (const auto& [minutes, freq] : kBaseMinutes)
-    if (n % minutes == 0) return freq;
+  for (int freq : kBaseFreqs)
+    if (n % BarMinutesOf(freq) == 0) return freq;
   return 2;
 }
 
 int AmplificationForMinutes(int n) {
-  for (const auto& [minutes, freq] : kBaseMinutes)
-    if (n % minutes == 0) return n / minutes;
+  for (int freq : kBaseFreqs)
+    if (n % BarMinutesOf(freq) == 0) return n / BarMinutesOf(freq);
   return n;
 }
 
