@@ -3,6 +3,8 @@
 // the data set's margin schedule (info table 12), with the inputs it used.
 #include <strings.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +27,12 @@ const char kMarginHelp[] =
     "the margin of each order with the schedule row and the prices it used.\n"
     "  ORDER  [buy:|sell:]SYMBOL[/SYMBOL][:QTY][@PRICE]\n"
     "         a futures SYMBOL: the initial margin of QTY contracts (1 by default);\n"
-    "         FIRST/SECOND: the margin of QTY calendar spreads of two futures;\n"
+    "         FIRST/SECOND: the margin of QTY calendar spreads of two months\n"
+    "         of one futures product;\n"
     "         buy:/sell: and an option SYMBOL: the option order's margin, at the\n"
-    "         premium PRICE when given, else at the option's replayed price; a\n"
-    "         seller's margin is valued against the option's underlying.\n"
+    "         premium PRICE when given (a price on the series' tick ladder, as\n"
+    "         the price command reads it), else at the option's replayed price;\n"
+    "         a seller's margin is valued against the option's underlying.\n"
     "The schedule is the data set's info document of type 12 (info/12-*.xml).\n";
 
 namespace {
@@ -42,7 +46,8 @@ struct Order {
   std::string first, second;
   long qty = 1;
   bool hasPrice = false;
-  double price = 0;
+  int64_t micros = 0;  // the premium as given, in millionths
+  double price = 0;    // the premium on the option's price ladder
 };
 
 bool IsFutures(int type) {
@@ -60,11 +65,17 @@ bool ParseOrder(const std::string& text, Order& order, std::string& error) {
   order = Order{};
   order.text = text;
   std::string rest = text;
+  // One side at most: "buy:sell:" is no order, not a sell.
   for (const auto& [prefix, side] : {std::pair<const char*, int>{"buy:", 'B'}, {"sell:", 'S'}})
     if (strncasecmp(rest.c_str(), prefix, std::strlen(prefix)) == 0) {
       order.side = side;
       rest = rest.substr(std::strlen(prefix));
+      break;
     }
+  if (order.side && (strncasecmp(rest.c_str(), "buy:", 4) == 0 || strncasecmp(rest.c_str(), "sell:", 5) == 0)) {
+    error = "bad order '" + text + "' (one buy: or sell: at most)";
+    return false;
+  }
   const size_t at = rest.rfind('@');
   if (at != std::string::npos) {
     int64_t micros = 0;
@@ -73,7 +84,7 @@ bool ParseOrder(const std::string& text, Order& order, std::string& error) {
       return false;
     }
     order.hasPrice = true;
-    order.price = double(micros) / 1e6;
+    order.micros = micros;
     rest = rest.substr(0, at);
   }
   const size_t colon = rest.rfind(':');
@@ -115,13 +126,32 @@ const CStringArray* ScheduleRow(const CStockKey& key, size_t columns) {
 std::string Cell(const CStringArray* row, int column) { return row ? std::string(row->GetAt(column).GetString()) : "?"; }
 
 // Amounts and prices as the exchange writes them: no decimals unless needed.
-std::string Amount(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
+std::string Trimmed(std::string s) {
+  if (s.find('.') == std::string::npos) return s;
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
   return s;
+}
+
+std::string Amount(double v) {
+  const int n = std::snprintf(nullptr, 0, "%.2f", v);
+  std::string s(size_t(n > 0 ? n : 0), '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.2f", v);
+  return Trimmed(s);
+}
+
+// The margin of qty orders from the margin of one, to the cent in integers:
+// the product taken as a double loses the digits beyond 2^53 (a sell of
+// 100,000 contracts would print 5000000004195000320).
+std::string Total(double one, long qty) {
+  if (!(std::fabs(one) < 9e15)) return Amount(one * double(qty));
+  const __int128 cents = __int128(std::llround(one * 100)) * qty;
+  const __int128 whole = (cents < 0 ? -cents : cents) / 100;
+  const int rest = int((cents < 0 ? -cents : cents) % 100);
+  std::string digits;
+  for (__int128 w = whole; digits.empty() || w > 0; w /= 10) digits.insert(digits.begin(), char('0' + int(w % 10)));
+  if (cents < 0) digits.insert(digits.begin(), '-');
+  return Trimmed(digits + "." + char('0' + rest / 10) + char('0' + rest % 10));
 }
 
 // The terms of a futures row as the margin engine applies them: the rate
@@ -165,14 +195,31 @@ int Margin(const Context& ctx, const Args& args) {
   // Kinds follow the symbols' types, checked before anything is replayed.
   for (Order& order : orders) {
     const int type = data.symbols[size_t(FindSymbol(data, order.first, error))].replay.attr.m_nSymbolType;
+    const BaseAttr& first = data.symbols[size_t(FindSymbol(data, order.first, error))].replay.attr;
     if (order.kind == Kind::Spread) {
-      const int second = data.symbols[size_t(FindSymbol(data, order.second, error))].replay.attr.m_nSymbolType;
-      if (!IsFutures(type) || !IsFutures(second)) return ctx.Fail("a spread '" + order.text + "' takes two futures");
+      const BaseAttr& second = data.symbols[size_t(FindSymbol(data, order.second, error))].replay.attr;
+      if (!IsFutures(type) || !IsFutures(second.m_nSymbolType))
+        return ctx.Fail("a spread '" + order.text + "' takes two futures");
+      // A calendar spread: two months of one product.
+      if (strncmp(first.m_szProductCode, second.m_szProductCode, sizeof first.m_szProductCode) != 0)
+        return ctx.Fail("a spread '" + order.text + "' takes two months of one product");
+      if (FindSymbol(data, order.first, error) == FindSymbol(data, order.second, error))
+        return ctx.Fail("a spread '" + order.text + "' takes two different months");
       continue;
     }
     if (IsOption(type)) {
       if (!order.side) return ctx.Fail("an option order '" + order.text + "' needs buy: or sell:");
       order.kind = Kind::Option;
+      // The premium is read as the price command reads a price of the symbol.
+      const int decimals = first.m_nDecimal;
+      int32_t scaled = 0;
+      const std::string given = order.text.substr(order.text.rfind('@') + 1);
+      if (order.hasPrice && !HasAtMostDecimals(order.micros, decimals))
+        return ctx.Fail("price " + given + " in order '" + order.text + "' has more decimals than " + order.first +
+                        " (" + std::to_string(decimals) + ")");
+      if (order.hasPrice && !MicrosToScaled(order.micros, decimals, scaled))
+        return ctx.Fail("price " + given + " in order '" + order.text + "' is above the largest price of " +
+                        order.first + " (" + LargestScaledText(decimals) + ")");
     } else if (!IsFutures(type)) {
       return ctx.Fail(order.first + " is neither a futures nor an option symbol");
     } else if (order.hasPrice) {
@@ -185,35 +232,51 @@ int Margin(const Context& ctx, const Args& args) {
   auto keyOf = [&](const std::string& id) -> CStockKey& {
     return session.Key(int(std::find(symbols.begin(), symbols.end(), FindSymbol(data, id, error)) - symbols.begin()));
   };
+  // A premium must be a price of the option's tick ladder.
+  for (Order& order : orders) {
+    if (order.kind != Kind::Option || !order.hasPrice) continue;
+    const CStockKey& key = keyOf(order.first);
+    int32_t scaled = 0;
+    MicrosToScaled(order.micros, key.GetDecimalPt(), scaled);
+    const long a = key.CheckUpperPrice(scaled), b = key.CheckLowerPrice(scaled);
+    if (a != scaled || b != scaled) {
+      CString below, above;
+      key.GetPriceString(std::min(a, b), below);
+      key.GetPriceString(std::max(a, b), above);
+      return ctx.Fail("price " + order.text.substr(order.text.rfind('@') + 1) + " in order '" + order.text +
+                      "' is not on the tick ladder of " + order.first + " (" + below.str() + " or " + above.str() +
+                      ")");
+    }
+    order.price = double(scaled) / std::pow(10.0, key.GetDecimalPt());
+  }
 
   std::string out;
   for (const Order& order : orders) {
     CStockKey& key = keyOf(order.first);
-    const double qty = double(order.qty);
     std::string line;
     double margin = -1.0;
     if (order.kind == Kind::Futures) {
-      margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(&key, false, qty);
-      line = Id(key) + " x" + std::to_string(order.qty) + " futures: margin " + Amount(margin) + "  (" +
+      margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(&key, false, 1);
+      line = Id(key) + " x" + std::to_string(order.qty) + " futures: margin " + Total(margin, order.qty) + "  (" +
              FuturesTerms(key, 5, "initial margin per contract") + "; price " + Price(key) + ")";
     } else if (order.kind == Kind::Spread) {
       CStockKey& second = keyOf(order.second);
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(&key, order.first.c_str(), order.second.c_str(), true,
-                                                                qty);
-      line = Id(key) + "/" + Id(second) + " x" + std::to_string(order.qty) + " spread: margin " + Amount(margin) +
+                                                                1);
+      line = Id(key) + "/" + Id(second) + " x" + std::to_string(order.qty) + " spread: margin " + Total(margin, order.qty) +
              "  (" + FuturesTerms(key, 7, "margin per spread") + "; legs " + Price(key) + " / " + Price(second) + ")";
     } else {
       const JT_BS side = order.side == 'B' ? JT_BS_BUY : JT_BS_SELL;
       const double premium = order.hasPrice ? order.price : CGuaranteeCalcEngine::GetFitPrice(&key, side);
       const CStockKey* underlying = key.GetRelatedStockKey();
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(
-          &key, underlying, JT_OFFSET_OPEN, side, order.hasPrice ? JT_PT_GIVEN : JT_PT_MARKET, qty, premium);
+          &key, underlying, JT_OFFSET_OPEN, side, order.hasPrice ? JT_PT_GIVEN : JT_PT_MARKET, 1, premium);
       const CStringArray* row = ScheduleRow(key, 10);
       CString kind, strike;
       key.GetExtAttrField(3, "V4", kind);
       key.GetExtAttrField(3, "V3", strike);
       line = std::string(side == JT_BS_BUY ? "buy " : "sell ") + Id(key) + " x" + std::to_string(order.qty) + " @ " +
-             Amount(premium) + (order.hasPrice ? "" : " (replayed)") + ": margin " + Amount(margin) +
+             Amount(premium) + (order.hasPrice ? "" : " (replayed)") + ": margin " + Total(margin, order.qty) +
              "  (multiplier " + Cell(row, 2);
       if (side == JT_BS_SELL)
         line += ", A " + Cell(row, 5) + ", B " + Cell(row, 6) + "; strike " + strike.str() +

@@ -105,7 +105,7 @@ TEST_F(MarginTest, OptionOrdersAtTheReplayedPrices) {
       {"sell:TXO202108C18500.TF", "sell TXO202108C18500.TF x1", 'C', "18500", 1, true, 0},   // far out: B
       {"sell:TXO202108P16000.TF:4", "sell TXO202108P16000.TF x4", 'P', "16000", 4, true, 0},
       {"buy:TXO202108C17200.TF:3", "buy TXO202108C17200.TF x3", 'C', "17200", 3, false, 0},
-      {"buy:TXO202108P17200.TF@88.5", "buy TXO202108P17200.TF x1", 'P', "17200", 1, false, 88.5},
+      {"buy:TXO202108P17200.TF@88", "buy TXO202108P17200.TF x1", 'P', "17200", 1, false, 88},
   };
   std::vector<std::string> args = {"margin", "--at", "10:00:00"};
   for (const auto& c : cases) args.push_back(c.order);
@@ -127,28 +127,55 @@ TEST_F(MarginTest, OptionOrdersAtTheReplayedPrices) {
 }
 
 TEST_F(MarginTest, BadOrdersGiveOneLineAndStatusTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"margin"},
-      {"margin", "TX202108.TF:0"},
-      {"margin", "TX202108.TF:x"},
-      {"margin", "TX202108.TF@17000"},
-      {"margin", "TXO202108C17200.TF"},
-      {"margin", "buy:TXO202108C17200.TF@-1"},
-      {"margin", "0050.TW"},
-      {"margin", "NOPE.TF"},
-      {"margin", "TX202108.TF/"},
-      {"margin", "TX202108.TF/TXO202108C17200.TF"},
-      {"margin", "--at", "24:00:01", "TX202108.TF"},
-      {"margin", "--speed", "2", "TX202108.TF"},
+  const struct {
+    std::vector<std::string> args;
+    std::string says;  // part of the line, where it matters which refusal it is
+  } cases[] = {
+      {{"margin"}, ""},
+      {{"margin", "TX202108.TF:0"}, ""},
+      {{"margin", "TX202108.TF:x"}, ""},
+      {{"margin", "TX202108.TF@17000"}, ""},
+      {{"margin", "TXO202108C17200.TF"}, ""},
+      {{"margin", "buy:TXO202108C17200.TF@-1"}, ""},
+      {{"margin", "0050.TW"}, ""},
+      {{"margin", "NOPE.TF"}, ""},
+      {{"margin", "TX202108.TF/"}, ""},
+      {{"margin", "TX202108.TF/TXO202108C17200.TF"}, ""},
+      {{"margin", "--at", "24:00:01", "TX202108.TF"}, ""},
+      {{"margin", "--speed", "2", "TX202108.TF"}, ""},
+      // Two sides are no order (the second one is not taken).
+      {{"margin", "buy:sell:TXO202108C17200.TF"}, "one buy: or sell: at most"},
+      {{"margin", "sell:BUY:TXO202108C17200.TF"}, "one buy: or sell: at most"},
+      // A calendar spread is two months of one product.
+      {{"margin", "MTX202108.TF/TX202108.TF"}, "two months of one product"},
+      {{"margin", "TX202108.TF/TX202108.TF"}, "two different months"},
+      // Premiums are read as the price command reads a price of the series.
+      {{"margin", "buy:TXO202108C17200.TF@0.123"}, "has more decimals than TXO202108C17200.TF (1)"},
+      {{"margin", "buy:TXO202108C17200.TF@999999999999.999999"}, "has more decimals"},
+      {{"margin", "buy:TXO202108C17200.TF@999999999999"}, "is above the largest price of TXO202108C17200.TF"},
+      {{"margin", "buy:TXO202108C17200.TF@17.3"}, "is not on the tick ladder of TXO202108C17200.TF (17.0 or 17.5)"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.back());
-    const zutest::RunResult r = RunZustock(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const zutest::RunResult r = RunZustock(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.err.rfind("zustock: ", 0), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+// Totals are exact integers, also where a double of the product would not
+// be: the largest premium on the ladder times 100,000 contracts.
+TEST_F(MarginTest, LargeTotalsPrintedExactly) {
+  const zutest::RunResult r =
+      RunZustock({"margin", "--at", "10:00:00", "buy:TXO202108C17200.TF:100000@214748360", "TX202108.TF:100000"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("buy TXO202108C17200.TF x100000 @ 214748360: margin 1073741800000000  (multiplier 50)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("TX202108.TF x100000 futures: margin 18400000000  ("), std::string::npos) << r.out;
 }
 
 }  // namespace
