@@ -9,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <cstring>
@@ -209,99 +210,136 @@ class Day {
     return out;
   }
 
-  // The symbol's trade series as its key holds it, one array per column.
-  py::dict Ticks(const std::string& id, int at) {
-    const int index = Resolve(id);
-    const SymbolEntry& entry = data_.symbols[size_t(index)];
+  struct TickColumns {
     std::vector<int32_t> date, time;
     std::vector<double> price, volume, total, bid, ask;
+  };
+  // The symbol's trade series up to `at` as its key holds it.
+  void CollectTicks(int index, int at, TickColumns& out) {
+    const SymbolEntry& entry = data_.symbols[size_t(index)];
     std::string mismatch;
     Run({index}, at, [&](Session& session) {
       const CStockKey& key = session.Key(0);
       const int tick = vq::kReplayTradeTickId;
-      const int count = key.GetTickCurrentIndex(tick);
+      const size_t count = size_t(std::max(key.GetTickCurrentIndex(tick), 0));
       const double scale = PowerOfTen(key.GetDecimalPt());
-      for (auto* v : {&price, &bid, &ask, &volume, &total}) v->reserve(size_t(std::max(count, 0)));
-      date.reserve(size_t(std::max(count, 0)));
-      time.reserve(size_t(std::max(count, 0)));
+      for (auto* v : {&out.price, &out.bid, &out.ask, &out.volume, &out.total}) v->reserve(count);
+      out.date.reserve(count);
+      out.time.reserve(count);
       // The tick records carry the time of day; the calendar date is that
       // of the trade the replay appended as the record.
       size_t event = 0;
-      for (int i = 0; i < count; ++i) {
+      for (size_t i = 0; i < count; ++i) {
         while (event < entry.replay.events.size() && !entry.replay.events[event].trade) ++event;
-        const long t = key.GetTickField(tick, i, FIELD_TICK_TIME);
+        const long t = key.GetTickField(tick, int(i), FIELD_TICK_TIME);
         if (event >= entry.replay.events.size() || entry.replay.events[event].time != t) {
           mismatch = entry.Id() + ": tick " + std::to_string(i + 1) + " is no trade of the data set";
           return;
         }
-        date.push_back(entry.replay.events[event++].date);
-        time.push_back(int32_t(t));
-        price.push_back(Scaled(key.GetTickField(tick, i, FIELD_LAST_PRICE), scale));
-        volume.push_back(Scaled(key.GetTickField(tick, i, FIELD_TICK_VOLUME), 1));
-        total.push_back(Scaled(key.GetTickField(tick, i, FIELD_VOLUME), 1));
-        bid.push_back(BookPrice(key.GetTickField(tick, i, FIELD_BEST_BID_PRICE), scale));
-        ask.push_back(BookPrice(key.GetTickField(tick, i, FIELD_BEST_ASK_PRICE), scale));
+        out.date.push_back(entry.replay.events[event++].date);
+        out.time.push_back(int32_t(t));
+        out.price.push_back(Scaled(key.GetTickField(tick, int(i), FIELD_LAST_PRICE), scale));
+        out.volume.push_back(Scaled(key.GetTickField(tick, int(i), FIELD_TICK_VOLUME), 1));
+        out.total.push_back(Scaled(key.GetTickField(tick, int(i), FIELD_VOLUME), 1));
+        out.bid.push_back(BookPrice(key.GetTickField(tick, int(i), FIELD_BEST_BID_PRICE), scale));
+        out.ask.push_back(BookPrice(key.GetTickField(tick, int(i), FIELD_BEST_ASK_PRICE), scale));
       }
     });
     if (!mismatch.empty()) throw Error(mismatch);
+  }
+
+  py::dict Ticks(const std::string& id, int at) {
+    const int index = Resolve(id);
+    TickColumns t;
+    CollectTicks(index, at, t);
     py::dict out;
-    out["trading_date"] = int(entry.replay.tradingDate);
-    out["date"] = Adopt(std::move(date));
-    out["time"] = Adopt(std::move(time));
-    out["price"] = Adopt(std::move(price));
-    out["volume"] = Adopt(std::move(volume));
-    out["total"] = Adopt(std::move(total));
-    out["bid"] = Adopt(std::move(bid));
-    out["ask"] = Adopt(std::move(ask));
+    out["trading_date"] = int(data_.symbols[size_t(index)].replay.tradingDate);
+    out["date"] = Adopt(std::move(t.date));
+    out["time"] = Adopt(std::move(t.time));
+    out["price"] = Adopt(std::move(t.price));
+    out["volume"] = Adopt(std::move(t.volume));
+    out["total"] = Adopt(std::move(t.total));
+    out["bid"] = Adopt(std::move(t.bid));
+    out["ask"] = Adopt(std::move(t.ask));
     return out;
   }
 
+  struct BarColumns {
+    std::vector<int32_t> tradeDate, date, clock;
+    std::vector<double> open, high, low, close, volume;
+  };
   // The key's N-minute bars of the whole day, from the engine's minute
   // bars ("engine") or the key's own minute series of the trades ("ticks").
-  py::dict Bars(const std::string& id, int minutes, const std::string& source) {
+  void CollectBars(int index, int minutes, const std::string& source, BarColumns& out) {
     if (!IsBarLength(minutes))
       throw Error("bad bar length " + std::to_string(minutes) +
                   " (1, 2, 3, 5, 10, 15, 20, 30, 45, 60, 90, 120, 135 or 180)");
     if (source != "engine" && source != "ticks") throw Error("unknown source '" + source + "' (engine or ticks)");
-    const int index = Resolve(id);
     std::vector<ZUHistData> bars;
     std::string error;
-    std::vector<std::pair<long, long>> sections;
     int decimals = 0;
     Run({index}, -1, [&](Session& session) {
       CStockKey& key = session.Key(0);
       Args args;
       args.options["--source"] = source;
       decimals = key.GetDecimalPt();
-      if (!BuildSourceBars(args, key, minutes, bars, error)) return;
-      sections = DaySections(key, long(data_.symbols[size_t(index)].replay.tradingDate));
+      BuildSourceBars(args, key, minutes, bars, error);
     });
     if (!error.empty()) throw Error(data_.symbols[size_t(index)].Id() + ": " + error);
     const double scale = PowerOfTen(decimals);
     const size_t n = bars.size();
-    std::vector<int32_t> tradeDate(n), date(n), clock(n);
-    std::vector<double> open(n), high(n), low(n), close(n), volume(n);
+    for (auto* v : {&out.tradeDate, &out.date, &out.clock}) v->resize(n);
+    for (auto* v : {&out.open, &out.high, &out.low, &out.close, &out.volume}) v->resize(n);
     for (size_t i = 0; i < n; ++i) {
       const ZUHistData& b = bars[i];
-      tradeDate[i] = b.m_nTradeDate;
-      date[i] = b.m_nDate;
-      clock[i] = b.m_nTime / 10000 * 3600 + b.m_nTime / 100 % 100 * 60 + b.m_nTime % 100;
-      open[i] = Scaled(b.m_nOpen, scale);
-      high[i] = Scaled(b.m_nHigh, scale);
-      low[i] = Scaled(b.m_nLow, scale);
-      close[i] = Scaled(b.m_nClose, scale);
-      volume[i] = b.m_dVolume;
+      out.tradeDate[i] = b.m_nTradeDate;
+      out.date[i] = b.m_nDate;
+      out.clock[i] = b.m_nTime / 10000 * 3600 + b.m_nTime / 100 % 100 * 60 + b.m_nTime % 100;
+      out.open[i] = Scaled(b.m_nOpen, scale);
+      out.high[i] = Scaled(b.m_nHigh, scale);
+      out.low[i] = Scaled(b.m_nLow, scale);
+      out.close[i] = Scaled(b.m_nClose, scale);
+      out.volume[i] = b.m_dVolume;
     }
+  }
+
+  py::dict Bars(const std::string& id, int minutes, const std::string& source) {
+    BarColumns b;
+    CollectBars(Resolve(id), minutes, source, b);
     py::dict out;
-    out["trading_date"] = Adopt(std::move(tradeDate));
-    out["date"] = Adopt(std::move(date));
-    out["time"] = Adopt(std::move(clock));
-    out["open"] = Adopt(std::move(open));
-    out["high"] = Adopt(std::move(high));
-    out["low"] = Adopt(std::move(low));
-    out["close"] = Adopt(std::move(close));
-    out["volume"] = Adopt(std::move(volume));
+    out["trading_date"] = Adopt(std::move(b.tradeDate));
+    out["date"] = Adopt(std::move(b.date));
+    out["time"] = Adopt(std::move(b.clock));
+    out["open"] = Adopt(std::move(b.open));
+    out["high"] = Adopt(std::move(b.high));
+    out["low"] = Adopt(std::move(b.low));
+    out["close"] = Adopt(std::move(b.close));
+    out["volume"] = Adopt(std::move(b.volume));
     return out;
+  }
+
+  // For the benchmarks: seconds of each of `repeats` runs of the C++ part
+  // of ticks(symbol) ("ticks") or bars(symbol, minutes) ("bars") alone,
+  // and its number of rows.
+  std::pair<std::vector<double>, size_t> NativeSeconds(const std::string& what, const std::string& id, int minutes,
+                                                       int repeats) {
+    const int index = Resolve(id);
+    std::vector<double> seconds;
+    size_t rows = 0;
+    for (int r = 0; r < repeats; ++r) {
+      const auto begin = std::chrono::steady_clock::now();
+      if (what == "ticks") {
+        TickColumns t;
+        CollectTicks(index, -1, t);
+        rows = t.time.size();
+      } else {
+        BarColumns b;
+        CollectBars(index, minutes, "engine", b);
+        rows = b.clock.size();
+      }
+      seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    return {seconds, rows};
   }
 
   // Position of a time of day on the trading day's clock.
@@ -375,6 +413,12 @@ class Day {
   }
   // Before a session of its own: the holder's session ends (the engine is
   // reset under it) and is rebuilt when next used.
+
+ public:
+  // The engine for a session of the caller's own (the engine lock held).
+  static void ReleaseEngine() { TakeEngine(); }
+
+ private:
   static void TakeEngine() {
     if (Holder()) Holder()->session.reset();
     Holder() = nullptr;
@@ -733,6 +777,8 @@ PYBIND11_MODULE(_zustock, m) {
       .def("ticks", &Day::Ticks, py::arg("symbol"), py::arg("at"))
       .def("bars", &Day::Bars, py::arg("symbol"), py::arg("minutes"), py::arg("source"))
       .def("resolve", &Day::Resolve, py::arg("symbol"))
+      .def("native_seconds", &Day::NativeSeconds, py::arg("what"), py::arg("symbol"), py::arg("minutes"),
+           py::arg("repeats"))
       .def("symbol_id", [](const Day& d, int i) { return d.Data().symbols.at(size_t(i)).Id(); })
       .def("add_key", &Day::AddKey, py::arg("symbol"))
       .def("key_field", &Day::KeyField, py::arg("symbol"), py::arg("field"))
@@ -752,6 +798,21 @@ PYBIND11_MODULE(_zustock, m) {
     for (const Column& c : DefaultColumns()) out.emplace_back(c.title, int(c.field));
     return out;
   });
+  // The program's command line run in process: (status, output, error).
+  m.def("run_program", [](const std::vector<std::string>& argv) {
+    std::string out, err;
+    int status;
+    {
+      py::gil_scoped_release unlocked;
+      std::lock_guard<std::mutex> engine(EngineLock());
+      Day::ReleaseEngine();
+      std::vector<const char*> args = {"zustock"};
+      for (const std::string& a : argv) args.push_back(a.c_str());
+      status = RunProgram(int(args.size()), args.data(),
+                          Output{[&](const std::string& s) { out += s; }, [&](const std::string& s) { err += s; }});
+    }
+    return py::make_tuple(status, out, err);
+  }, py::arg("args"));
   m.def("parse_clock", [](const std::string& text) { return ParseClock(text); });
   m.def("format_clock", [](int seconds) {
     if (seconds < 0 || seconds >= 86400) throw Error("time of day out of range: " + std::to_string(seconds));
