@@ -21,14 +21,14 @@
 
 #include "Cells.h"
 #include "Chain.h"
-#include "Commands.h"
 #include "CommandTypes.h"
-#include "zustock/dataset/Text.h"
+#include "Commands.h"
 #include "DayBars.h"
 #include "TickBars.h"
 #include "vqproxy/Replay.h"
 #include "zustock/dataset/DataSet.h"
 #include "zustock/dataset/Session.h"
+#include "zustock/dataset/Text.h"
 #include "zustock/zuStock.h"
 
 namespace py = pybind11;

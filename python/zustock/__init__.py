@@ -99,15 +99,40 @@ def _trading_date(date):
     raise TypeError(f"date must be a date, 'YYYY-MM-DD' or YYYYMMDD, not {type(date).__name__}")
 
 
+def _days(dates):
+    """Calendar dates YYYYMMDD as numpy days."""
+    dates = _np.asarray(dates, dtype="int64")
+    months = (dates // 10000 - 1970) * 12 + dates // 100 % 100 - 1
+    return months.astype("datetime64[M]").astype("datetime64[D]") + (dates % 100 - 1)
+
+
 def _timestamps(dates, seconds):
-    """Calendar dates YYYYMMDD and seconds after midnight as Asia/Taipei timestamps."""
-    days = _pd.to_datetime(_np.asarray(dates).astype("int64").astype(str), format="%Y%m%d")
-    stamps = days + _pd.to_timedelta(_np.asarray(seconds, dtype="int64"), unit="s")
-    return _pd.DatetimeIndex(stamps).tz_localize(TIMEZONE).rename("time")
+    """Calendar dates YYYYMMDD and seconds after midnight as Asia/Taipei timestamps.
+
+    Local times become UTC by the zone's offset of each day; a day on which the offset
+    changes is localized time by time (tz_localize, slower).
+    """
+    day = _days(dates)
+    local = day.astype("datetime64[ns]") + _np.asarray(seconds, dtype="int64").astype("timedelta64[s]")
+    if not len(day):
+        return _pd.DatetimeIndex(local).tz_localize(TIMEZONE).rename("time")
+    # Rows come in runs of one date: one offset per run.
+    starts = _np.concatenate(([0], _np.flatnonzero(day[1:] != day[:-1]) + 1))
+    days = day[starts]
+    where = _np.repeat(_np.arange(len(starts)), _np.diff(_np.append(starts, len(day))))
+    first = _pd.DatetimeIndex(days).tz_localize(TIMEZONE, ambiguous="NaT", nonexistent="NaT")
+    last = _pd.DatetimeIndex(days + _np.timedelta64(86399, "s")).tz_localize(TIMEZONE, ambiguous="NaT",
+                                                                             nonexistent="NaT")
+    start = _np.asarray(first.tz_localize(None).asi8) - _np.asarray(first.tz_convert("UTC").tz_localize(None).asi8)
+    end = _np.asarray(last.tz_localize(None).asi8) - _np.asarray(last.tz_convert("UTC").tz_localize(None).asi8)
+    if first.isna().any() or last.isna().any() or (start != end).any():
+        return _pd.DatetimeIndex(local).tz_localize(TIMEZONE).rename("time")
+    utc = local.astype("int64") - start[where]
+    return _pd.DatetimeIndex(utc.astype("datetime64[ns]")).tz_localize("UTC").tz_convert(TIMEZONE).rename("time")
 
 
 def _dates(values):
-    return _pd.to_datetime(_np.asarray(values).astype("int64").astype(str), format="%Y%m%d").date
+    return _pd.DatetimeIndex(_days(values)).date
 
 
 class Session:
