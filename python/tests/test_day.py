@@ -108,7 +108,7 @@ def test_bars_between_start_and_end(day):
 def test_timestamps_follow_the_zone_on_every_day():
     # Taipei kept summer time from 1979-07-01 to 09-30: those days take the zone's own offset.
     dates = [19790630, 19790701, 19790701, 19790930, 19791001, 20210723, 20210724, 20210726]
-    seconds = [82800, 3600, 7200, 82800, 3600, 54000, 0, 31500]
+    seconds = [82800, 3600, 7200, 36000, 3600, 54000, 0, 31500]
     naive = pd.to_datetime([str(d) for d in dates]) + pd.to_timedelta(seconds, unit="s")
     expected = pd.DatetimeIndex(naive).tz_localize(zustock.TIMEZONE)
     assert list(zustock._timestamps(dates, seconds)) == list(expected)
