@@ -4,13 +4,15 @@
 #include "CommandTypes.h"
 #include "zustock/dataset/Text.h"
 #include "DayBars.h"
+#include "Format.h"
 #include "TickBars.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
 const char kBarsHelp[] =
-    "usage: zustock bars [--data DIR] [--freq N] [--source engine|ticks] [--from HH:MM:SS] [--to HH:MM:SS] SYMBOL\n"
+    "usage: zustock bars [--data DIR] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME]\n"
+    "                   [--format text|csv|json] SYMBOL\n"
     "Replays the day and prints the N-minute bars (1 by default; N one of 1, 2, 3,\n"
     "5, 10, 15, 20, 30, 45, 60, 90, 120, 135, 180) that the symbol's key builds\n"
     "from the engine's one-minute bars, merged along the day's traded sections:\n"
@@ -54,6 +56,8 @@ bool OpenDay(const Context& ctx, const Args& args, DataSet& data, Session& sessi
 int Bars(const Context& ctx, const Args& args) {
   std::string error;
   int minutes = 1, from = -1, to = -1;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   if (!ParseBarLength(args, 1, minutes, error) || !TimeOption(args, "--from", -1, from, error) ||
       !TimeOption(args, "--to", -1, to, error))
     return ctx.Fail(error);
@@ -72,17 +76,26 @@ int Bars(const Context& ctx, const Args& args) {
     return std::string(text.GetString());
   };
   std::string out = "trade date  date      time      open      high       low     close    volume\n";
+  Records records;
+  records.names = {"trade_date", "date", "time", "open", "high", "low", "close", "volume"};
   for (const ZUHistData& b : bars) {
     const int t = b.m_nTime / 10000 * 3600 + b.m_nTime / 100 % 100 * 60 + b.m_nTime % 100;
     if (from >= 0 && replay.Position(t) < replay.Position(from)) continue;
     if (to >= 0 && replay.Position(t) > replay.Position(to)) continue;
+    if (format != Format::Text) {
+      records.rows.push_back({DateValue(b.m_nTradeDate), DateValue(b.m_nDate), TimeValue(t),
+                              NumberOfDisplay(price(b.m_nOpen)), NumberOfDisplay(price(b.m_nHigh)),
+                              NumberOfDisplay(price(b.m_nLow)), NumberOfDisplay(price(b.m_nClose)),
+                              NumberValue(long(b.m_dVolume))});
+      continue;
+    }
     char line[160];
     std::snprintf(line, sizeof line, "%-10d  %-8d  %s  %8s  %8s  %8s  %8s  %8.0f\n", int(b.m_nTradeDate),
                   int(b.m_nDate), FormatClock(t).c_str(), price(b.m_nOpen).c_str(), price(b.m_nHigh).c_str(),
                   price(b.m_nLow).c_str(), price(b.m_nClose).c_str(), b.m_dVolume);
     out += line;
   }
-  ctx.output.out(out);
+  ctx.output.out(format == Format::Text ? out : FormatRecords(format, records));
   return 0;
 }
 

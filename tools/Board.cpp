@@ -1,12 +1,13 @@
 // zustock board: the quote board after replaying the day.
 #include "Cells.h"
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
 std::string BoardHelp() {
-  return "usage: zustock board [--data DIR] [--at HH:MM[:SS]] [--fields LIST] [SYMBOL...]\n"
+  return "usage: zustock board [--data DIR] [--at HH:MM[:SS]] [--fields LIST] [--format text|csv|json] [SYMBOL...]\n"
          "Replays the trading day up to --at (the end of the day by default) and prints\n"
          "one row per symbol (the default board's symbols when none is named), one\n"
          "column per field, each cell the key's display text.\n"
@@ -20,6 +21,8 @@ int Board(const Context& ctx, const Args& args) {
   std::string error;
   std::vector<Column> columns = DefaultColumns();
   int at = -1;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   if (args.options.count("--fields") && !ParseColumns(args.options.at("--fields"), columns, error)) return ctx.Fail(error);
   if (!TimeOption(args, "--at", -1, at, error)) return ctx.Fail(error);
   DataSet data;
@@ -34,7 +37,7 @@ int Board(const Context& ctx, const Args& args) {
   session.Replay().CatchUp(at);
   std::vector<std::vector<std::string>> rows;
   for (int i = 0; i < session.KeyCount(); ++i) rows.push_back(RowCells(session.Key(i), columns));
-  ctx.output.out(FormatTable(columns, rows));
+  ctx.output.out(FormatCells(format, columns, rows));
   return 0;
 }
 

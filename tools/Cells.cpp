@@ -12,12 +12,13 @@ struct Named {
   const char* name;
   Field field;
   bool alignLeft;
+  CellKind kind = CellKind::Number;
 };
 
 // Names a field list may use; the first twelve are the default board.
 constexpr Named kNames[] = {
-    {"id", FIELD_ID, true},
-    {"name", FIELD_NAME, true},
+    {"id", FIELD_ID, true, CellKind::Text},
+    {"name", FIELD_NAME, true, CellKind::Text},
     {"last", FIELD_LAST_PRICE, false},
     {"change", FIELD_CHANGE, false},
     {"change%", FIELD_CHANGE_RATIO, false},
@@ -27,12 +28,12 @@ constexpr Named kNames[] = {
     {"open", FIELD_OPEN, false},
     {"high", FIELD_HIGH, false},
     {"low", FIELD_LOW, false},
-    {"time", FIELD_TICK_TIME, false},
+    {"time", FIELD_TICK_TIME, false, CellKind::Time},
     {"ref", FIELD_REF_PRICE, false},
     {"tickvol", FIELD_TICK_VOLUME, false},
     {"bidvol", FIELD_BEST_BID_VOLUME, false},
     {"askvol", FIELD_BEST_ASK_VOLUME, false},
-    {"date", FIELD_TRADE_TIME, false},
+    {"date", FIELD_TRADE_TIME, false, CellKind::Date},
 };
 constexpr int kDefaultCount = 12;
 
@@ -43,7 +44,7 @@ std::string Text(const CString& s) { return std::string(s.GetString(), size_t(s.
 const std::vector<Column>& DefaultColumns() {
   static const std::vector<Column> columns = [] {
     std::vector<Column> out;
-    for (int i = 0; i < kDefaultCount; ++i) out.push_back({kNames[i].name, kNames[i].field, kNames[i].alignLeft});
+    for (int i = 0; i < kDefaultCount; ++i) out.push_back({kNames[i].name, kNames[i].field, kNames[i].alignLeft, kNames[i].kind});
     return out;
   }();
   return columns;
@@ -65,7 +66,7 @@ bool ParseColumns(const std::string& list, std::vector<Column>& out, std::string
   while (std::getline(in, item, ',')) {
     const auto named = std::find_if(std::begin(kNames), std::end(kNames), [&](const Named& n) { return item == n.name; });
     if (named != std::end(kNames)) {
-      out.push_back({named->name, named->field, named->alignLeft});
+      out.push_back({named->name, named->field, named->alignLeft, named->kind});
       continue;
     }
     char* end = nullptr;

@@ -8,10 +8,14 @@
 
 namespace zustock::tool {
 
+// How a cell's display text reads in --format csv/json.
+enum class CellKind { Number, Text, Time, Date };
+
 struct Column {
   std::string title;
   Field field;
   bool alignLeft;   // texts left, numbers right
+  CellKind kind = CellKind::Number;
 };
 
 // The board's columns by default.

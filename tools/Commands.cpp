@@ -104,6 +104,8 @@ const char kUsage[] =
     "                                                  the key's N-minute bars\n"
     "  chart  [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
     "                                                  candlestick chart of those bars (SVG)\n"
+    "--format text|csv|json on board, replay, ticks, bars, chain, margin and info\n"
+    "prints the table for other programs (see the README).\n"
     "TIME is HH:MM or HH:MM:SS on the trading day's clock. An option's value\n"
     "follows it or '=' (--at=10:00); an option is given at most once; after\n"
     "'--' every argument is a SYMBOL (or the command's other operands). A\n"
@@ -126,14 +128,14 @@ std::string Fixed() {
 
 const std::map<std::string, CommandSpec>& Commands() {
   static const std::map<std::string, CommandSpec> commands = {
-      {"board", {&Board, {"--data", "--at", "--fields"}, &BoardHelp}},
-      {"replay", {&Replay, {"--data", "--speed", "--from", "--to"}, &Fixed<kReplayHelp>}},
-      {"ticks", {&Ticks, {"--data", "--at", "--last"}, &Fixed<kTicksHelp>}},
+      {"board", {&Board, {"--data", "--at", "--fields", "--format"}, &BoardHelp}},
+      {"replay", {&Replay, {"--data", "--speed", "--from", "--to", "--format"}, &Fixed<kReplayHelp>}},
+      {"ticks", {&Ticks, {"--data", "--at", "--last", "--format"}, &Fixed<kTicksHelp>}},
       {"price", {&Price, {"--data", "--symbol", "--steps"}, &Fixed<kPriceHelp>}},
-      {"info", {&Info, {"--data"}, &Fixed<kInfoHelp>}},
-      {"chain", {&Chain, {"--data", "--at", "--strikes"}, &Fixed<kChainHelp>}},
-      {"margin", {&Margin, {"--data", "--at"}, &Fixed<kMarginHelp>}},
-      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to"}, &Fixed<kBarsHelp>}},
+      {"info", {&Info, {"--data", "--format"}, &Fixed<kInfoHelp>}},
+      {"chain", {&Chain, {"--data", "--at", "--strikes", "--format"}, &Fixed<kChainHelp>}},
+      {"margin", {&Margin, {"--data", "--at", "--format"}, &Fixed<kMarginHelp>}},
+      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to", "--format"}, &Fixed<kBarsHelp>}},
       {"chart", {&Chart, {"--data", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},
   };
   return commands;

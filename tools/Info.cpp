@@ -2,12 +2,13 @@
 #include <cstdio>
 
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
 const char kInfoHelp[] =
-    "usage: zustock info [--data DIR] [SYMBOL...]\n"
+    "usage: zustock info [--data DIR] [--format text|csv|json] [SYMBOL...]\n"
     "Sets a key up for each symbol (all when none is named) and prints its\n"
     "attributes and ids.\n";
 
@@ -32,10 +33,33 @@ std::string KeyLine(const CStockKey& key) {
   return line + "\n";
 }
 
+// The key's line as values; the sections as "08:45-13:45 15:00-05:00".
+std::vector<Value> KeyValues(const CStockKey& key) {
+  CString id, shortId, name, currency;
+  key.GetID(id, 0);
+  key.GetID(shortId, 1);
+  key.GetName(name);
+  key.GetCurrency(currency);
+  std::string sections;
+  for (int i = 0; i < 4; ++i) {
+    const long v = key.GetDefaultTradeTime(i);
+    if (v <= 0) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld-%02ld:%02ld", v / 1000000 % 100, v / 10000 % 100, v / 100 % 100,
+                  v % 100);
+    sections += (sections.empty() ? "" : " ") + std::string(text);
+  }
+  return {TextValue(id.str()), TextValue(shortId.str()), TextValue(name.str()), NumberValue(key.GetExchID()),
+          NumberValue(key.GetSymbolType()), NumberValue(key.GetDecimalPt()), NumberValue(key.GetSpreadType()),
+          TextValue(currency.str()), sections.empty() ? NullValue() : TextValue(sections)};
+}
+
 }  // namespace
 
 int Info(const Context& ctx, const Args& args) {
   std::string error;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   DataSet data;
   if (!LoadData(args, ctx.argv0, data, error)) return ctx.Fail(error);
   std::vector<int> symbols;
@@ -45,8 +69,16 @@ int Info(const Context& ctx, const Args& args) {
   Session session;
   if (!session.Open(data, symbols, error)) return ctx.Fail(error);
   std::string out;
-  for (int i = 0; i < session.KeyCount(); ++i) out += KeyLine(session.Key(i));
-  ctx.output.out(out);
+  Records records;
+  records.names = {"id", "short_id", "name", "exchange", "symbol_type", "decimals", "spread_type", "currency",
+                   "sections"};
+  for (int i = 0; i < session.KeyCount(); ++i) {
+    if (format == Format::Text)
+      out += KeyLine(session.Key(i));
+    else
+      records.rows.push_back(KeyValues(session.Key(i)));
+  }
+  ctx.output.out(format == Format::Text ? out : FormatRecords(format, records));
   return 0;
 }
 

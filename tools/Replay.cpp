@@ -6,19 +6,22 @@
 
 #include "Cells.h"
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
 const char kReplayHelp[] =
-    "usage: zustock replay [--data DIR] [--speed X] [--from HH:MM[:SS]] [--to HH:MM[:SS]] SYMBOL...\n"
+    "usage: zustock replay [--data DIR] [--speed X] [--from TIME] [--to TIME] [--format text|csv|json] SYMBOL...\n"
     "Plays the day of the named symbols through the engine's notifications and\n"
     "prints each update as it happens: the time, the trade or book display, and\n"
     "the board cells that changed. Updates before --from are applied silently.\n"
     "  --speed X  the recorded pace times X (2 = twice as fast), from 0.01 to\n"
     "             1000000; 0, the default, as fast as possible. The hours when\n"
-    "             none of the symbols trades (05:00 to 08:45) are not waited for.\n";
+    "             none of the symbols trades (05:00 to 08:45) are not waited for.\n"
+    "--format csv gives one line per update, json one object per line: the\n"
+    "update (trade or book) and the symbol's quote after it.\n";
 
 namespace {
 
@@ -63,6 +66,8 @@ int Replay(const Context& ctx, const Args& args) {
   std::string error;
   int from = -1, to = -1;
   double speed = 0;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   if (!TimeOption(args, "--from", -1, from, error) || !TimeOption(args, "--to", -1, to, error)) return ctx.Fail(error);
   if (args.options.count("--speed")) {
     const std::string& text = args.options.at("--speed");
@@ -91,7 +96,32 @@ int Replay(const Context& ctx, const Args& args) {
   const std::vector<Column>& columns = DefaultColumns();
   std::vector<std::vector<std::string>> shown;
   for (int i = 0; i < session.KeyCount(); ++i) shown.push_back(RowCells(session.Key(i), columns));
+  const std::vector<std::string> names = {"trade_date", "date", "time", "symbol", "event", "trade_price",
+                                         "trade_volume", "bid", "bid_volume", "ask", "ask_volume", "last", "change",
+                                         "change_pct", "day_volume", "open", "high", "low"};
+  // Indexes of those quote cells among the board's columns.
+  const size_t quoteCells[] = {2, 3, 4, 5, 8, 9, 10};
+  ctx.output.out(StreamHeader(format, names));
+  auto machine = [&](int i, const vq::ReplayEvent& e) {
+    const SymbolEntry& entry = data.symbols[size_t(symbols[size_t(i)])];
+    auto price = [&](int32_t p) {
+      if (p == vq::kReplayNoValue || p <= 0) return NullValue();
+      CString text;
+      session.Key(i).GetPriceString(p, text);
+      return NumberOfDisplay(text.str());
+    };
+    auto lots = [](int32_t v) { return v == vq::kReplayNoValue ? NullValue() : NumberValue(v); };
+    std::vector<Value> row = {DateValue(entry.replay.tradingDate), DateValue(e.date), TimeValue(e.time),
+                              TextValue(entry.Id()), TextValue(e.trade ? "trade" : "book"),
+                              e.trade ? price(e.price) : NullValue(), e.trade ? NumberValue(e.volume) : NullValue(),
+                              e.book ? price(e.bid[0]) : NullValue(), e.book ? lots(e.bidVolume[0]) : NullValue(),
+                              e.book ? price(e.ask[0]) : NullValue(), e.book ? lots(e.askVolume[0]) : NullValue()};
+    const std::vector<std::string> now = RowCells(session.Key(i), columns);
+    for (size_t c : quoteCells) row.push_back(CellValue(columns[c].kind, now[c]));
+    ctx.output.out(StreamRow(format, names, row));
+  };
   auto printed = [&](int i, const vq::ReplayEvent& e) {
+    if (format != Format::Text) return machine(i, e);
     std::string line = FormatClock(e.time) + "  " + data.symbols[size_t(symbols[size_t(i)])].Id();
     auto price = [&](int32_t p) {
       if (p == vq::kReplayNoValue || p <= 0) return std::string("--");

@@ -53,6 +53,8 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
       {{"board", "--at", "10:00", "--at=11:00"}, "zustock: --at given more than once\n"},
       {{"board", "--data=DATA", "--data", "DATA"}, "zustock: --data given more than once\n"},
       {{"board", "NOPE"}, "zustock: unknown symbol NOPE\n"},
+      {{"board", "--format", "xml"}, "zustock: bad format 'xml' for --format (text, csv or json)\n"},
+      {{"price", "--format=csv"}, "zustock: unknown option --format=csv\n"},
       // After "--" an option's name is an operand.
       {{"board", "--", "--at"}, "zustock: unknown symbol --at\n"},
       {{"replay"}, "zustock: replay needs at least one SYMBOL\n"},
