@@ -8,6 +8,7 @@
 #include "Calls.h"
 #include "MarketState.h"
 #include "wire/BarMinutes.h"
+#include "wire/TradeSection.h"
 #include "zustock/VQProxy.h"
 
 using vq::detail::Enter;
@@ -33,10 +34,8 @@ int SectionsOf(const BaseAttr& attr, Section (&out)[4]) {
   for (int i = 0; i < 4; ++i) {
     const long v = attr.m_anTradeTime[i];
     if (v < 1) break;
-    const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
-    long end = (v / 100 % 100 * 60 + v % 100) * 60;
-    if (end < start) end += kDay;
-    out[n++] = {start, end};
+    const zustock::detail::SectionSeconds s = zustock::detail::DecodeSection(v);
+    out[n++] = {s.start, s.end};
   }
   return n;
 }

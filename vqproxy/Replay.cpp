@@ -14,6 +14,7 @@
 #include "ReplayHistory.h"
 #include "vqproxy/Market.h"
 #include "wire/Decimal.h"
+#include "wire/TradeSection.h"
 
 namespace vq {
 namespace {
@@ -130,7 +131,7 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   for (int i = 0; i < 4; ++i) {
     const int32_t v = symbol.attr.m_anTradeTime[i];
     if (v < 1) continue;
-    const int start = v / 1000000 * 3600 + v / 10000 % 100 * 60;
+    const int start = int(zustock::detail::SectionStartSecond(v));
     if (firstStart < 0) firstStart = start;
     lastStart = start;
   }

@@ -4,6 +4,7 @@
 
 #include "vqproxy/Market.h"
 #include "wire/Decimal.h"
+#include "wire/TradeSection.h"
 
 namespace vq::detail {
 namespace {
@@ -37,9 +38,9 @@ void HistoryBuilder::Init(const BaseAttr& attr, int32_t tradingDate, bool withTi
   for (int i = 0; i < 4; ++i) {
     const int32_t v = attr.m_anTradeTime[i];
     if (v < 1) continue;
-    const int start = v / 1000000 * 60 + v / 10000 % 100, stop = v % 10000 / 100 * 60 + v % 100;
-    sectionStart_[sections_] = start;
-    sectionEnd_[sections_] = stop < start ? stop + 1440 : stop;
+    const zustock::detail::SectionSeconds s = zustock::detail::DecodeSection(v);
+    sectionStart_[sections_] = int(s.start / 60);
+    sectionEnd_[sections_] = int(s.end / 60);
     ++sections_;
   }
 }

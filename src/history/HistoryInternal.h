@@ -16,8 +16,6 @@ using SectionRanges = std::vector<std::pair<long, long>>;
 
 // Seconds of day of an HHMMSS time, the seconds dropped.
 constexpr long MinuteSecondsOf(long hhmmss) { return (hhmmss / 10000 * 60 + hhmmss / 100 % 100) * 60; }
-// Seconds of day of an HHMM value.
-constexpr long SecondsOfHhmm(long hhmm) { return (hhmm / 100 * 60 + hhmm % 100) * 60; }
 
 // The section holding the bar time: the first range holding t, else the
 // first holding t + 86400 (a time after midnight of a night section);

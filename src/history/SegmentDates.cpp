@@ -4,6 +4,7 @@
 
 #include "engine/DataCheck.h"
 #include "history/HistoryInternal.h"
+#include "wire/TradeSection.h"
 #include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
@@ -46,7 +47,8 @@ long DateOfDays(long days) {
 namespace {
 
 using zustock::detail::LocalDateOf;
-using zustock::detail::SecondsOfHhmm;
+using zustock::detail::SectionEndSecond;
+using zustock::detail::SectionStartSecond;
 
 // The local date of a quote field holding seconds since 1970; NO_VALUE
 // when the field or the date is not valid.
@@ -66,16 +68,16 @@ struct SegmentBounds {
 SegmentBounds BoundsOf(const CStockKey& key) {
   SegmentBounds b{};
   const long first = key.GetDefaultTradeTime(0);
-  b.s0 = SecondsOfHhmm(first / 10000);
-  b.e0 = SecondsOfHhmm(first % 10000);
+  b.s0 = SectionStartSecond(first);
+  b.e0 = SectionEndSecond(first);
   b.firstCrossesMidnight = b.e0 < b.s0;
   if (b.firstCrossesMidnight) b.e0 += 86400;
   const long second = key.GetDefaultTradeTime(1);
   if (second == -1) {
     b.s1 = b.e1 = b.e0;
   } else {
-    b.s1 = SecondsOfHhmm(second / 10000);
-    b.e1 = SecondsOfHhmm(second % 10000);
+    b.s1 = SectionStartSecond(second);
+    b.e1 = SectionEndSecond(second);
   }
   return b;
 }

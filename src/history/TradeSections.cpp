@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "wire/RecordReaders.h"
+#include "wire/TradeSection.h"
 #include "history/HistoryInternal.h"
 #include "zustock/StockKey.h"
 
@@ -51,11 +52,9 @@ SectionRanges RangesOfSections(const long (&sections)[4]) {
   for (int i = 0; i < 4; ++i) {
     const long v = sections[i];
     if (v < 1) break;
-    const long start = SecondsOfHhmm(v / 10000);
-    long end = SecondsOfHhmm(v % 10000);
     // A section given as crossing midnight (15000500) ends on the next
     // calendar day; left as it is, no time of day would fall inside it.
-    if (end < start) end += 86400;
+    const auto [start, end] = DecodeSection(v);
     if (i > 0 && ranges.back().second == start + 86400)
       ranges.back().second = end + 86400;
     else

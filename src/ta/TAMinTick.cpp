@@ -8,6 +8,7 @@
 
 #include "TAInternal.h"
 #include "engine/DataCheck.h"
+#include "wire/TradeSection.h"
 #include "zustock/Codes.h"
 #include "zustock/TAStockKey.h"
 #include "zustock/platform/Time.h"
@@ -30,9 +31,7 @@ int zustock::detail::MergeSections(const long (&values)[4], long barSec, int& se
   for (int i = 0; i < 4; ++i) {
     const long v = values[i];
     if (v < 1) break;
-    const long start = (v / 1000000 * 60 + v / 10000 % 100) * 60;
-    long end = (v / 100 % 100 * 60 + v % 100) * 60;
-    if (end < start) end += kDaySeconds;  // crosses midnight
+    const auto [start, end] = DecodeSection(v);  // an end past a day crosses midnight
     if (sections > 0 && prevEnd == start) {
       ends[sections - 1] = end;
     } else if (sections > 0 && prevEnd == start + kDaySeconds) {
