@@ -76,12 +76,13 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
       error = id + ": the key could not be set up";
       return false;
     }
-    // A derivative follows the symbol its engine relation names. Set up
-    // after the trade series, so that the companion holds the quote (and
-    // the newest trade it carries) without a second copy of the series.
+    // A derivative follows the symbol its engine relation names. Its
+    // companion holds the quote (and the newest trade it carries) and only
+    // the series read through it: the many series of one underlying hold
+    // no copies of its trades.
     CString related;
     if (!key->GetRelatedStockKey() && key->GetRelationID(related)) {
-      if (!key->SetupOtherStockKey(related, 1, "zustock")) {
+      if (!key->SetupOtherStockKey(related, 1, "zustock", CompanionTicks::OnRead)) {
         error = id + ": the key of its underlying " + related.str() + " could not be set up";
         return false;
       }

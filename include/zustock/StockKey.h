@@ -27,6 +27,12 @@ struct HistDailyTAData;
 // defined beside the library's sources, not installed.
 struct CStockKeyTestAccess;
 
+// Which tick series a companion key registers (CStockKey::SetupOtherStockKey).
+enum class CompanionTicks : int32_t {
+  Registered = 0,  // every series its owner registers
+  OnRead = 1,      // only the series read through it
+};
+
 class ZUSTOCK_API CStockKey : public CStockAttr {
   DECLARE_DYNCREATE(CStockKey)
 
@@ -64,7 +70,15 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // Replaces the companion by a new key set up for `id` (Setup with
   // addQuote and appID); the key owns and deletes it. `id` equal to this
   // key's own id → 1 and no companion. 1/0; a failed companion is deleted.
-  int SetupOtherStockKey(const char* id, int addQuote, const char* appID);
+  // A companion holds its quote (which carries the newest trade) and the
+  // tick series registered on it: with CompanionTicks::Registered every
+  // series this key registers (AddTickID) is registered on the companion
+  // too; with CompanionTicks::OnRead only those read through the companion
+  // (GetTickCurrentIndex of an option without the slot, IsTickUpdated, the
+  // inner-value and ratio-volume series), so that the derivatives of one
+  // underlying hold no copies of its series that nothing reads.
+  int SetupOtherStockKey(const char* id, int addQuote, const char* appID,
+                         CompanionTicks ticks = CompanionTicks::Registered);
   // Undoes every registration in a fixed order; harmless when repeated.
   void Release();
   // Copies another key's attributes, records and buffers into this fresh
@@ -710,6 +724,7 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   mutable int32_t m_nDepthCount;
   CStockKey* m_pOtherKey;                 // the companion key, owned
   int32_t m_bCloseMonthKey;
+  CompanionTicks m_companionTicks;        // which series the companion registers
 
   // Minute data.
   std::map<FreqType, MinTick_K> m_mapMinTickK;

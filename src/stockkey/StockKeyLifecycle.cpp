@@ -21,6 +21,7 @@ CStockKey::CStockKey()
       m_nDepthCount(0),
       m_pOtherKey(nullptr),
       m_bCloseMonthKey(0),
+      m_companionTicks(CompanionTicks::Registered),
       m_nMinTickTickPos(0),
       m_nMinTickCount(0),
       m_pMinTickBuf(nullptr),
@@ -105,11 +106,12 @@ int CStockKey::SetupFixPage(const char* id, const char* appID) {
   return 1;
 }
 
-int CStockKey::SetupOtherStockKey(const char* id, int addQuote, const char* appID) {
+int CStockKey::SetupOtherStockKey(const char* id, int addQuote, const char* appID, CompanionTicks ticks) {
   if (!id) return 0;
   if (std::strncmp(id, m_baseAttr.m_szID, sizeof(m_baseAttr.m_szID)) == 0) return 1;
   delete m_pOtherKey;
   m_pOtherKey = nullptr;
+  m_companionTicks = ticks;
   auto* other = new (std::nothrow) CStockKey;
   if (!other) return 0;
   if (!other->Setup(id, addQuote, nullptr, appID, 1, false)) {
@@ -159,6 +161,7 @@ void CStockKey::Release() {
 
   delete m_pOtherKey;
   m_pOtherKey = nullptr;
+  m_companionTicks = CompanionTicks::Registered;
   // The close-month mark goes with the companion it describes: a key set up
   // again without a read id must not treat a later companion's
   // notifications as its own.

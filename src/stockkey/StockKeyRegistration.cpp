@@ -67,7 +67,7 @@ int CStockKey::GetTickIndexInBaseAttr(int tickId, int bAdd) const {
 }
 
 int CStockKey::AddTickID(int tickId) {
-  if (m_pOtherKey) m_pOtherKey->AddTickID(tickId);
+  if (m_pOtherKey && m_companionTicks == CompanionTicks::Registered) m_pOtherKey->AddTickID(tickId);
   if (!m_hSymbol || tickId == 0) return -1;
   const int slot = GetTickIndexInBaseAttr(tickId, 0);
   if (slot < 0) return -1;

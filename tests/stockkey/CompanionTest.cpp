@@ -118,3 +118,37 @@ TEST_F(CompanionTest, TickRegistrationReachesTheCompanionToo) {
 }
 
 }  // namespace
+
+// Which series a companion registers: every one its owner registers, or
+// only those read through it. A lookup on the owner registers its own
+// series again and must not pull the underlying's into the companion.
+TEST_F(CompanionTest, CompanionRegistersTheSeriesOfItsMode) {
+  market().AddSymbol(MakeAttr("TXO.TF", 9, {{1, 1, 20, false}, {3, 1, 20, false}}));
+  market().AddSymbol(MakeAttr("TX.TF", 5, {{1, 1, 20, false}}));
+  const struct {
+    CompanionTicks ticks;
+    int registeredWithOwner;  // the companion's tick 1 after the owner's AddTickID and lookups
+  } cases[] = {{CompanionTicks::Registered, 1}, {CompanionTicks::OnRead, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.ticks));
+    CStockKey key;
+    ASSERT_EQ(key.Setup("TXO.TF"), 1);
+    ASSERT_EQ(key.SetupOtherStockKey("TX.TF", 1, "", c.ticks), 1);
+    CStockKey* companion = key.GetRelatedStockKey();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(key.AddTickID(1), 0);
+    EXPECT_EQ(key.GetTickCurrentIndex(1), 0);
+    EXPECT_EQ(key.IsTickUpdated(3), 0);  // the companion has no slot for 3
+    EXPECT_EQ(companion->IsTickIDAdded(1), c.registeredWithOwner);
+    // Reading the underlying's trades through the companion registers them.
+    EXPECT_EQ(key.IsInnerValueTickUpdated(), 0);
+    EXPECT_EQ(companion->IsTickIDAdded(1), 1);
+  }
+  // A companion set up again, or by Setup, follows its owner's series.
+  CStockKey key;
+  ASSERT_EQ(key.Setup("TXO.TF"), 1);
+  ASSERT_EQ(key.SetupOtherStockKey("TX.TF", 1, "", CompanionTicks::OnRead), 1);
+  ASSERT_EQ(key.SetupOtherStockKey("TX.TF", 1, ""), 1);
+  EXPECT_EQ(key.AddTickID(1), 0);
+  EXPECT_EQ(key.GetRelatedStockKey()->IsTickIDAdded(1), 1);
+}

@@ -12,6 +12,7 @@
 
 #include "zustock/dataset/Session.h"
 #include "ToolFixture.h"
+#include "vqproxy/Replay.h"
 #include "zustock/OptCalcEngine.h"
 
 namespace {
@@ -107,6 +108,13 @@ TEST_F(ChainTest, PutCallParityOfTheoreticalPrices) {
   zustock::dataset::Session session;
   ASSERT_TRUE(session.Open(data, symbols, error)) << error;
   session.Replay().CatchUp(11 * 3600);
+  // The companions hold the underlying's quote, not a copy of its trades each.
+  for (int i = 0; i < 6; ++i) {
+    const CStockKey* underlying = session.Key(i).GetRelatedStockKey();
+    ASSERT_NE(underlying, nullptr);
+    EXPECT_EQ(underlying->IsTickIDAdded(vq::kReplayTradeTickId), 0);
+    EXPECT_TRUE(underlying->IsQuoteValid());
+  }
   const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, 110000);
   for (int i = 0; i < 6; i += 2) {
     const double K = 16800 + 400 * (i / 2);
