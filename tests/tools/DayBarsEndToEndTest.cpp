@@ -6,10 +6,11 @@
 // HH:MM. Each session (night 15:00-05:00 over midnight, day 08:45-13:45)
 // has one-minute bars from its first to its last traded minute; a minute
 // without trades carries the previous close with volume 0. N-minute bars
-// group the minutes N at a time from the session's first minute; a bar
-// takes the time and calendar date of its first minute, the open of its
-// first trade, the close of its last, the extremes and the summed volume;
-// the session's last bar may hold fewer than N minutes.
+// group the minutes N at a time from the session's start (15:00, 08:45,
+// where TX and MTX also first trade); a bar takes the time and calendar
+// date of that grid start, the open of its first trade, the close of its
+// last, the extremes and the summed volume; the session's last bar may hold
+// fewer than N minutes.
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "CommandTypes.h"
@@ -159,6 +161,41 @@ TEST_F(DayBarsEndToEndTest, BarsOfBothSessionsMatchTheTrades) {
         ASSERT_EQ(b.m_dVolume, double(w.volume));
       }
     }
+  }
+}
+
+// The bars of a series that first trades late in a session start on the
+// same grid as those of one that trades from the start; none is invented
+// before the first trade, and no minute is lost.
+TEST_F(DayBarsEndToEndTest, SeriesShareTheSessionGrid) {
+  for (int n : {5, 15, 60}) {
+    SCOPED_TRACE(n);
+    std::string error;
+    std::vector<ZUHistData> futures, option, minutes;
+    Open("TX202108.TF");
+    ASSERT_TRUE(BuildDayBars(Key(), n, futures, error)) << error;
+    Open("TXO202108C17200.TF");
+    ASSERT_TRUE(BuildDayBars(Key(), n, option, error)) << error;
+    ASSERT_TRUE(BuildDayBars(Key(), 1, minutes, error)) << error;
+    std::set<std::pair<int, int>> starts;
+    for (const ZUHistData& b : futures) starts.insert({b.m_nDate, b.m_nTime});
+    double volume = 0, minuteVolume = 0;
+    for (const ZUHistData& b : option) {
+      EXPECT_TRUE(starts.count({b.m_nDate, b.m_nTime})) << b.m_nDate << " " << b.m_nTime;
+      volume += b.m_dVolume;
+    }
+    for (const ZUHistData& b : minutes) minuteVolume += b.m_dVolume;
+    EXPECT_EQ(volume, minuteVolume);
+    // The option first trades at 15:16 and, in the day session, at 09:01:
+    // each section's first bar is the one holding that minute.
+    ASSERT_FALSE(option.empty());
+    EXPECT_EQ(option.front().m_nTime, 150000 + (16 / n * n) * 100);
+    EXPECT_EQ(option.front().m_nOpen, minutes.front().m_nOpen);
+    EXPECT_GT(option.front().m_dVolume, 0);
+    const auto day = std::find_if(option.begin(), option.end(), [](const ZUHistData& b) { return b.m_nDate == 20210726; });
+    ASSERT_NE(day, option.end());
+    const int dayMinute = 45 + (16 / n * n);  // 08:45 + the grid step holding 09:01
+    EXPECT_EQ(day->m_nTime, (8 + dayMinute / 60) * 10000 + dayMinute % 60 * 100);
   }
 }
 

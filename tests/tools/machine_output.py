@@ -73,7 +73,7 @@ def pandas_check(name, text, columns, numeric, dates):
 
 # bars: every column of the text form, the dates made ISO.
 BARS = ["trade_date", "date", "time", "open", "high", "low", "close", "volume"]
-for args in (["--freq", "60", "TX202108"], ["--freq", "5", "TXO202108C17200"]):
+for args in (["TX202108"], ["--freq", "60", "TX202108"], ["--freq", "5", "TXO202108C17200"]):
     text = run("bars", *args).splitlines()[1:]
     out = run("bars", "--format", "csv", *args)
     rows = csv_rows(out, BARS)
