@@ -6,14 +6,12 @@
 
 #include "Calls.h"
 #include "MarketState.h"
+#include "wire/QuoteBatch.h"
 
 using vq::detail::Enter;
 using vq::detail::State;
 
 namespace {
-
-constexpr size_t kEntryIdWidth = 19;
-constexpr size_t kEntryHead = kEntryIdWidth + sizeof(QuoteAttr);  // 127
 
 std::string Text(const char* s) { return s ? s : ""; }
 
@@ -60,18 +58,16 @@ int VQGetQuote(uint8_t* buffer, int size, int count, const char*) {
   std::lock_guard lock(State().mutex);
   size_t at = 0;
   for (int k = 0; k < count; ++k) {
-    if (at + kEntryHead > size_t(size)) return 0;
-    QuoteAttr qa;
-    std::memcpy(&qa, buffer + at + kEntryIdWidth, sizeof qa);
+    if (at + zustock::detail::BatchEntrySize(0) > size_t(size)) return 0;
+    uint8_t* entry = buffer + at;
+    const QuoteAttr qa = zustock::detail::BatchAttr(entry);
     const size_t len = size_t(vq::detail::QuoteLength(qa));
-    if (at + kEntryHead + len > size_t(size)) return 0;
-    const char* id = reinterpret_cast<const char*>(buffer + at);
-    std::string name(id, strnlen(id, kEntryIdWidth));
-    name.erase(name.find_last_not_of(' ') + 1);
+    if (at + zustock::detail::BatchEntrySize(len) > size_t(size)) return 0;
+    const std::string name(zustock::detail::BatchId(entry));
     auto s = State().symbols.find(name);
     if (!name.empty() && s != State().symbols.end() && s->second.listed)
-      vq::detail::FillQuote(s->second, buffer + at + kEntryHead, qa, nullptr);
-    at += kEntryHead + len;
+      vq::detail::FillQuote(s->second, zustock::detail::BatchRecord(entry), qa, nullptr);
+    at += zustock::detail::BatchEntrySize(len);
   }
   return 1;
 }

@@ -6,16 +6,10 @@
 #include <set>
 #include <utility>
 
+#include "wire/QuoteBatch.h"
 #include "zustock/StockkeyPoolMgr.h"
 
 namespace {
-
-// One entry of the batched quote read: the id in 19 bytes, the QuoteAttr
-// the engine fills the record by, then the record.
-constexpr size_t kEntryIdWidth = 19;
-constexpr size_t kEntryAttrAt = kEntryIdWidth;
-constexpr size_t kEntryRecordAt = kEntryAttrAt + sizeof(QuoteAttr);  // 127
-static_assert(kEntryRecordAt == 127);
 
 std::string_view ViewOf(const CString& s) { return std::string_view(s.GetString(), size_t(s.GetLength())); }
 
@@ -212,7 +206,7 @@ bool CStockkeyPoolMgr::UpdatePoolStockKeys(const CString& ids, bool keep) {
     if (!key) continue;
     Made m{id, key, {}, 0};
     m.len = std::max(0, key->GetQuoteAttrAndLength(&m.qa, nullptr));
-    bufferSize += kEntryRecordAt + size_t(m.len);
+    bufferSize += zustock::detail::BatchEntrySize(size_t(m.len));
     made.push_back(std::move(m));
   }
   delete[] records;
@@ -228,18 +222,16 @@ bool CStockkeyPoolMgr::UpdatePoolStockKeys(const CString& ids, bool keep) {
   }
   size_t at = 0;
   for (const Made& m : made) {
-    std::memcpy(buffer.data() + at, m.id.GetString(), std::min<size_t>(size_t(m.id.GetLength()), kEntryIdWidth));
-    std::memcpy(buffer.data() + at + kEntryAttrAt, &m.qa, sizeof m.qa);
-    at += kEntryRecordAt + size_t(m.len);
+    zustock::detail::WriteBatchHead(buffer.data() + at, ViewOf(m.id), m.qa);
+    at += zustock::detail::BatchEntrySize(size_t(m.len));
   }
   if (!VQGetQuote(buffer.data(), int(bufferSize), int(made.size()), m_strAppID)) return false;
 
   at = 0;
   for (Made& m : made) {
-    const uint8_t* record = buffer.data() + at + kEntryRecordAt;
-    QuoteAttr qa;
-    std::memcpy(&qa, buffer.data() + at + kEntryAttrAt, sizeof qa);
-    at += kEntryRecordAt + size_t(m.len);
+    const uint8_t* record = zustock::detail::BatchRecord(buffer.data() + at);
+    QuoteAttr qa = zustock::detail::BatchAttr(buffer.data() + at);
+    at += zustock::detail::BatchEntrySize(size_t(m.len));
     if (m.len > 0) {
       const KeyGuide& g = m.key->GetQuoteMember();
       const bool handOver = g.m_nQuoteLen == 0 || g.m_nQuoteLen < m.len;
