@@ -53,12 +53,14 @@ for target in build/fuzz/fuzz/*_fuzz; do
   echo "-- $name"
   # Seeds from fuzz/corpus/<target>/ when there are some; new inputs go to a
   # scratch folder, never into the tree. A crash leaves its reproducer as
-  # build/fuzz/artifacts/<target>-crash-<sha1>.
+  # build/fuzz/artifacts/<target>-crash-<sha1>. No input may make one
+  # allocation of more than 256 MB: sizes come from what was read, not from
+  # a count the input names.
   seeds=fuzz/corpus/$name
   scratch=build/fuzz/corpus/$name
   mkdir -p "$scratch"
   [ -d "$seeds" ] || seeds=
-  if "$target" -max_total_time="${ZUSTOCK_FUZZ_SECONDS:-15}" -rss_limit_mb=4096 \
+  if "$target" -max_total_time="${ZUSTOCK_FUZZ_SECONDS:-15}" -rss_limit_mb=4096 -malloc_limit_mb=256 \
     -artifact_prefix="$artifacts/$name-" "$scratch" $seeds >"$log" 2>&1; then
     tail -n 1 "$log"
   else

@@ -2,6 +2,7 @@
 // brought up to date. Record k (0-based) of slot i lies at m_pData +
 // k * size; every byte from record m_nCurIndex to the capacity is zero.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -66,6 +67,22 @@ bool FitRequest(VQTickRequest& request, long long capacity, int size) {
   if (room <= 0) return false;
   if (request.m_nCount > room) request.m_nCount = int32_t(room);
   return true;
+}
+
+// Records a read may reach past the engine's last reported count (or the
+// records held) before the engine is asked whether it holds them: a
+// notification names its range itself, and one naming records the engine
+// never had must not size a buffer.
+constexpr long long kReadAhead = 1000;
+
+// Whether the engine holds record `index` (1-based) of the series.
+bool EngineHoldsRecord(VQHANDLE symbol, int16_t tickId, long long index, int size, const char* appID) {
+  if (index < 1 || index > INT32_MAX || size <= 0) return false;
+  thread_local std::vector<uint8_t> probe;
+  probe.assign(size_t(size), 0);
+  VQTickRequest request{tickId, int32_t(index), 1, int16_t(size)};
+  return VQGetSymbolTick(symbol, probe.data(), &request, appID) != 0 && request.m_nCount == 1 &&
+         request.m_nFirst == index && request.m_nTickSize == size;
 }
 
 // Grows a slot's buffer to `capacity` bytes with records [0, cur) kept and
@@ -140,9 +157,25 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
   long long extent = std::max<long long>(1LL * request.m_nFirst + request.m_nCount - 1, total);
   if (m_baseAttr.m_anTickExtent[i] == 0 && count != 0) extent = count;
   if (extent < 0) extent = 0;
+  const int cur = desc.m_nCurIndex;
+  // A range past what the engine reported and the key holds is read only
+  // as far as the engine holds it; the extent then follows its answer.
+  const long long known = std::max<long long>({total, cur, 0});
+  const long long askedEnd = 1LL * request.m_nFirst + request.m_nCount - 1;
+  const bool cut = extent > known + kReadAhead &&
+                   !EngineHoldsRecord(m_hSymbol, int16_t(t), askedEnd, size, m_strAppID);
+  if (cut) {
+    const long long limit = known + kReadAhead;
+    if (request.m_nFirst > limit) return 0;
+    request.m_nCount = int32_t(std::min<long long>(request.m_nCount, limit - request.m_nFirst + 1));
+    extent = std::min(extent, limit);
+  }
+  // After a cut read, the records the engine delivered.
+  const auto keepDelivered = [&] {
+    if (cut) extent = std::min(extent, std::max<long long>(1LL * request.m_nFirst + request.m_nCount - 1, known));
+  };
   const long long needed = TickBlockCapacity(extent, size);
   if (needed < 0) return 0;
-  const int cur = desc.m_nCurIndex;
 
   if (tick.m_nCapacity != 0 && tick.m_nCapacity >= needed) {
     int r = 0;
@@ -157,6 +190,7 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
     if (fitted) r = VQGetSymbolTick(m_hSymbol, tick.m_pData + (request.m_nFirst - 1LL) * size, &request, m_strAppID);
     // A refused read leaves the records and the descriptor as they were.
     if (r == 0) return 0;
+    keepDelivered();
     const long long first = request.m_nFirst;
     const long long end = first + request.m_nCount - 1;  // last record read, 1-based
     const long long reread = std::min<long long>(overlap, request.m_nCount);
@@ -189,6 +223,7 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
       DeleteRecordBuffer(fresh);
       return 0;
     }
+    keepDelivered();
   }
   const long long first = request.m_nFirst;
   const long long end = first + request.m_nCount - 1;

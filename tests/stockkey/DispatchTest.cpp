@@ -219,6 +219,34 @@ TEST_F(DispatchTest, Code6FetchesTheNamedRange) {
   EXPECT_EQ(key.m_keyGuide.m_nQuoteChanged, 0);  // cleared first
 }
 
+TEST_F(DispatchTest, Code6RangeBeyondTheEngineSizesNothingByItself) {
+  // The engine holds records 1..5 of tick id 5 (the key 1..2); a
+  // notification may name any range: the key reads what the engine holds
+  // and sizes its buffer from that, never from the range named.
+  Feed(5, 3, 3);
+  const struct {
+    int start, count;
+  } cases[] = {
+      {3, 200000000},          // a huge count
+      {1, 2147483647},         // the largest count
+      {2147483000, 2147483000},  // a start far past the engine's records
+      {1003, 1000},            // a start just past the look-ahead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    Notify(6, notify::Tick("2330.TW", 5, c.start, c.count));
+    EXPECT_EQ(key.GetTickCurrentIndex(5), 5);
+    EXPECT_LE(key.m_keyGuide.m_aTick[1].m_nCapacity, 2000 * kTickSize);
+    EXPECT_EQ(key.GetTickField(5, 4, FIELD_LAST_PRICE), 105);
+  }
+  // Records the engine does hold are read however far they reach past its
+  // last reported count.
+  Feed(5, 6, 2495);
+  EXPECT_EQ(Notify(6, notify::Tick("2330.TW", 5, 3, 2498)), 1);
+  EXPECT_EQ(key.GetTickCurrentIndex(5), 2500);
+  EXPECT_EQ(key.GetTickField(5, 2499, FIELD_LAST_PRICE), 2600);
+}
+
 TEST_F(DispatchTest, Code6NamesTheSeriesSymbolCaseSensitively) {
   // The key takes the notification (ids match ignoring case), but the range
   // read is for the symbol spelled exactly as the key's.
