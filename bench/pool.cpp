@@ -119,6 +119,7 @@ void FanOut(benchmark::State& state, unsigned code) {
   const int n = int(state.range(0));
   CStockkeyPoolMgr pool;
   pool.Init("bench");
+  pool.SetKeyFanOut(true);
   pool.UpdatePoolStockKeys(TheWorld().List(n), false);
   const auto records = Records(n);
   size_t k = 0;

@@ -69,6 +69,8 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
   // Every key of the day from one pool, set up in one batch; each one's
   // quote is the day's quote before its first change (the reference price).
   pool_.Init("zustock");
+  // Notifications reach the keys through the pool alone.
+  pool_.SetKeyFanOut(true);
   pool_.AddPoolStockKeys(list.c_str(), false);
   for (const std::string& id : ids_) {
     CStockKey* key = pool_.GetPoolStockKey(id.c_str());

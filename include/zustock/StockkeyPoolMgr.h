@@ -129,10 +129,17 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   // ---- notifications ------------------------------------------------------
   // Code 1 (i16 exchange id) renews every key of the exchange, code 2 (i32
   // count 1-10, ids of 19 bytes) the listed pooled ids: 1, or 0 for a null
-  // record or a count out of range. Any other code's record begins with
-  // the symbol id: it goes to that pooled key, whose answer is returned
-  // (0 when the id is not pooled).
+  // record or a count out of range. Any other code: 0, and the host hands
+  // the record to the key's own OnVQSDataNotify. With the key fan-out on,
+  // such a record (it begins with the symbol id) goes to that pooled key
+  // instead, whose answer is returned (0 when the id is not pooled); the
+  // host then must not dispatch it to the key again (the key's marks are
+  // cleared by each dispatch).
   long DoVQSDataNotify(unsigned int msg, long param);
+  // Turns the key fan-out of DoVQSDataNotify on or off (off at first). Set
+  // before notifications arrive; a copy takes the setting along.
+  void SetKeyFanOut(bool on) { m_bKeyFanOut = on; }
+  bool GetKeyFanOut() const { return m_bKeyFanOut; }
   // Hands ids and count to the engine's VQUpdateData (its answer is
   // dropped); reads no pool state and takes no lock.
   void UpdateStocksData(long count, const CString& ids);
@@ -185,4 +192,5 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   std::map<CString, ThreadUse> m_mapThreadUse;
   boost::shared_ptr<CCriticalSection> m_pcsPool;
   std::unordered_map<std::string, IndexEntry, IdHash, std::equal_to<>> m_mapPoolIndex;
+  bool m_bKeyFanOut = false;
 };

@@ -25,6 +25,7 @@ CStockkeyPoolMgr::CStockkeyPoolMgr(const CStockkeyPoolMgr& other) : m_pcsPool(ot
   m_pUnusedPool = other.m_pUnusedPool;
   m_mapQuoteList = other.m_mapQuoteList;
   m_mapQuoteListUses = other.m_mapQuoteListUses;
+  m_bKeyFanOut = other.m_bKeyFanOut;
   RebuildIndex();
 }
 
@@ -49,6 +50,7 @@ void CStockkeyPoolMgr::swap(CStockkeyPoolMgr& other) {
   m_mapQuoteList.swap(other.m_mapQuoteList);
   m_mapQuoteListUses.swap(other.m_mapQuoteListUses);
   m_mapPoolIndex.swap(other.m_mapPoolIndex);
+  std::swap(m_bKeyFanOut, other.m_bKeyFanOut);
   // The lock goes with the entries it guards.
   m_pcsPool.swap(other.m_pcsPool);
 }

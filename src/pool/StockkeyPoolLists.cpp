@@ -82,6 +82,9 @@ bool CStockkeyPoolMgr::RemoveQuoteListWithData(unsigned long list) {
   bool all = true;
   std::vector<HeldUse> held;
   held.swap(m_mapQuoteListUses[list]);
+  // An empty member ("A,,B") held nothing, and deleting an empty id fails.
+  for (const CString& token : GetTokens(m_mapQuoteList[list], ','))
+    if (token.IsEmpty()) all = false;
   for (const HeldUse& use : held)
     if (!ReleaseUse(use.m_strID, use.m_pEntry)) all = false;
   m_mapQuoteList.erase(list);
@@ -160,6 +163,7 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
       if (FindEntry(std::string_view(id.GetString(), size_t(id.GetLength())))) renew.push_back(id);
     }
   } else {
+    if (!m_bKeyFanOut) return 0;
     const char* text = reinterpret_cast<const char*>(record);
     CSingleLock lock(m_pcsPool.get(), TRUE);
     const IndexEntry* index = FindIndex(std::string_view(text, strnlen(text, kRecordIdWidth)));

@@ -24,6 +24,7 @@ TEST_F(GeneratedMarketTest, TwentyThousandKeysOfOneExchange) {
   }
   CStockkeyPoolMgr pool;
   ASSERT_TRUE(pool.Init("zutest"));
+  pool.SetKeyFanOut(true);
   ASSERT_TRUE(pool.UpdatePoolStockKeys(ids.c_str(), false));
   EXPECT_EQ(Calls("VQGetQuote"), 1);
   market().SetNotifySink([&](unsigned code, const void* record) {

@@ -16,6 +16,7 @@ TEST_F(PoolTest, EveryFailingEngineCallLeavesThePoolConsistent) {
   const char* const failing[] = {"VQGetSymbol",      "VQGetSymbolBaseAttr", "VQSymbolAddQuote", "VQGetSymbolQuote",
                                  "VQSymbolRemoveQuote", "VQReleaseSymbol", "VQAddQuote",       "VQUpdateQuote",
                                  "VQRemoveQuote",    "VQGetBaseAttrs",      "VQGetQuote",       "VQUpdateData"};
+  pool.SetKeyFanOut(true);
   for (const char* function : failing) {
     SCOPED_TRACE(function);
     market().FailCall(function);

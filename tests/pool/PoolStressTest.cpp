@@ -75,6 +75,7 @@ TEST_F(PoolStress, WorkersReadWhileTheMainThreadFansOutAndRenews) {
   auto replay = NewReplay();
   CStockkeyPoolMgr pool;
   ASSERT_TRUE(pool.Init("stress"));
+  pool.SetKeyFanOut(true);
   market().SetNotifySink([&](unsigned code, const void* record) {
     pool.DoVQSDataNotify(code, long(reinterpret_cast<uintptr_t>(record)));
   });

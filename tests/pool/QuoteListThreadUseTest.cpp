@@ -66,6 +66,19 @@ TEST_F(PoolTest, ListRefusalsChangeNothing) {
   EXPECT_TRUE(pool.RemoveQuoteListWithData(list));
   EXPECT_EQ(Uses("2330.TW"), 0);
   EXPECT_EQ(Uses("0050.TW"), 0);
+
+  // An empty member cannot be deleted: the removal reports it, and still
+  // gives back the uses of the other members.
+  for (const char* ids : {"2330.TW,,0050.TW", ",2330.TW", "2330.TW,"}) {
+    SCOPED_TRACE(ids);
+    const unsigned long holed = pool.AddQuoteListWithData(ids, true, true, true);
+    ASSERT_NE(holed, 0u);
+    EXPECT_EQ(Uses("2330.TW"), 1);
+    EXPECT_FALSE(pool.RemoveQuoteListWithData(holed));
+    EXPECT_EQ(Uses("2330.TW"), 0);
+    EXPECT_EQ(Uses("0050.TW"), 0);
+    EXPECT_TRUE(market().QuoteLists().empty());
+  }
 }
 
 // A list's use of an entry that was cleared is not given back to the
@@ -149,11 +162,24 @@ TEST_F(PoolTest, NotificationsRenewAndFanOut) {
   EXPECT_EQ(pool.DoVQSDataNotify(2, 0), 0);
   for (const auto& [id, key] : before) EXPECT_FALSE(renewed(id.c_str())) << id;
 
-  // A record that names a pooled key goes to that key.
+  // Any other code answers 0 and leaves the record to the key's own
+  // dispatch, which then still sees the change.
   SetVersion("2330.TW", 9);
-  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("2330.TW"))), 1);
+  const std::vector<uint8_t> quote = vq::notify::Symbol("2330.TW");
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(quote)), 0);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("2330.TW")), 1);
+  EXPECT_EQ(pool.GetPoolStockKey("2330.TW")->OnVQSDataNotify(3, AsLParam(quote)), 1);
   EXPECT_EQ(VersionOf(pool.GetPoolStockKey("2330.TW")), 9);
+
+  // With the key fan-out on, such a record goes to the key it names, and a
+  // copy of the pool keeps the setting.
+  SetVersion("2330.TW", 10);
+  pool.SetKeyFanOut(true);
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(quote)), 1);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("2330.TW")), 10);
   EXPECT_EQ(VersionOf(pool.GetPoolStockKey("0050.TW")), 1);
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("NONE.TW"))), 0);
+  EXPECT_TRUE(CStockkeyPoolMgr(pool).GetKeyFanOut());
 
   pool.UpdateStocksData(2, "2330.TW,0050.TW");
   EXPECT_EQ(market().RegistrationLog().back(), "VQUpdateData(2330.TW,0050.TW,2,)");
