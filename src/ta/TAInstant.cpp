@@ -58,10 +58,10 @@ int CTAStockKey::GetInstant_RatioVol(TAData_1& record) { return InstantText(FIEL
 int CTAStockKey::GetInstant_TimeValue(TAData_1& record) { return InstantText(FIELD_TIME_VALUE, false, 1, record); }
 
 int CTAStockKey::GetInstant_TheoryPrice(TAData_1& record) {
-  // Gated like the other derivative values: the series' index is a count
-  // (0 when it has no records), never no value.
+  // Field 143 is a value of the quote: unlike the greeks it does not wait
+  // for records of series 21, which is only refreshed.
   UpdateTick(kDerivativeTicks, 0, 0);
-  if (GetTickCurrentIndex(kDerivativeTicks) == 0) return 0;
+  if (GetTickCurrentIndex(kDerivativeTicks) == NO_VALUE) return 0;
   CString text;
   if (GetFieldString(FIELD_THEORY_PRICE, text, 0) < 0) return 0;
   record.m_dValue[0] = std::atof(text.GetString());

@@ -224,11 +224,13 @@ TEST_F(InstantTest, DerivativeValuesOfAnOptionWaitForSeries21) {
   Serve(key, attr, header, {{1, TickRecord(1, 29, {{47, 36000}, {48, 1255}})}});
   ASSERT_EQ(key.SetupOtherStockKey("U.TW", 1, "test"), 1);
   TAData_1 r = Untouched<TAData_1>();
-  // No record of series 21 yet: none of them is asked.
-  for (auto get : {&CTAStockKey::GetInstant_Delta, &CTAStockKey::GetInstant_TheoryPrice}) {
-    EXPECT_EQ((key.*get)(r), 0);
-    EXPECT_EQ(r.m_nDate, 1);
-  }
+  // No record of series 21 yet: the greeks wait for one, the theoretical
+  // price (a value of the quote) does not.
+  EXPECT_EQ(key.GetInstant_Delta(r), 0);
+  EXPECT_EQ(r.m_nDate, 1);
+  ASSERT_EQ(key.GetInstant_TheoryPrice(r), 1);
+  EXPECT_NEAR(r.m_dValue[0], 125.5, 5e-5);
+  EXPECT_EQ(r.m_nDate, kTradeDate);
   FeedRecords(attr, 21, TickRecord(29, 16, {{47, 36000}, {141, 2000}}));
   key.UpdateQuote();
   struct Case {
