@@ -121,8 +121,9 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int GetTickIndexInBaseAttr(int tickId, int bAdd) const;
   // Registers fixed page 0 or 1 → page, -1 when unbound, page out of the
   // symbol's pages or the engine refuses. allocDefault != 0 reads the page
-  // into a buffer of its own (a failure to read gives -1, the page stays
-  // registered).
+  // into a buffer of its own: -1 when the buffer cannot be made (the page
+  // stays registered); a first read the engine refuses still gives page,
+  // with the buffer zero until the next refresh.
   int AddFixPage(int page, int allocDefault);
   // 1 for a page of the symbol (registered or not), else 0; the buffer stays.
   int RemoveFixPage(int page);

@@ -160,6 +160,24 @@ TEST_F(FixPageTest, RegisteringAgainAfterRemovalReadsThePageAgain) {
   EXPECT_EQ(Calls("VQSymbolAddFixPage"), 2);
 }
 
+// A first read the engine refuses still registers the page with its
+// buffer: the result is the page, the page reads as zero until a refresh.
+TEST_F(FixPageTest, RefusedFirstReadStillGivesThePage) {
+  CStockKey other;
+  ASSERT_EQ(other.Setup("2330.TW"), 1);
+  market().FailCall("VQGetSymbolFixPage");
+  EXPECT_EQ(other.AddFixPage(0, 1), 0);
+  market().FailCall("VQGetSymbolFixPage", false);
+  EXPECT_EQ(other.m_keyGuide.m_aFixPage[0].m_bAdded, 1);
+  unsigned char* p = nullptr;
+  ASSERT_EQ(other.ReadFixPageField(0, 0, kRows, &p), kPageBytes);
+  EXPECT_EQ(std::vector<uint8_t>(p, p + kPageBytes), std::vector<uint8_t>(kPageBytes, 0));
+  EXPECT_EQ(other.UpdateFixPage(0, ""), 0);
+  EXPECT_EQ(HostPage(), PageVersion(1));
+  ASSERT_EQ(other.ReadFixPageField(0, 0, kRows, &p), kPageBytes);
+  EXPECT_EQ(std::vector<uint8_t>(p, p + kPageBytes), PageVersion(1));
+}
+
 // Property: a page refreshed by random row lists always equals the page it
 // held with the asked rows taken from the engine, when every pair fits the
 // page and the pairs name at most one page of rows; otherwise it is left as
