@@ -19,7 +19,7 @@ day = zustock.open()
 
 # %% The board at 10:00: numbers, and the key's texts beside them.
 board = day.board(at="10:00", texts=True)
-print(board[["name", "last", "change", "change%", "volume", "last_text"]])
+print(board[["name", "last", "change", "change_pct", "volume", "last_text"]])
 
 # %% 5-minute bars of the whole day (the night session first), Asia/Taipei times.
 bars = day.bars("TX202108", freq=5)

@@ -17,15 +17,15 @@ def test_board_texts_are_the_programs_cells(day, at):
     board = day.board(at=at, fields=names, texts=True)
     assert [s.split(".")[0] for s in board.index] == list(expected.index)
     for name in names:
-        assert list(board[name + "_text"]) == list(expected[name]), name
+        assert list(board[name.replace("%", "_pct") + "_text"]) == list(expected[name]), name
 
 
 def test_board_numbers_follow_the_texts(day):
-    board = day.board(at="10:00", fields=["last", "change", "change%", "volume", "bid"], texts=True)
+    board = day.board(at="10:00", fields=["last", "change", "change_pct", "volume", "bid"], texts=True)
     tx = board.loc["TX202108.TF"]
     assert tx["last"] == float(tx["last_text"])
     assert tx["change"] == float(tx["change_text"])
-    assert tx["change%"] == pytest.approx(float(tx["change%_text"].rstrip("%")))
+    assert tx["change_pct"] == pytest.approx(float(tx["change_pct_text"].rstrip("%")))
     assert tx["volume"] == float(tx["volume_text"])
     assert np.isnan(tx["bid"]) and tx["bid_text"] == "--"
     # Options carry one decimal.
@@ -49,9 +49,9 @@ def test_ticks_are_the_programs_series(day, at):
     assert list(ticks.index.strftime("%H:%M:%S")) == list(expected["time"].replace("--", "00:00:00"))
     assert np.array_equal(ticks["price"].to_numpy(), expected["price"].astype(float).to_numpy())
     assert np.array_equal(ticks["volume"].to_numpy(), expected["volume"].astype(float).to_numpy())
-    assert np.array_equal(ticks["total"].to_numpy(), expected["total"].astype(float).to_numpy())
+    assert np.array_equal(ticks["day_volume"].to_numpy(), expected["total"].astype(float).to_numpy())
     assert str(ticks.index.tz) == zustock.TIMEZONE
-    assert (ticks["trading_date"] == pd.Timestamp("2021-07-26").date()).all()
+    assert (ticks["trade_date"] == pd.Timestamp("2021-07-26").date()).all()
 
 
 def test_ticks_are_the_raw_trades(day, trades):

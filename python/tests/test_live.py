@@ -48,7 +48,7 @@ def test_keys_follow_the_replay_and_survive_other_queries(session):
         assert key.field(field) == board[name].iloc[0]
     ticks = key.ticks(1)
     assert len(ticks) == len(session.ticks("TX202108", at="10:00"))
-    assert ticks["total"].iloc[-1] == key.field(F.FIELD_VOLUME)
+    assert ticks["day_volume"].iloc[-1] == key.field(F.FIELD_VOLUME)
     # Another session's query takes the engine; the key is rebuilt at its point.
     with zustock.open() as other:
         other.bars("MTX202108", freq=5)

@@ -31,7 +31,12 @@ __all__ = ["Error", "Field", "Key", "Session", "Update", "open", "default_data_d
 TIMEZONE = "Asia/Taipei"
 
 # Board column names beside the Field ids: the program's names.
+def _column(name):
+    return name.replace("%", "_pct")
+
+
 _NAMED_FIELDS = dict(_default_fields())
+_NAMED_FIELDS.update({_column(name): f for name, f in list(_NAMED_FIELDS.items())})
 _NAMED_FIELDS.update({"ref": Field.FIELD_REF_PRICE, "tickvol": Field.FIELD_TICK_VOLUME,
                       "bidvol": Field.FIELD_BEST_BID_VOLUME, "askvol": Field.FIELD_BEST_ASK_VOLUME})
 _TEXT_FIELDS = {Field.FIELD_ID, Field.FIELD_NAME, Field.FIELD_CURRENCY, Field.FIELD_PRODUCT_CODE,
@@ -144,7 +149,7 @@ class Session:
         self._day = _Day(_os.fspath(data_dir))
         self._date = _trading_date(date)
         self._symbols = None
-        if self._date is not None and not (self.symbols()["trading_date"] == _dates([self._date])[0]).any():
+        if self._date is not None and not (self.symbols()["trade_date"] == _dates([self._date])[0]).any():
             self._day.close()
             raise Error(f"no trading date {self._date} in {self._day.folder}")
 
@@ -172,13 +177,13 @@ class Session:
         """The data set's symbols with their attributes, indexed by id."""
         if self._symbols is None:
             frame = _pd.DataFrame(self._day.symbols())
-            frame["trading_date"] = _dates(frame["trading_date"])
+            frame["trade_date"] = _dates(frame.pop("trading_date"))
             self._symbols = frame.set_index("id")
         if self._day.closed:
             raise Error("the session is closed")
         if self._date is None:
             return self._symbols.copy()
-        return self._symbols[self._symbols["trading_date"] == _dates([self._date])[0]].copy()
+        return self._symbols[self._symbols["trade_date"] == _dates([self._date])[0]].copy()
 
     def _ids(self, symbols):
         if symbols is None:
@@ -202,8 +207,9 @@ class Session:
     def board(self, at=None, symbols=None, fields=None, texts=False):
         """One row per symbol after replaying the day up to `at` (the whole day by default).
 
-        fields: the program's board names ("last", "change%", ...) or Field ids; the
-        default board's by default. Numbers are in each field's units (prices with
+        fields: the program's board names ("last", "change_pct" or "change%", ...) or Field
+        ids; the default board's by default. Columns take the names ("change_pct"; a Field
+        id its Field name). Numbers are in each field's units (prices with
         their decimals, ratios in percent), no value is NaN; texts=True adds each
         field's display text as a column "<name>_text".
         """
@@ -227,7 +233,7 @@ class Session:
 
     def _fields(self, fields):
         if fields is None:
-            return [(name, Field(f)) for name, f in _default_fields()]
+            return [(_column(name), Field(f)) for name, f in _default_fields()]
         if isinstance(fields, (str, int)):
             fields = [fields]
         out = []
@@ -240,7 +246,7 @@ class Session:
                         raise Error(f"unknown field '{f}' (names: {', '.join(_NAMED_FIELDS)}, or a Field)") from None
                     out.append((f.name, f))
                     continue
-                out.append((f, Field(_NAMED_FIELDS[f])))
+                out.append((_column(f), Field(_NAMED_FIELDS[f])))
             elif isinstance(f, (int, _np.integer)) and not isinstance(f, bool):
                 try:
                     field = Field(int(f))
@@ -254,11 +260,13 @@ class Session:
         return out
 
     def ticks(self, symbol, at=None):
-        """The symbol's trade series up to `at`: price, volume, the day's total volume, bid and ask."""
+        """The symbol's trade series up to `at`: price, volume, the day's volume, bid and ask, indexed
+        by the trade's time, with its trading date."""
         raw = self._day.ticks(self._symbol(symbol), _clock(at, "at"))
         index = _timestamps(raw["date"], raw["time"])
-        frame = _pd.DataFrame({name: raw[name] for name in ("price", "volume", "total", "bid", "ask")}, index=index)
-        frame.insert(0, "trading_date", _dates([raw["trading_date"]])[0] if len(frame) else None)
+        frame = _pd.DataFrame({"price": raw["price"], "volume": raw["volume"], "day_volume": raw["total"],
+                               "bid": raw["bid"], "ask": raw["ask"]}, index=index)
+        frame.insert(0, "trade_date", _dates([raw["trading_date"]])[0] if len(frame) else None)
         return frame
 
     def bars(self, symbol, freq=1, source="engine", start=None, end=None):
@@ -275,7 +283,7 @@ class Session:
         raw = self._day.bars(self._symbol(symbol), int(freq), source)
         index = _timestamps(raw["date"], raw["time"])
         frame = _pd.DataFrame({name: raw[name] for name in ("open", "high", "low", "close", "volume")}, index=index)
-        frame.insert(0, "trading_date", _dates(raw["trading_date"]))
+        frame.insert(0, "trade_date", _dates(raw["trading_date"]))
         keep = _np.ones(len(frame), dtype=bool)
         position = (_np.asarray(raw["time"], dtype="int64") - self._day.day_start) % 86400
         for bound, name, inside in ((start, "start", _np.greater_equal), (end, "end", _np.less_equal)):
@@ -432,8 +440,9 @@ class Key:
         return self._day.key_register(self._index, self._field(series))
 
     def ticks(self, series=1):
-        """The records of a registered tick series: time of day, price, volume, total, bid, ask."""
+        """The records of a registered tick series: time of day, price, volume, day volume, bid, ask."""
         raw = self._day.key_ticks(self._index, self._field(series))
-        frame = _pd.DataFrame({name: raw[name] for name in ("price", "volume", "total", "bid", "ask")})
+        frame = _pd.DataFrame({"price": raw["price"], "volume": raw["volume"], "day_volume": raw["total"],
+                               "bid": raw["bid"], "ask": raw["ask"]})
         frame.insert(0, "time", _pd.to_timedelta(_np.asarray(raw["time"], dtype="int64"), unit="s"))
         return frame
