@@ -7,6 +7,7 @@
 
 #include "Calls.h"
 #include "MarketState.h"
+#include "wire/DayBlobs.h"
 
 using vq::detail::Enter;
 using vq::detail::State;
@@ -351,53 +352,18 @@ void Market::SetHistDailyTABlob(const char* id, int freqType, long date, std::ve
 }
 
 namespace blob {
-namespace {
-
-template <class T>
-void Put(std::vector<uint8_t>& out, size_t at, T v) {
-  std::memcpy(out.data() + at, &v, sizeof v);
-}
-
-}  // namespace
 
 std::vector<uint8_t> Day(double refPrice, double header46, double header54, const std::vector<DayBar>& bars,
                          bool withDates) {
-  constexpr size_t kHeader = 78;
-  const size_t size = withDates ? 48 : 44;
-  std::vector<uint8_t> out(kHeader + size * bars.size() + 1, 0);
-  Put(out, 0, uint32_t(kHeader));
-  Put(out, 38, refPrice);
-  Put(out, 46, header46);
-  Put(out, 54, header54);
-  Put(out, 70, uint32_t(bars.size()));
-  Put(out, 74, uint16_t(size));
-  out[76] = withDates ? 1 : 0;
-  size_t at = kHeader;
-  for (const DayBar& b : bars) {
-    if (withDates) Put(out, at, b.date), at += 4;
-    Put(out, at, b.time);
-    at += 4;
-    for (double v : {b.open, b.high, b.low, b.close, b.volume}) Put(out, at, v), at += 8;
-  }
-  return out;
+  zustock::detail::DayBlobWriter out(refPrice, header46, header54, bars.size(), withDates);
+  for (const DayBar& b : bars) out.Add({b.date, b.time, b.open, b.high, b.low, b.close, b.volume});
+  return out.Take();
 }
 
 std::vector<uint8_t> TA(const std::vector<TAValue>& values, bool withDates) {
-  constexpr size_t kHeader = 42;
-  const size_t size = withDates ? 12 : 8;
-  std::vector<uint8_t> out(kHeader + size * values.size() + 1, 0);
-  Put(out, 0, uint32_t(kHeader));
-  Put(out, 34, uint32_t(values.size()));
-  Put(out, 38, uint16_t(size));
-  out[40] = withDates ? 1 : 0;
-  size_t at = kHeader;
-  for (const TAValue& v : values) {
-    if (withDates) Put(out, at, v.date), at += 4;
-    Put(out, at, v.time);
-    Put(out, at + 4, v.value);
-    at += 8;
-  }
-  return out;
+  zustock::detail::TABlobWriter out(values.size(), withDates);
+  for (const TAValue& v : values) out.Add({v.date, v.time, v.value});
+  return out.Take();
 }
 
 }  // namespace blob

@@ -54,17 +54,11 @@ struct HistDailyTAData {
 
 namespace zustock::detail {
 
-// Day blob: header of 78 bytes (u32 78 at 0, reference price at 38, two
-// doubles at 46 and 54, u32 count at 70, u16 record size at 74, layout at
-// 76), the records, one byte. Layout 1 records are 48 bytes (u32 date, i32
-// time HHMMSS, open, high, low, close, volume); others 44 (no date).
-inline constexpr size_t kDayHeaderSize = 78;
 // Seconds since 1970 of local midnight of a YYYYMMDD date.
 double LocalMidnightOf(long date);
-inline constexpr size_t kTAHeaderSize = 42;
 
-// Fills `day` (reset, request kept) from the blob; false when the blob is
-// not valid.
+// Fills `day` (reset, request kept) from the blob (wire/DayBlobs.h gives
+// the layouts); false when the blob is not valid.
 bool UnpackDayBlob(const uint8_t* blob, size_t length, int freq, long date, HistDailyData& day);
 bool UnpackTABlob(const uint8_t* blob, size_t length, int freq, long date, HistDailyTAData& ta);
 

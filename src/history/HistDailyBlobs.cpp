@@ -3,28 +3,9 @@
 #include <ctime>
 
 #include "history/HistDaily.h"
+#include "wire/DayBlobs.h"
 
 namespace zustock::detail {
-namespace {
-
-template <class T>
-T At(const uint8_t* p, size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-// Valid when the header's record size is the layout's own and the blob is
-// exactly header, count records and one byte. The size is checked against
-// the layout because the records are read at the layout's size: a smaller
-// header size passed the length check and read past the blob. Sizes are
-// computed in 64 bits, where count x size cannot wrap.
-bool Fits(size_t length, size_t header, int64_t count, size_t headerRecordSize, size_t layoutSize) {
-  return count >= 0 && headerRecordSize == layoutSize &&
-         uint64_t(length) == uint64_t(header) + uint64_t(count) * uint64_t(layoutSize) + 1;
-}
-
-}  // namespace
 
 double LocalMidnightOf(long date) {
   std::tm tm{};
@@ -39,30 +20,22 @@ bool UnpackDayBlob(const uint8_t* blob, size_t length, int freq, long date, Hist
   day.Reset();
   day.m_nFreq = freq;
   day.m_nDate = date;
-  if (!blob || length < kDayHeaderSize + 1 || At<uint32_t>(blob, 0) != kDayHeaderSize) return false;
-  const int64_t count = At<uint32_t>(blob, 70);
-  const bool dated = blob[76] == 1;
-  const size_t size = dated ? 48 : 44;
-  if (!Fits(length, kDayHeaderSize, count, At<uint16_t>(blob, 74), size)) return false;
+  const DayBlobView view(blob, length);
+  if (!view.Valid()) return false;
 
-  day.m_vecTick.reserve(size_t(count));
-  const uint8_t* r = blob + kDayHeaderSize;
-  for (int64_t i = 0; i < count; ++i, r += size) {
-    const size_t at = dated ? 4 : 0;
-    const uint32_t barDate = dated ? At<uint32_t>(r, 0) : uint32_t(date);
-    const int32_t time = At<int32_t>(r, at);
-    const double open = At<double>(r, at + 4), high = At<double>(r, at + 12), low = At<double>(r, at + 20);
-    const double close = At<double>(r, at + 28), volume = At<double>(r, at + 36);
-    day.m_dVolume += volume;
-    day.m_dHigh = day.m_dHigh == NO_VALUE_DOUBLE || high > day.m_dHigh ? high : day.m_dHigh;
-    day.m_dLow = day.m_dLow == NO_VALUE_DOUBLE || low < day.m_dLow ? low : day.m_dLow;
-    day.m_dLastTime = time;
-    day.m_dLastPrice = close;
+  day.m_vecTick.reserve(view.Count());
+  for (size_t i = 0; i < view.Count(); ++i) {
+    const DayBlobBar b = view.Bar(i, uint32_t(date));
+    day.m_dVolume += b.volume;
+    day.m_dHigh = day.m_dHigh == NO_VALUE_DOUBLE || b.high > day.m_dHigh ? b.high : day.m_dHigh;
+    day.m_dLow = day.m_dLow == NO_VALUE_DOUBLE || b.low < day.m_dLow ? b.low : day.m_dLow;
+    day.m_dLastTime = b.time;
+    day.m_dLastPrice = b.close;
     day.m_vecTick.push_back(
-        {barDate, uint32_t(time - time % 100), open, high, low, close, volume, volume, day.m_dVolume});
+        {b.date, uint32_t(b.time - b.time % 100), b.open, b.high, b.low, b.close, b.volume, b.volume, day.m_dVolume});
   }
   day.m_dDateTime = LocalMidnightOf(date);
-  const double ref = At<double>(blob, 38);
+  const double ref = view.RefPrice();
   day.m_dRefPrice = ref > 0 ? ref : NO_VALUE_DOUBLE;
   if (day.m_dLastPrice != NO_VALUE_DOUBLE && day.m_dRefPrice != NO_VALUE_DOUBLE) {
     day.m_dChange = day.m_dLastPrice - day.m_dRefPrice;
@@ -77,8 +50,8 @@ bool UnpackDayBlob(const uint8_t* blob, size_t length, int freq, long date, Hist
         break;
       }
   }
-  day.m_dHeader46 = At<double>(blob, 46);
-  day.m_dHeader54 = At<double>(blob, 54);
+  day.m_dHeader46 = view.Header46();
+  day.m_dHeader54 = view.Header54();
   return true;
 }
 
@@ -86,18 +59,12 @@ bool UnpackTABlob(const uint8_t* blob, size_t length, int freq, long date, HistD
   ta.Reset();
   ta.m_nFreq = freq;
   ta.m_nDate = date;
-  if (!blob || length < kTAHeaderSize + 1 || At<uint32_t>(blob, 0) != kTAHeaderSize) return false;
-  const int64_t count = At<int32_t>(blob, 34);
-  const bool dated = blob[40] == 1;
-  const size_t size = dated ? 12 : 8;
-  if (!Fits(length, kTAHeaderSize, count, At<uint16_t>(blob, 38), size)) return false;
-  ta.m_vecValue.reserve(size_t(count));
-  const uint8_t* r = blob + kTAHeaderSize;
-  for (int64_t i = 0; i < count; ++i, r += size) {
-    if (dated)
-      ta.m_vecValue.push_back({At<uint32_t>(r, 0), At<uint32_t>(r, 4), At<uint32_t>(r, 8)});
-    else
-      ta.m_vecValue.push_back({uint32_t(date), At<uint32_t>(r, 0), At<uint32_t>(r, 4)});
+  const TABlobView view(blob, length);
+  if (!view.Valid()) return false;
+  ta.m_vecValue.reserve(view.Count());
+  for (size_t i = 0; i < view.Count(); ++i) {
+    const TABlobValue v = view.Value(i, uint32_t(date));
+    ta.m_vecValue.push_back({v.date, v.time, v.value});
   }
   return true;
 }
