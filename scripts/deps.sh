@@ -4,13 +4,13 @@
 # runtimes (GCC's for the ThreadSanitizer, AddressSanitizer and
 # UndefinedBehaviorSanitizer builds, clang's with libFuzzer for the fuzz
 # targets), the libraries, and the tools scripts/test.sh runs (the SVG
-# renderer and Debian's python with pandas for the program's output tests;
+# renderer with a font and Debian's python with pandas for the program's output tests;
 # with pybind11, numpy and pytest for the Python package).
 # What it prints goes to the standard error.
 set -euo pipefail
 packages=(g++ libasan8 libtsan2 libubsan1 clang libclang-rt-dev cmake make pkg-config
           libboost-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev
-          zlib1g-dev dpkg-dev libcli11-dev librsvg2-bin python3 python3-pandas coreutils findutils grep sed
+          zlib1g-dev dpkg-dev libcli11-dev librsvg2-bin fonts-dejavu-core python3 python3-pandas coreutils findutils grep sed
           python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest)
 missing=()
 for p in "${packages[@]}"; do

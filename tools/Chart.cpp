@@ -27,7 +27,9 @@ const char kChartHelp[] =
     "or to the standard output without --out. The sessions are marked; the price\n"
     "axis steps along the symbol's tick-size ladder; the time axis runs on the\n"
     "trading day's clock, night session then day session, with no gap for the\n"
-    "hours between them.\n";
+    "hours between them, the calendar dates beneath it; the volume panel has an\n"
+    "axis of its own (0, half, top). A bar that never moved (open = high = low\n"
+    "= close) is drawn as a dash at its price. --out must name a .svg file.\n";
 
 namespace {
 
@@ -35,7 +37,7 @@ namespace {
 constexpr double kWidth = 1200, kLeft = 76, kRight = 16;
 constexpr double kPriceTop = 48, kPriceHeight = 420;
 constexpr double kVolumeTop = 496, kVolumeHeight = 110;
-constexpr double kHeight = 650;
+constexpr double kHeight = 664;
 
 std::string Num(double v) {
   char text[32];
@@ -81,6 +83,19 @@ struct Clock {
     return -1;
   }
 };
+
+// The smallest 1, 2 or 5 times a power of ten not below v (v >= 1).
+double NiceCeiling(double v) {
+  for (double scale = 1;; scale *= 10)
+    for (double m : {1.0, 2.0, 5.0})
+      if (m * scale >= v) return m * scale;
+}
+
+std::string IsoDate(long yyyymmdd) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+  return text;
+}
 
 // A grid step on the ladder: a multiple of the tick step at the low price
 // giving at most eight lines.
@@ -146,6 +161,9 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
     high = std::max(high, long(b.m_nHigh));
     volumeMax = std::max(volumeMax, b.m_dVolume);
   }
+  // The volume axis runs from 0 to a round number, labelled at its ends
+  // and half way.
+  volumeMax = NiceCeiling(volumeMax);
   const long step = GridStep(key, low, high);
   // The price axis spans whole grid steps snapped onto the ladder.
   const long axisLow = key.CheckLowerPrice(low - (low % step + step) % step);
@@ -207,6 +225,8 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
     const auto& [start, end] = clock.sections[i];
     for (long s = start; s <= end; s += 60) {
       if (s % 3600 != 0 && s != start) continue;
+      // Where one section ends and the next begins, the next's start is named.
+      if (s == end && i + 1 < clock.sections.size() && s - start >= 60) continue;
       const double at = x(clock.offsets[i] + s - start);
       if (at - lastLabel < 36) continue;
       lastLabel = at;
@@ -214,6 +234,41 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
              "\" text-anchor=\"middle\">" + Hhmm(s) + "</text>\n";
     }
   }
+
+  // Calendar dates under the time axis: where a section starts and where
+  // the clock passes midnight, each the date of the bars there.
+  std::vector<std::pair<double, long>> dates;  // clock second, date
+  for (const ZUHistData& b : bars) {
+    const long t = ClockSeconds(clock.sections, b);
+    const double at = clock.At(t);
+    if (at < 0) continue;
+    size_t section = 0;
+    while (section + 1 < clock.sections.size() &&
+           !(clock.sections[section].first <= t && t <= clock.sections[section].second + 59))
+      ++section;
+    const long start = clock.sections[section].first;
+    // The part of the section the bar lies in: from its start, or from midnight.
+    const double from = t >= 86400 && start < 86400 ? double(clock.offsets[section] + 86400 - start)
+                                                    : double(clock.offsets[section]);
+    if (dates.empty() || dates.back().first != from) dates.emplace_back(from, long(b.m_nDate));
+  }
+  for (const auto& [at, date] : dates)
+    svg += "<text class=\"date-label\" x=\"" + Num(x(long(at))) + "\" y=\"" + Num(kVolumeTop + kVolumeHeight + 32) +
+           "\" text-anchor=\"start\">" + IsoDate(date) + "</text>\n";
+
+  // The volume panel's axis: a line, 0, half and the top.
+  svg += "<line class=\"volume-axis\" x1=\"" + Num(kLeft) + "\" y1=\"" + Num(kVolumeTop) + "\" x2=\"" + Num(kLeft) +
+         "\" y2=\"" + Num(kVolumeTop + kVolumeHeight) + "\" stroke=\"#555555\"/>\n";
+  for (double v : {0.0, volumeMax / 2, volumeMax}) {
+    const double at = kVolumeTop + kVolumeHeight - v / volumeMax * kVolumeHeight;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", v);
+    svg += "<line class=\"volume-tick\" x1=\"" + Num(kLeft - 4) + "\" y1=\"" + Num(at) + "\" x2=\"" + Num(kLeft) +
+           "\" y2=\"" + Num(at) + "\" stroke=\"#555555\"/>\n";
+    svg += "<text class=\"volume-label\" x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(at + 4) + "\" text-anchor=\"end\">" +
+           text + "</text>\n";
+  }
+  svg += "<text class=\"volume-title\" x=\"" + Num(kLeft + 4) + "\" y=\"" + Num(kVolumeTop - 4) + "\">volume</text>\n";
 
   // Candles and volumes, each at its bar's place on the clock.
   for (const ZUHistData& b : bars) {
@@ -225,12 +280,18 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
     const long top = std::max(b.m_nOpen, b.m_nClose), bottom = std::min(b.m_nOpen, b.m_nClose);
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", b.m_nTime / 10000, b.m_nTime / 100 % 100, b.m_nTime % 100);
-    svg += std::string("<g class=\"candle ") + (up ? "up" : "down") + "\" data-date=\"" + std::to_string(b.m_nDate) +
+    // A bar that never moved (open = high = low = close) is a dash as wide
+    // as a candle, not a body of no height.
+    const bool flat = b.m_nHigh == b.m_nLow;
+    const double bodyTop = flat ? y(top) - 0.75 : y(top);
+    const double bodyHeight = flat ? 1.5 : y(bottom) - y(top);
+    svg += std::string("<g class=\"candle ") + (up ? "up" : "down") + (flat ? " flat" : "") + "\" data-date=\"" +
+           std::to_string(b.m_nDate) +
            "\" data-time=\"" + time + "\">";
     svg += "<line class=\"wick\" x1=\"" + Num(center) + "\" y1=\"" + Num(y(b.m_nHigh)) + "\" x2=\"" + Num(center) +
            "\" y2=\"" + Num(y(b.m_nLow)) + "\" stroke=\"" + color + "\"/>";
-    svg += "<rect class=\"body\" x=\"" + Num(center - candle / 2) + "\" y=\"" + Num(y(top)) + "\" width=\"" +
-           Num(candle) + "\" height=\"" + Num(y(bottom) - y(top)) + "\" fill=\"" + color + "\" stroke=\"" + color +
+    svg += "<rect class=\"body\" x=\"" + Num(center - candle / 2) + "\" y=\"" + Num(bodyTop) + "\" width=\"" +
+           Num(candle) + "\" height=\"" + Num(bodyHeight) + "\" fill=\"" + color + "\" stroke=\"" + color +
            "\" stroke-width=\"0.5\"/>";
     const double h = b.m_dVolume / volumeMax * kVolumeHeight;
     svg += "<rect class=\"volume\" data-volume=\"" + Num(b.m_dVolume) + "\" x=\"" + Num(center - candle / 2) +
@@ -238,8 +299,6 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
            "\" fill=\"" + color + "\" opacity=\"0.6\"/>";
     svg += "</g>\n";
   }
-  svg += "<text class=\"volume-label\" x=\"" + Num(kLeft - 6) + "\" y=\"" + Num(kVolumeTop + 10) +
-         "\" text-anchor=\"end\">" + Num(volumeMax).substr(0, Num(volumeMax).find('.')) + "</text>\n";
   svg += "</svg>\n";
   return svg;
 }

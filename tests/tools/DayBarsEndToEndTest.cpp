@@ -289,8 +289,14 @@ TEST_F(DayBarsEndToEndTest, ChartCandlesMapBackToTheirPrices) {
     EXPECT_NEAR(priceAt(wick.attribute("y1").as_double()), b.m_nHigh, 0.01);
     EXPECT_NEAR(priceAt(wick.attribute("y2").as_double()), b.m_nLow, 0.01);
     const double top = body.attribute("y").as_double(), height = body.attribute("height").as_double();
-    EXPECT_NEAR(priceAt(top), std::max(b.m_nOpen, b.m_nClose), 0.01);
-    EXPECT_NEAR(priceAt(top + height), std::min(b.m_nOpen, b.m_nClose), 0.01);
+    if (b.m_nHigh == b.m_nLow) {
+      // A bar that never moved is a dash centred on its price.
+      EXPECT_NEAR(priceAt(top + height / 2), b.m_nClose, 0.01);
+      EXPECT_GT(height, 1.0);
+    } else {
+      EXPECT_NEAR(priceAt(top), std::max(b.m_nOpen, b.m_nClose), 0.01);
+      EXPECT_NEAR(priceAt(top + height), std::min(b.m_nOpen, b.m_nClose), 0.01);
+    }
     const double x = wick.attribute("x1").as_double();
     EXPECT_GT(x, previousX);  // the trading day's order, night first
     previousX = x;
