@@ -1,5 +1,7 @@
 #include "DataFile.h"
 
+#include "Official.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,6 +102,7 @@ bool ReadFileBytes(const std::string& path, size_t limit, std::string& bytes, st
 bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, std::string& text,
                     std::string& error) {
   text.clear();
+  if (IsZip(bytes)) return UnzipOne(bytes, name, limit, text, error);
   if (!IsGzip(bytes)) {
     if (bytes.size() > limit) {
       error = name + ": more than " + SizeText(limit) + " of text";

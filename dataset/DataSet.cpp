@@ -12,6 +12,7 @@
 
 #include "Csv.h"
 #include "Loaders.h"
+#include "Official.h"
 
 namespace zustock::dataset {
 namespace {
@@ -285,14 +286,14 @@ int DataSet::Find(const std::string& id) const {
   return -1;
 }
 
-bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
-  const std::string path = folder + "/symbols.ini";
-  std::vector<Section> sections;
-  if (!ReadSections(path, sections, error)) return false;
-  out = DataSet{};
-  out.folder = folder;
-  if (!LoadInfoDocuments(folder + "/info", out.infoDocs, error)) return false;
+namespace {
 
+// Reads the files the sections name from `folder` into `out`. `path` names
+// symbols.ini in errors. With `skipAbsent` a section whose series has no
+// records is left out (an official day need not trade every symbol of
+// symbols.ini) instead of failing.
+bool LoadSections(const std::string& folder, const std::string& path, const std::vector<Section>& sections,
+                  bool skipAbsent, DataSet& out, std::string& error) {
   // Each file is read once, for every series its sections want.
   std::map<std::string, std::map<std::string, int>> wanted;   // file -> series or prefix -> decimals
   std::map<std::string, std::string> kindOf;
@@ -306,6 +307,7 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
     wanted[s.file][s.series ? s.key + " " : s.key] = s.entry.replay.attr.m_nDecimal;
   }
   std::map<std::string, SeriesEvents> loaded;
+  std::vector<std::string> fileOf;  // the file of each symbol of out
   for (const auto& want : wanted) {
     const std::string& file = want.first;
     const std::map<std::string, int>& series = want.second;
@@ -320,7 +322,7 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
     };
     const std::string& kind = kindOf[file];
     SeriesEvents& events = loaded[file];
-    const bool ok = kind == "futures"   ? LoadFutures(text, file, decimalsOf, events, error)
+    const bool ok = kind == "futures"   ? LoadFutures(text, file, decimalsOf, events, error, &out.spreadTradesSkipped)
                     : kind == "options" ? LoadOptions(text, file, decimalsOf, events, error)
                                         : LoadSnapshots(text, file, decimalsOf, events, error);
     if (!ok) return false;
@@ -336,18 +338,21 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
     }
     auto it = loaded[s.file].find(s.key);
     if (it == loaded[s.file].end() || it->second.empty()) {
+      if (skipAbsent) continue;
       error = where + "no records of '" + s.key + "' in " + s.file;
       return false;
     }
     e.replay.events = it->second;
     if (!Finish(e, s, where, error)) return false;
     out.symbols.push_back(std::move(e));
+    fileOf.push_back(s.file);
   }
   for (const Section& s : sections) {
     if (!s.series) continue;
     const std::string where = path + ":" + std::to_string(s.line) + ": ";
     const std::vector<std::string> keys = SeriesOf(loaded[s.file], s.key);
     if (keys.empty()) {
+      if (skipAbsent) continue;
       error = where + "no records of '" + s.key + "' in " + s.file;
       return false;
     }
@@ -365,8 +370,20 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
       e.replay.events = loaded[s.file][key];
       if (!Finish(e, s, where, error)) return false;
       out.symbols.push_back(std::move(e));
+      fileOf.push_back(s.file);
     }
   }
+  // A file holds one trading day: a series that traded in the night
+  // session only belongs to the day of the file's last trades all the same.
+  std::map<std::string, int32_t> dayOf;
+  for (size_t i = 0; i < out.symbols.size(); ++i)
+    dayOf[fileOf[i]] = std::max(dayOf[fileOf[i]], out.symbols[i].replay.tradingDate);
+  for (size_t i = 0; i < out.symbols.size(); ++i) out.symbols[i].replay.tradingDate = dayOf[fileOf[i]];
+  return true;
+}
+
+// The day's first calendar date and start, from the symbols kept.
+void FinishDay(DataSet& out) {
   // The first segment of a trading day that begins with a night session
   // lies on the night's first calendar date, the earliest of the day's
   // events (a series without night trades has none of its own).
@@ -378,15 +395,148 @@ bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
     }
   for (SymbolEntry& e : out.symbols) e.replay.firstSegmentDate = firstDates[e.replay.tradingDate];
   // A trading day that crosses midnight begins with that section.
+  out.dayStart = 0;
   for (const SymbolEntry& e : out.symbols)
     for (int i = 0; i < 4; ++i) {
       const int32_t section = e.replay.attr.m_anTradeTime[i];  // packed: read by value
       if (section > 0 && section / 10000 > section % 10000) {
         out.dayStart = int(section / 1000000 * 3600 + section / 10000 % 100 * 60);
-        return true;
+        return;
       }
     }
+}
+
+// The official daily files of a folder: trading date -> file name of each
+// kind (a zip before the CSV of the same day).
+struct OfficialFiles {
+  std::string futures, options;
+};
+std::map<int32_t, OfficialFiles> OfficialDays(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<int32_t, OfficialFiles> days;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& item : fs::directory_iterator(folder, ec)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end(), std::greater<>());  // .zip before .csv
+  for (const std::string& name : names) {
+    bool options = false;
+    const int32_t date = OfficialFileDate(name, options);
+    if (!date) continue;
+    std::string& file = options ? days[date].options : days[date].futures;
+    if (file.empty()) file = name;
+  }
+  return days;
+}
+
+bool LoadWhole(const std::string& folder, DataSet& out, std::string& error) {
+  const std::string path = folder + "/symbols.ini";
+  std::vector<Section> sections;
+  if (!ReadSections(path, sections, error)) return false;
+  out = DataSet{};
+  out.folder = folder;
+  if (!LoadInfoDocuments(folder + "/info", out.infoDocs, error)) return false;
+  if (!LoadSections(folder, path, sections, false, out, error)) return false;
+  FinishDay(out);
   return true;
+}
+
+// One day of the exchange's own files, with the attributes of the
+// folder's symbols.ini or, without one, the bundled data's: its futures
+// sections read the day's futures file, its options sections the options
+// file, and sections of other files are left out.
+bool LoadOfficialDay(const std::string& folder, int32_t date, const OfficialFiles& files, DataSet& out,
+                     std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string attrs = fs::exists(folder + "/symbols.ini", ec) ? folder : DefaultDataFolder();
+  const std::string path = attrs + "/symbols.ini";
+  std::vector<Section> all, sections;
+  if (!ReadSections(path, all, error)) return false;
+  for (Section& s : all) {
+    const std::string& file = s.kind == "futures" ? files.futures : s.kind == "options" ? files.options : std::string();
+    if (file.empty()) continue;
+    s.file = file;
+    s.entry.source = s.kind + " " + file + " " + s.key;
+    sections.push_back(std::move(s));
+  }
+  out = DataSet{};
+  out.folder = folder;
+  out.date = date;
+  const std::string info = fs::is_directory(folder + "/info", ec) ? folder + "/info" : attrs + "/info";
+  if (!LoadInfoDocuments(info, out.infoDocs, error)) return false;
+  if (!LoadSections(folder, path, sections, true, out, error)) return false;
+  for (const SymbolEntry& e : out.symbols)
+    if (e.replay.tradingDate != date) {
+      error = folder + ": " + e.Id() + " trades on " + std::to_string(e.replay.tradingDate) + " in the files of " +
+              std::to_string(date);
+      return false;
+    }
+  if (out.symbols.empty()) {
+    error = folder + ": no symbol of " + path + " trades in the files of " + std::to_string(date);
+    return false;
+  }
+  FinishDay(out);
+  return true;
+}
+
+std::string DaysText(const std::vector<int32_t>& days) {
+  std::string text;
+  for (int32_t d : days) text += (text.empty() ? "" : ", ") + std::to_string(d);
+  return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+bool ListDays(const std::string& folder, std::vector<int32_t>& days, std::string& error) {
+  days.clear();
+  for (const auto& [date, files] : OfficialDays(folder)) days.push_back(date);
+  std::error_code ec;
+  if (std::filesystem::exists(folder + "/symbols.ini", ec)) {
+    DataSet whole;
+    if (!LoadWhole(folder, whole, error)) return false;
+    for (const SymbolEntry& e : whole.symbols) days.push_back(e.replay.tradingDate);
+  } else if (days.empty()) {
+    error = folder + ": no symbols.ini and no daily files of the exchange";
+    return false;
+  }
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  return true;
+}
+
+bool LoadDataSet(const std::string& folder, DataSet& out, std::string& error) {
+  return LoadDataSet(folder, 0, out, error);
+}
+
+bool LoadDataSet(const std::string& folder, int32_t date, DataSet& out, std::string& error) {
+  std::error_code ec;
+  const bool hasSymbols = std::filesystem::exists(folder + "/symbols.ini", ec);
+  const std::map<int32_t, OfficialFiles> official = OfficialDays(folder);
+  if (date == 0) {
+    if (hasSymbols || official.empty()) return LoadWhole(folder, out, error);
+    return LoadOfficialDay(folder, official.rbegin()->first, official.rbegin()->second, out, error);
+  }
+  if (auto it = official.find(date); it != official.end()) return LoadOfficialDay(folder, date, it->second, out, error);
+  std::vector<int32_t> days;
+  for (const auto& [day, files] : official) days.push_back(day);
+  if (hasSymbols) {
+    if (!LoadWhole(folder, out, error)) return false;
+    std::vector<SymbolEntry> kept;
+    for (SymbolEntry& e : out.symbols) {
+      days.push_back(e.replay.tradingDate);
+      if (e.replay.tradingDate == date) kept.push_back(std::move(e));
+    }
+    if (!kept.empty()) {
+      out.symbols = std::move(kept);
+      out.date = date;
+      FinishDay(out);
+      return true;
+    }
+  }
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  error = folder + ": no trading day " + std::to_string(date) + " (days: " + DaysText(days) + ")";
+  return false;
 }
 
 std::string DefaultDataFolder(const char* argv0) {

@@ -1,6 +1,7 @@
 #include "Loaders.h"
 
 #include "Csv.h"
+#include "Official.h"
 
 namespace zustock::dataset {
 namespace {
@@ -75,7 +76,15 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
 
 // Futures and options differ only in their series key and volume unit.
 bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, bool options,
-                SeriesEvents& out, std::string& error) {
+                SeriesEvents& out, std::string& error, long* spreads) {
+  // The exchange's own files are read as their converted form, line for line.
+  std::string converted;
+  if (IsOfficialText(text)) {
+    long skipped = 0;
+    if (!TranslateOfficial(text, name, converted, skipped, error)) return false;
+    if (spreads) *spreads += skipped;
+    text = converted;
+  }
   CsvText csv(text, name);
   std::vector<int> c;
   if (!csv.ReadHeader(error)) return false;
@@ -97,11 +106,21 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
         error = csv.Where("bad call_put '" + std::string(cp) + "'");
         return false;
       }
-      if (!Count(csv, csv.Cell(c[7]), "strike", strike, error)) return false;
+      // Strikes of stock options have decimals (52.5); the key writes
+      // them without trailing zeros.
+      if (!ParseMicros(csv.Cell(c[7]), strike)) {
+        error = csv.Where("bad strike '" + std::string(csv.Cell(c[7])) + "'");
+        return false;
+      }
       series += ' ';
       series += cp;
       series += ' ';
-      series += std::to_string(strike);
+      series += std::to_string(strike / 1000000);
+      if (int64_t fraction = strike % 1000000) {
+        std::string digits = std::to_string(1000000 + fraction).substr(1);
+        digits.erase(digits.find_last_not_of('0') + 1);
+        series += '.' + digits;
+      }
     }
     cache.Select(series, decimalsOf, out);
     if (!Price(csv, csv.Cell(c[4]), cache.decimals, e.price, error)) return false;
@@ -132,13 +151,13 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
 }  // namespace
 
 bool LoadFutures(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,
-                 std::string& error) {
-  return LoadTrades(text, name, decimalsOf, false, out, error);
+                 std::string& error, long* spreads) {
+  return LoadTrades(text, name, decimalsOf, false, out, error, spreads);
 }
 
 bool LoadOptions(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,
                  std::string& error) {
-  return LoadTrades(text, name, decimalsOf, true, out, error);
+  return LoadTrades(text, name, decimalsOf, true, out, error, nullptr);
 }
 
 bool LoadSnapshots(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, SeriesEvents& out,

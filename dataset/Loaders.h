@@ -21,10 +21,13 @@ using SeriesEvents = std::map<std::string, std::vector<vq::ReplayEvent>>;
 using DecimalsOf = std::function<int(const std::string& series)>;
 
 // TAIFEX time and sales of futures: volumes count both sides, so a trade
-// is half of them.
+// is half of them. The exchange's own daily files (Official.h) are read
+// too; their spread trades are left out and added to `*spreads` (may be
+// null).
 bool LoadFutures(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf,
-                 SeriesEvents& out, std::string& error);
-// TAIFEX time and sales of options: volumes count one side.
+                 SeriesEvents& out, std::string& error, long* spreads = nullptr);
+// TAIFEX time and sales of options, converted or the exchange's own:
+// volumes count one side.
 bool LoadOptions(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf,
                  SeriesEvents& out, std::string& error);
 // TWSE displays of the 5-level book. Prices carry two implied decimals;

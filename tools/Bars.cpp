@@ -11,7 +11,7 @@
 namespace zustock::tool {
 
 const char kBarsHelp[] =
-    "usage: zustock bars [--data DIR] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME]\n"
+    "usage: zustock bars [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME]\n"
     "                   [--format text|csv|json] SYMBOL\n"
     "Replays the day and prints the N-minute bars (1 by default; N one of 1, 2, 3,\n"
     "5, 10, 15, 20, 30, 45, 60, 90, 120, 135, 180) that the symbol's key builds\n"

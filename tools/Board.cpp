@@ -7,7 +7,7 @@
 namespace zustock::tool {
 
 std::string BoardHelp() {
-  return "usage: zustock board [--data DIR] [--at HH:MM[:SS]] [--fields LIST] [--format text|csv|json] [SYMBOL...]\n"
+  return "usage: zustock board [--data DIR] [--date YYYYMMDD] [--at HH:MM[:SS]] [--fields LIST] [--format text|csv|json] [SYMBOL...]\n"
          "Replays the trading day up to --at (the end of the day by default) and prints\n"
          "one row per symbol (the default board's symbols when none is named), one\n"
          "column per field, each cell the key's display text.\n"

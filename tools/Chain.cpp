@@ -17,7 +17,7 @@
 namespace zustock::tool {
 
 const char kChainHelp[] =
-    "usage: zustock chain [--data DIR] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH\n"
+    "usage: zustock chain [--data DIR] [--date YYYYMMDD] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH\n"
     "Replays the day up to --at (the end of the day by default) and prints the\n"
     "option chain of PRODUCT MONTH (zustock chain --at 10:00:00 TXO 202108): one\n"
     "row per strike, the call's cells, the strike, the put's cells. Each side\n"

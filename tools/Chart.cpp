@@ -21,7 +21,7 @@
 namespace zustock::tool {
 
 const char kChartHelp[] =
-    "usage: zustock chart [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
+    "usage: zustock chart [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
     "Replays the day and draws the N-minute bars (5 by default) that zustock bars\n"
     "prints as a candlestick chart with a volume panel, in SVG: written to FILE.svg,\n"
     "or to the standard output without --out. The sessions are marked; the price\n"

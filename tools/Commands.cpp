@@ -19,7 +19,17 @@ namespace zustock::tool {
 
 bool LoadData(const Args& args, const char* argv0, DataSet& data, std::string& error) {
   auto it = args.options.find("--data");
-  return LoadDataSet(it != args.options.end() ? it->second : DefaultDataFolder(argv0), data, error);
+  const std::string folder = it != args.options.end() ? it->second : DefaultDataFolder(argv0);
+  int64_t date = 0;
+  if (auto d = args.options.find("--date"); d != args.options.end()) {
+    const std::string& text = d->second;
+    if (text.size() != 8 || !ParseUnsigned(text, date) || date / 100 % 100 < 1 || date / 100 % 100 > 12 ||
+        date % 100 < 1 || date % 100 > 31) {
+      error = "bad date '" + text + "' for --date (expected YYYYMMDD)";
+      return false;
+    }
+  }
+  return LoadDataSet(folder, int32_t(date), data, error);
 }
 
 bool TimeOption(const Args& args, const std::string& name, int fallback, int& out, std::string& error) {
@@ -91,18 +101,18 @@ namespace {
 const char kUsage[] =
     "usage: zustock <command> [options]   (zustock --version: the version)\n"
     "commands:\n"
-    "  board  [--data DIR] [--at TIME] [--fields LIST] [SYMBOL...]   quote board after replaying the day\n"
-    "  replay [--data DIR] [--speed X] [--from TIME] [--to TIME] SYMBOL...\n"
+    "  board  [--data DIR] [--date YYYYMMDD] [--at TIME] [--fields LIST] [SYMBOL...]   quote board after replaying the day\n"
+    "  replay [--data DIR] [--date YYYYMMDD] [--speed X] [--from TIME] [--to TIME] SYMBOL...\n"
     "                                                  every update as it happens\n"
-    "  ticks  [--data DIR] [--at TIME] [--last N] SYMBOL      the key's trade series\n"
-    "  price  [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
+    "  ticks  [--data DIR] [--date YYYYMMDD] [--at TIME] [--last N] SYMBOL      the key's trade series\n"
+    "  price  [--data DIR] [--date YYYYMMDD] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
     "                                                  steps a price along the tick-size ladder\n"
-    "  info   [--data DIR] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
-    "  chain  [--data DIR] [--at TIME] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
-    "  margin [--data DIR] [--at TIME] ORDER...        margins of futures, spread and option orders\n"
-    "  bars   [--data DIR] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME] SYMBOL\n"
+    "  info   [--data DIR] [--date YYYYMMDD] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
+    "  chain  [--data DIR] [--date YYYYMMDD] [--at TIME] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
+    "  margin [--data DIR] [--date YYYYMMDD] [--at TIME] ORDER...        margins of futures, spread and option orders\n"
+    "  bars   [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME] SYMBOL\n"
     "                                                  the key's N-minute bars\n"
-    "  chart  [--data DIR] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
+    "  chart  [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
     "                                                  candlestick chart of those bars (SVG)\n"
     "--format text|csv|json on board, replay, ticks, bars, chain, margin and info\n"
     "prints the table for other programs (see the README).\n"
@@ -111,6 +121,9 @@ const char kUsage[] =
     "'--' every argument is a SYMBOL (or the command's other operands). A\n"
     "SYMBOL may leave out its market suffix (TX202108 for TX202108.TF) where\n"
     "only one symbol carries the rest.\n"
+    "Without --data the bundled data set is used. --date YYYYMMDD picks one\n"
+    "trading day of a folder (default: the whole symbols.ini set, or the newest\n"
+    "day of the exchange's daily files in a folder without one).\n"
     "Without --data the bundled data set is used. 'zustock <command> --help' tells more.\n";
 
 using Command = int (*)(const Context&, const Args&);
@@ -128,15 +141,15 @@ std::string Fixed() {
 
 const std::map<std::string, CommandSpec>& Commands() {
   static const std::map<std::string, CommandSpec> commands = {
-      {"board", {&Board, {"--data", "--at", "--fields", "--format"}, &BoardHelp}},
-      {"replay", {&Replay, {"--data", "--speed", "--from", "--to", "--format"}, &Fixed<kReplayHelp>}},
-      {"ticks", {&Ticks, {"--data", "--at", "--last", "--format"}, &Fixed<kTicksHelp>}},
-      {"price", {&Price, {"--data", "--symbol", "--steps"}, &Fixed<kPriceHelp>}},
-      {"info", {&Info, {"--data", "--format"}, &Fixed<kInfoHelp>}},
-      {"chain", {&Chain, {"--data", "--at", "--strikes", "--format"}, &Fixed<kChainHelp>}},
-      {"margin", {&Margin, {"--data", "--at", "--format"}, &Fixed<kMarginHelp>}},
-      {"bars", {&Bars, {"--data", "--freq", "--source", "--from", "--to", "--format"}, &Fixed<kBarsHelp>}},
-      {"chart", {&Chart, {"--data", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},
+      {"board", {&Board, {"--data", "--date", "--at", "--fields", "--format"}, &BoardHelp}},
+      {"replay", {&Replay, {"--data", "--date", "--speed", "--from", "--to", "--format"}, &Fixed<kReplayHelp>}},
+      {"ticks", {&Ticks, {"--data", "--date", "--at", "--last", "--format"}, &Fixed<kTicksHelp>}},
+      {"price", {&Price, {"--data", "--date", "--symbol", "--steps"}, &Fixed<kPriceHelp>}},
+      {"info", {&Info, {"--data", "--date", "--format"}, &Fixed<kInfoHelp>}},
+      {"chain", {&Chain, {"--data", "--date", "--at", "--strikes", "--format"}, &Fixed<kChainHelp>}},
+      {"margin", {&Margin, {"--data", "--date", "--at", "--format"}, &Fixed<kMarginHelp>}},
+      {"bars", {&Bars, {"--data", "--date", "--freq", "--source", "--from", "--to", "--format"}, &Fixed<kBarsHelp>}},
+      {"chart", {&Chart, {"--data", "--date", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},
   };
   return commands;
 }

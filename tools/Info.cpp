@@ -8,7 +8,7 @@
 namespace zustock::tool {
 
 const char kInfoHelp[] =
-    "usage: zustock info [--data DIR] [--format text|csv|json] [SYMBOL...]\n"
+    "usage: zustock info [--data DIR] [--date YYYYMMDD] [--format text|csv|json] [SYMBOL...]\n"
     "Sets a key up for each symbol (all when none is named) and prints its\n"
     "attributes and ids.\n";
 

@@ -22,7 +22,7 @@
 namespace zustock::tool {
 
 const char kMarginHelp[] =
-    "usage: zustock margin [--data DIR] [--at HH:MM:SS] ORDER...\n"
+    "usage: zustock margin [--data DIR] [--date YYYYMMDD] [--at HH:MM:SS] ORDER...\n"
     "Replays the trading day up to --at (the end of the day by default) and prints\n"
     "the margin of each order with the schedule row and the prices it used.\n"
     "  ORDER  [buy:|sell:]SYMBOL[/SYMBOL][:QTY][@PRICE]\n"

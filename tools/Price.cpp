@@ -8,7 +8,7 @@
 namespace zustock::tool {
 
 const char kPriceHelp[] =
-    "usage: zustock price [--data DIR] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
+    "usage: zustock price [--data DIR] [--date YYYYMMDD] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
     "Steps PRICE along the symbol's tick-size ladder: up or down N steps (1 by\n"
     "default), printing each price; snap prints the highest price on the ladder\n"
     "not above PRICE and the lowest not below it.\n";

@@ -13,7 +13,7 @@
 namespace zustock::tool {
 
 const char kReplayHelp[] =
-    "usage: zustock replay [--data DIR] [--speed X] [--from TIME] [--to TIME] [--format text|csv|json] SYMBOL...\n"
+    "usage: zustock replay [--data DIR] [--date YYYYMMDD] [--speed X] [--from TIME] [--to TIME] [--format text|csv|json] SYMBOL...\n"
     "Plays the day of the named symbols through the engine's notifications and\n"
     "prints each update as it happens: the time, the trade or book display, and\n"
     "the board cells that changed. Updates before --from are applied silently.\n"

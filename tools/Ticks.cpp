@@ -7,7 +7,7 @@
 namespace zustock::tool {
 
 const char kTicksHelp[] =
-    "usage: zustock ticks [--data DIR] [--at HH:MM[:SS]] [--last N] [--format text|csv|json] SYMBOL\n"
+    "usage: zustock ticks [--data DIR] [--date YYYYMMDD] [--at HH:MM[:SS]] [--last N] [--format text|csv|json] SYMBOL\n"
     "Replays the day up to --at and prints the symbol's trade series as the key\n"
     "holds it: index, time, price, volume, day volume, bid, ask. A symbol\n"
     "without trades prints the title line only. --format csv and json give each\n"
