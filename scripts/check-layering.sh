@@ -37,7 +37,7 @@ unit_of() {
       l=$(public_layer "${f#include/}")
       echo "${l:-?}.public" ;;
     src/*) f=${f#src/}; echo "${f%%/*}" ;;
-    vqproxy/* | dataset/* | tools/* | tests/* | bench/* | fuzz/*) echo "${f%%/*}" ;;
+    vqproxy/* | dataset/* | tools/* | python/* | tests/* | bench/* | fuzz/*) echo "${f%%/*}" ;;
     *) echo "?" ;;
   esac
 }
@@ -65,7 +65,7 @@ allowed() {  # allowed <from unit> <to unit>
 }
 
 dirs=()
-for d in include src vqproxy dataset tools tests bench fuzz; do [ -d "$d" ] && dirs+=("$d"); done
+for d in include src vqproxy dataset tools python tests bench fuzz; do [ -d "$d" ] && dirs+=("$d"); done
 files=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 [ -n "$files" ] || { echo "layering: no source files found"; exit 2; }
 
