@@ -6,6 +6,7 @@
 #include "FieldLists.h"
 #include "PriceText.h"
 #include "ScaledNumber.h"
+#include "wire/ExtAttrColumns.h"
 #include "zustock/StockAttr.h"
 #include "zustock/StockInfo.h"
 
@@ -135,6 +136,6 @@ long CStockAttr::GetInnerValueBase() const {
 CString CStockAttr::GetInnerValueBaseStr() const {
   CString text;
   if (!IsSupportInnerValueField()) return text;
-  GetExtAttrField(GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION ? 3 : 101, "V3", text);
+  GetExtAttrField(extattr::TermsGroupOf(GetSymbolType()), extattr::kStrike, text);
   return text;
 }

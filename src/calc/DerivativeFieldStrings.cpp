@@ -6,6 +6,7 @@
 
 #include "attr/ScaledNumber.h"
 #include "calc/EngineInputs.h"
+#include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
 #include "zustock/StockKey.h"
@@ -17,10 +18,8 @@ using namespace zustock::detail;
 namespace {
 
 // Extended-attribute groups.
-constexpr int kWarrantGroup = 101;      // "V4" side, "V3" strike of warrants
-constexpr int kMultiWarrantGroup = 102; // "V1" set on a multi-warrant
-constexpr int kOptionTermsGroup = 3;    // "V3" strike, "V4" side of options
-constexpr int kOptionSeriesGroup = 2;   // "V1", "V2" of option types other than 9 and 10
+using namespace zustock::detail::extattr;
+constexpr int kOptionTermsGroup = kOptionGroup;
 
 // Volatilities above this, read from reference or key data, are shown to
 // the user as a format error.
@@ -34,7 +33,7 @@ CString Attr(const CStockKey& key, int group, const char* name) {
   return value;
 }
 
-bool IsCallIn(const CStockKey& key, int group) { return Attr(key, group, "V4").CompareNoCase("C") == 0; }
+bool IsCallIn(const CStockKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
 
 // "C" 0, "P" 1, "U" 2, "B" 3, compared with case; -1 for any other code.
 int TypeOfCode(const CString& code) {
@@ -75,7 +74,7 @@ double VolatilityLessImplied(double v, double iv, const CString& ivText, CString
 // false when the terms have none or it is not above 0 (atoi of an empty
 // text would make it 0 and the whole underlying price intrinsic value).
 bool OptionStrike(const CStockKey& key, int group, int& strike) {
-  const CString text = Attr(key, group, "V3");
+  const CString text = Attr(key, group, kStrike);
   strike = std::atoi(text);
   return !text.IsEmpty() && strike > 0;
 }
@@ -89,14 +88,14 @@ double IntrinsicPerContract(const CStockKey& key, CStockKey* u, CString& text) {
     // warrants' group 101 (which would make every option a put of strike 0).
     // Terms without a strike or a side have no intrinsic value.
     int strike;
-    if (!OptionStrike(key, kOptionTermsGroup, strike) || Attr(key, kOptionTermsGroup, "V4").IsEmpty()) return kNo;
+    if (!OptionStrike(key, kOptionTermsGroup, strike) || Attr(key, kOptionTermsGroup, kSide).IsEmpty()) return kNo;
     CString shown;
     key.GetInnerValueFieldString(FIELD_LAST_PRICE, shown, IsCallIn(key, kOptionTermsGroup), strike, u);
     if (shown == "--") return kNo;
     text = shown;
     return std::atof(shown);
   }
-  const bool call = Attr(key, kWarrantGroup, "V4").CompareNoCase("C") == 0;
+  const bool call = Attr(key, kWarrantGroup, kSide).CompareNoCase("C") == 0;
   double S, K, ratio;
   if (!ShownNumber(*u, FIELD_LAST_PRICE, S) && !ShownNumber(*u, FIELD_REF_PRICE, S)) return kNo;
   if (!ShownNumber(key, FIELD_STRIKE_PRICE, K) || !ShownNumber(key, FIELD_EXERCISE_RATIO, ratio)) return kNo;
@@ -106,7 +105,7 @@ double IntrinsicPerContract(const CStockKey& key, CStockKey* u, CString& text) {
 
 }  // namespace
 
-int CStockKey::IsMultiWarrant() const { return Attr(*this, kMultiWarrantGroup, "V1").IsEmpty() ? 0 : 1; }
+int CStockKey::IsMultiWarrant() const { return Attr(*this, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty() ? 0 : 1; }
 
 double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector<double>& params, CString& text,
                                         int mode, bool keyData) const {
@@ -277,13 +276,13 @@ double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<dou
     case FIELD_INTRINSIC_VALUE: return IntrinsicPerContract(*this, U, text);
     case FIELD_UNDERLYING_PRICE: case FIELD_269: case FIELD_270: {
       if (U == nullptr) return kNo;
-      const double K = std::atof(Attr(*this, kOptionTermsGroup, "V3"));
+      const double K = std::atof(Attr(*this, kOptionTermsGroup, kStrike));
       CString code;
       GetFieldString(FIELD_PRODUCT_CODE, code, 0);
-      const int optionType = TypeOfCode(Attr(*this, kOptionTermsGroup, "V4"));
+      const int optionType = TypeOfCode(Attr(*this, kOptionTermsGroup, kSide));
       if (optionType < 0) return kNo;
-      const double dividend = COptCalcEngine::GetOptionDPS(code, std::atoi(Attr(*this, seriesGroup, "V1")),
-                                                          std::atoi(Attr(*this, seriesGroup, "V2")));
+      const double dividend = COptCalcEngine::GetOptionDPS(code, std::atoi(Attr(*this, seriesGroup, kOptionMonth)),
+                                                          std::atoi(Attr(*this, seriesGroup, kOptionExpiry)));
       double sigma;
       if (!ShownNumber(*U, FIELD_UNDERLYING_VOLATILITY, sigma)) sigma = kNo;
       return COptCalcEngine::CalcOptFieldData(f, this, U, optionType, K, dividend, r, {sigma}, text);
@@ -320,10 +319,10 @@ long CStockKey::GetOptInnerValueFieldString(Field f, bool call, CStockKey* U, CS
   if (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE) return NO_VALUE;
   if (fromAttr) {
     // Terms without a side are neither a call nor a put.
-    if (Attr(*this, kOptionTermsGroup, "V4").IsEmpty()) return NO_VALUE;
+    if (Attr(*this, kOptionTermsGroup, kSide).IsEmpty()) return NO_VALUE;
     call = IsCallIn(*this, kOptionTermsGroup);
   }
-  if (strike == NO_VALUE) strike = std::atol(Attr(*this, kOptionTermsGroup, "V3"));
+  if (strike == NO_VALUE) strike = std::atol(Attr(*this, kOptionTermsGroup, kStrike));
   if (strike == 0 || strike == NO_VALUE) return NO_VALUE;
   if (f == FIELD_TICK_TIME) {
     const long v = U->GetField(FIELD_TICK_TIME);

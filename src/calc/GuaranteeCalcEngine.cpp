@@ -12,6 +12,7 @@
 #include "attr/LeadingNumber.h"
 #include "engine/FileUtil.h"
 #include "engine/ZuLog.h"
+#include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/InfoData.h"
 #include "zustock/StaticKey.h"
@@ -169,10 +170,10 @@ double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, c
     if (bs == JT_BS_BUY) return (pt == JT_PT_GIVEN ? price : GetFitPrice(option, bs)) * qty * M;
     if (bs != JT_BS_SELL) return percentRow ? -1.0 : 0.0;
 
-    constexpr int kOptionGroup = 3;  // extended attributes of an option series
+    using namespace zustock::detail::extattr;
     CString kind, strike;
-    if (!option->GetExtAttrField(kOptionGroup, "V4", kind) || kind.IsEmpty() ||
-        !option->GetExtAttrField(kOptionGroup, "V3", strike) || strike.IsEmpty() || !underlying)
+    if (!option->GetExtAttrField(kOptionGroup, kSide, kind) || kind.IsEmpty() ||
+        !option->GetExtAttrField(kOptionGroup, kStrike, strike) || strike.IsEmpty() || !underlying)
       return 0.0;
     const double S = GetPriceNow(underlying, CString(), nullptr);
     // An underlying without a price would make every seller's margin the

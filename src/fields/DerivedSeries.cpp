@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "attr/ScaledNumber.h"
+#include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
@@ -16,13 +17,11 @@ namespace {
 constexpr int kTradeTicks = 1;
 constexpr int kRatioVolumeTicks = 22;
 
-// Extended-attribute group of the strike and side: options of symbol
-// type 9 keep them in group 3, warrants in group 101.
-int TermsGroup(const CStockAttr& key) { return key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION ? 3 : 101; }
+int TermsGroup(const CStockAttr& key) { return zustock::detail::extattr::TermsGroupOf(key.GetSymbolType()); }
 
 bool IsCallIn(const CStockAttr& key, int group) {
   CString side;
-  key.GetExtAttrField(group, "V4", side);
+  key.GetExtAttrField(group, zustock::detail::extattr::kSide, side);
   return side.CompareNoCase("C") == 0;
 }
 
@@ -30,7 +29,7 @@ bool IsCallIn(const CStockAttr& key, int group) {
 // intrinsic value (not a put's, not the whole underlying price's).
 bool HasTerms(const CStockAttr& key, long strike) {
   CString side;
-  key.GetExtAttrField(TermsGroup(key), "V4", side);
+  key.GetExtAttrField(TermsGroup(key), zustock::detail::extattr::kSide, side);
   return !side.IsEmpty() && strike != NO_VALUE && strike > 0;
 }
 

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "fields/FieldStringsInternal.h"
+#include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
 
-// Groups of the extended attributes.
-constexpr int kWarrantGroup = 101;
-constexpr int kMultiWarrantGroup = 102;
-constexpr int kOptionGroup = 3;
+using namespace extattr;
 
 CString Attr(const CStockKey& key, int group, const char* name) {
   CString value;
@@ -25,7 +23,7 @@ CString Attr(const CStockKey& key, int group, const char* name) {
   return value;
 }
 
-bool IsCall(const CStockKey& key, int group) { return Attr(key, group, "V4").CompareNoCase("C") == 0; }
+bool IsCall(const CStockKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
 
 bool IsDashes(const CString& text) { return text.CompareNoCase("--") == 0; }
 
@@ -117,7 +115,7 @@ int CodeSide(const CStockKey& key) {
 
 }  // namespace
 
-bool IsMultiWarrant(const CStockKey& key) { return !Attr(key, kMultiWarrantGroup, "V1").IsEmpty(); }
+bool IsMultiWarrant(const CStockKey& key) { return !Attr(key, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty(); }
 bool IsWarrantSymbol(int symbolType, int subType) { return symbolType == SYMBOL_TYPE_SECURITY && subType == SUBTYPE_WARRANT; }
 bool IsOptSymbol(int symbolType) {
   switch (symbolType) {
@@ -165,8 +163,8 @@ long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
     // a put worth nothing.
     // Terms without a strike (atoi("") would be strike 0, the whole
     // underlying price) or without a side have no intrinsic value.
-    const CString strike = Attr(key, kOptionGroup, "V3");
-    if (strike.IsEmpty() || std::atoi(strike) <= 0 || Attr(key, kOptionGroup, "V4").IsEmpty()) return NO_VALUE;
+    const CString strike = Attr(key, kOptionGroup, kStrike);
+    if (strike.IsEmpty() || std::atoi(strike) <= 0 || Attr(key, kOptionGroup, kSide).IsEmpty()) return NO_VALUE;
     const long r = key.GetInnerValueFieldString(FIELD_LAST_PRICE, text, IsCall(key, kOptionGroup) ? 1 : 0,
                                                 std::atoi(strike), underlying);
     if (!Has(r)) text = "--";
@@ -198,8 +196,8 @@ long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
 // Field 207: the warrant type code.
 long WarrantTypeCodeRoad(const CStockKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField()) return NO_VALUE;
-  CString code = Attr(key, kWarrantGroup, "V6");
-  if (code.IsEmpty() || IsDashes(code)) code = Attr(key, kWarrantGroup, "V4");
+  CString code = Attr(key, kWarrantGroup, kWarrantTypeCode);
+  if (code.IsEmpty() || IsDashes(code)) code = Attr(key, kWarrantGroup, kSide);
   text = code;
   if (code.IsEmpty() || IsDashes(code)) return NO_VALUE;
   return text.GetLength();
@@ -214,7 +212,7 @@ long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
     return NO_VALUE;
   }
   if (key.GetSymbolType() == SYMBOL_TYPE_SECURITY) return TruncateValue(key.GetServerStockInfoString(Field(475), text));
-  const CString id = Attr(key, kWarrantGroup, "V1");
+  const CString id = Attr(key, kWarrantGroup, kWarrantUnderlying);
   if (id.IsEmpty() || IsDashes(id)) return NO_VALUE;
   text = id;
   return text.GetLength();
@@ -223,7 +221,7 @@ long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
 // Field 209: the exercise ratio.
 long ExerciseRatioRoad(const CStockKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
-  const CString ratio = Attr(key, kWarrantGroup, "V2");
+  const CString ratio = Attr(key, kWarrantGroup, kWarrantRatio);
   if (ratio == "--") return NO_VALUE;
   text = ratio;
   return ratio.IsEmpty() ? NO_VALUE : text.GetLength();
@@ -232,7 +230,7 @@ long ExerciseRatioRoad(const CStockKey& key, Field, CString& text, int) {
 // Field 210: the strike price.
 long StrikePriceRoad(const CStockKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
-  const CString strike = Attr(key, kWarrantGroup, "V3");
+  const CString strike = Attr(key, kWarrantGroup, kStrike);
   if (strike.IsEmpty() || strike == "--" || std::atof(strike) == 0) return NO_VALUE;
   text = strike;
   return text.GetLength();
@@ -244,7 +242,7 @@ long ExpiryDateRoad(const CStockKey& key, Field, CString& text, int) {
   if (type == SYMBOL_TYPE_OPTION_7 || type == SYMBOL_TYPE_OPTION_10 || type == SYMBOL_TYPE_OPTION_14 || type == SYMBOL_TYPE_OPTION_19) return NO_VALUE;
   long date;
   if (IsWarrantSymbol(type, key.GetSubType()) || (type == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT)) {
-    date = std::atol(Attr(key, kWarrantGroup, "V5"));
+    date = std::atol(Attr(key, kWarrantGroup, kWarrantExpiry));
   } else {
     date = key.m_baseAttr.m_nDate183;
   }
