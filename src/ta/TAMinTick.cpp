@@ -121,10 +121,13 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   if (tickIndex < 0) return;
   const FreqType ft = beta_From(f);
 
+  // The sections as TradeTimeSize merges them, read again only when the
+  // header bytes or the attributes they come from changed.
   int sections = 0;
   long starts[4], ends[4];
   const long barSec = long(TransformToMin(f)) * 60;
-  const long dayBars = TradeTimeSize(sections, barSec, starts, ends);
+  zustock::detail::QuoteValues(*this);
+  const long dayBars = zustock::detail::DaySections(*this, barSec, sections, starts, ends);
 
   MinTick_K* buffer;
   try {
@@ -143,10 +146,13 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
     if (buffer->m_nSize == before) return;
   }
 
-  CString text;
-  const long lot = GetFieldString(FIELD_LOT_SIZE, text, 0);
   const bool lots = GetSymbolType() == SYMBOL_TYPE_EMERGING;  // volumes in board lots plus odd-lot shares
-  if (lots && lot == NO_VALUE) return;
+  long lot = 0;
+  if (lots) {
+    CString text;
+    lot = GetFieldString(FIELD_LOT_SIZE, text, 0);
+    if (lot == NO_VALUE) return;
+  }
 
   long base = long(int32_t(GetStartDate()));
   if (base == NO_VALUE) base = long(int32_t(GetTradingDate()));
@@ -154,24 +160,48 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   if (dayBars == 0 || sections == 0) return;
   const long s0 = starts[0];
 
-  std::vector<ZUMinTick> bars;
+  const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
+  constexpr size_t kRecord = sizeof(MinTickRecord_K);
+  static_assert(sizeof(buffer->m_abBarsFirst) == kRecord && sizeof(buffer->m_abBarsSettled) == kRecord);
+  const uint8_t* records = buffer->m_pData;
   try {
-    const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
-    bars.reserve(size_t(count));
-    long lastDays = LONG_MIN, date = 0;
-    for (int i = 0; i < count; ++i) {
+    std::vector<ZUMinTick>& bars = m_mapMinTick[ft];
+    // The engine goes on from its newest bar, so the bars before it are
+    // final: only that one and the new ones are converted again. All of
+    // them are when the conversion's inputs changed or the engine started
+    // over (fewer bars than held, or a settled bar's bytes changed).
+    size_t from = 0;
+    const size_t held = bars.size();
+    if (buffer->m_bBarsHeld && buffer->m_bBarsLots == lots && buffer->m_nBarsLot == lot &&
+        buffer->m_nBarsBase == base && buffer->m_nBarsStart == s0 && held > 0 && size_t(count) >= held &&
+        std::memcmp(records, buffer->m_abBarsFirst, kRecord) == 0 &&
+        (held < 2 || std::memcmp(records + (held - 2) * kRecord, buffer->m_abBarsSettled, kRecord) == 0))
+      from = held - 1;
+    // Records run in date order: the calendar is asked once per day.
+    long lastDays = from > 0 ? buffer->m_nBarsDays : LONG_MIN, date = buffer->m_nBarsDate;
+    buffer->m_bBarsHeld = false;
+    // The only allocation: a failure leaves the bars as they were.
+    if (bars.capacity() < size_t(count)) bars.reserve(std::max(size_t(count), bars.capacity() * 2));
+    bars.resize(std::min(from, held));
+    for (int i = int(from); i < count; ++i) {
       MinTickRecord_K r;
-      std::memcpy(&r, buffer->m_pData + size_t(i) * sizeof r, sizeof r);
+      std::memcpy(&r, records + size_t(i) * kRecord, kRecord);
       const long roll = (long(r.m_nRollHHMM) / 100 * 60 + r.m_nRollHHMM % 100) * 60;
       const long days = long(r.m_nDayOffset) + (roll + s0 >= kDaySeconds ? 1 : 0);
       const long volume = lots ? long(r.m_nVolume) * lot + r.m_nOddLot : long(r.m_nVolume);
-      // Records run in date order: the calendar is asked once per day.
       if (days != lastDays) lastDays = days, date = zustock::detail::AddDays(base, days);
-      bars.push_back(ZUMinTick{int32_t(date),
-                               int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds), r.m_nOpen,
-                               r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
+      bars.push_back(ZUMinTick{int32_t(date), int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds),
+                               r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
     }
-    m_mapMinTick[ft] = std::move(bars);
+    if (count > 0) std::memcpy(buffer->m_abBarsFirst, records, kRecord);
+    if (count > 1) std::memcpy(buffer->m_abBarsSettled, records + size_t(count - 2) * kRecord, kRecord);
+    buffer->m_bBarsHeld = true;
+    buffer->m_bBarsLots = lots;
+    buffer->m_nBarsLot = lot;
+    buffer->m_nBarsBase = base;
+    buffer->m_nBarsStart = s0;
+    buffer->m_nBarsDays = lastDays;
+    buffer->m_nBarsDate = date;
   } catch (const std::bad_alloc&) {
   }
 }

@@ -1,6 +1,7 @@
 // Engine-merged minute bars through the key (UpdateMinTickData,
 // GetMinTickData) and the minute technical-analysis series.
 #include <cmath>
+#include <cstring>
 
 #include "TAFixture.h"
 
@@ -150,3 +151,59 @@ TEST_F(TATest, AddTAMinDataWritesTheKindsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameBars(const std::vector<ZUMinTick>& got, const std::vector<ZUMinTick>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof got[i]), 0) << "bar " << i << ": " << got[i].m_nTime << " "
+                                                                << got[i].m_nClose << " " << got[i].m_nVolume;
+}
+
+}  // namespace
+
+// A key merged after every trade of a night and a day converts only its
+// newest bars; at every step its bars are those of a key that converts the
+// whole merge at once, also after the engine's series was cut and merged
+// again from the start.
+TEST_F(TATest, MergedBarsAfterEveryTradeEqualOneWholeMerge) {
+  const BaseAttr attr = Symbol("D.TF", {15000500, 8451345});
+  std::vector<vq::MinuteTrade> day;
+  for (int i = 0; i < 600; ++i) {
+    const int t = At(15, 0) + i * 97;  // about 4 trades per 5 minutes, over midnight
+    day.push_back({t < 86400 ? 20210726 : 20210727, t % 86400, 1000 + (i * 37) % 41, 1 + i % 3});
+  }
+  for (int i = 0; i < 200; ++i) day.push_back({20210727, At(8, 45) + i * 61, 1100 - i % 17, 2});
+  market().SetMinuteTrades("D.TF", zutest::kTADate, {});
+  CTAStockKey live;
+  Open(live, attr);
+  for (FrequencyType f : {k1Min, k5Min}) {
+    SCOPED_TRACE(int(f));
+    market().SetMinuteTrades("D.TF", zutest::kTADate, {});
+    live.ClearMinTickCache();
+    for (size_t i = 0; i < day.size(); ++i) {
+      market().AppendMinuteTrades("D.TF", &day[i], 1);
+      live.UpdateMinTickData(f);
+      if (i % 97 != 0 && i + 1 != day.size()) continue;
+      CTAStockKey whole;
+      Open(whole, attr);
+      whole.UpdateMinTickData(f);
+      ExpectSameBars(live.GetMinTickData(f), whole.GetMinTickData(f));
+    }
+    // The series cut to its first 300 trades and followed by other ones, a
+    // bar each: the engine merges again from the start, to fewer bars (one
+    // minute) or more (five minutes) than the key held.
+    std::vector<vq::MinuteTrade> cut(day.begin(), day.begin() + 300);
+    for (int i = 0; i < 400; ++i) {
+      const int t = At(15, 0) + i * 300;
+      cut.push_back({20210727 + t / 86400, t % 86400, 2000 + i % 29, 5});
+    }
+    market().SetMinuteTrades("D.TF", zutest::kTADate, cut);
+    live.UpdateMinTickData(f);
+    CTAStockKey whole;
+    Open(whole, attr);
+    whole.UpdateMinTickData(f);
+    ExpectSameBars(live.GetMinTickData(f), whole.GetMinTickData(f));
+  }
+}
