@@ -174,6 +174,57 @@ def hist_daily():
     write("hist_daily_fuzz", "ta-undated", b"\x03" + ta([(0, 90000, 5)], False))
 
 
+def bundled_lines(path, lines, keep=lambda line: True):
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(os.path.join(ROOT, path), "rt") as f:
+        header = f.readline()
+        rows = [line for line in f if keep(line)]
+    return header + "".join(rows[:lines])
+
+
+def info_rows():
+    # [0] the requested type, then the document: the bundled reference
+    # documents whole, cut inside a row, and asked as another type.
+    for name in sorted(os.listdir(os.path.join(ROOT, "data/info"))):
+        if not name.endswith(".xml"):
+            continue
+        text = open(os.path.join(ROOT, "data/info", name), "rb").read()
+        type_ = int(name.split("-")[0])
+        stem = name[:-4]
+        write("info_rows_fuzz", stem, bytes([type_]) + text)
+        write("info_rows_fuzz", stem + "-cut", bytes([type_]) + text[: text.rindex(b"V1=")])
+        write("info_rows_fuzz", stem + "-other-type", bytes([(type_ + 1) % 32]) + text)
+    write("info_rows_fuzz", "nested", b"\x0c<Data InfoType='12'><G V1='a' Count='2'><R V1='b' V3='c'/><R/></G></Data>")
+
+
+def info_table():
+    # Per-exchange documents of items by symbol id, the ids of the bundled day.
+    def table(items):
+        return '<?xml version="1.0" encoding="UTF-8"?>\r\n<Result><Symbol>' + items + "</Symbol></Result>"
+
+    ids = ["2330.TW", "0050.TW", "9958.TW", "A"]
+    items = "".join('<Item ID="%s" V1="%d" V2="x%d"/>' % (i, k, k) for k, i in enumerate(ids))
+    write("info_table_fuzz", "items", table(items))
+    write("info_table_fuzz", "wide", table('<Item ID="2330.TW"' + "".join(' V%d="%d"' % (c, c) for c in range(1, 61)) + "/>"))
+    write("info_table_fuzz", "cut", table(items)[:80])
+    write("info_table_fuzz", "quoted-id", table("<Item ID=\"x' or '1'='1\" V1='q'/>"))
+
+
+def exchange_csv():
+    # [0] = kind (0 futures, 1 options, 2 snapshots) + 3 * price decimals;
+    # a series is asked when its name has an odd length ("TX 202108", an
+    # option of a four-digit strike, a five-character code).
+    futures = bundled_lines("data/taifex-2021-07-26/futures.csv.gz", 30, lambda l: ",TX,202108," in l)
+    options = bundled_lines("data/taifex-2021-07-26/options.csv.gz", 30, lambda l: ",TXO,17200,202108," in l)
+    snapshots = bundled_lines("data/twse-2024-11-11/snapshots.csv", 20, lambda l: ",0050," in l)
+    write("exchange_csv_fuzz", "futures", bytes([0 + 3 * 0]) + futures.encode())
+    write("exchange_csv_fuzz", "futures-2", bytes([0 + 3 * 2]) + futures.encode())
+    write("exchange_csv_fuzz", "options", bytes([1 + 3 * 1]) + options.replace(",17200,", ",9500,").encode())
+    write("exchange_csv_fuzz", "options-even", bytes([1]) + options.encode())
+    write("exchange_csv_fuzz", "snapshots", bytes([2 + 3 * 2]) + snapshots.replace(",0050,", ",00500,").encode())
+    write("exchange_csv_fuzz", "snapshots-cut", bytes([2 + 3 * 2]) + snapshots[: len(snapshots) // 2].encode())
+
+
 if __name__ == "__main__":
     data_file()
     record_readers()
@@ -185,3 +236,6 @@ if __name__ == "__main__":
     db_block()
     fix_page_rows()
     hist_daily()
+    info_rows()
+    info_table()
+    exchange_csv()
