@@ -4,15 +4,23 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "Csv.h"
 #include "Loaders.h"
 #include "Official.h"
+#include "zustock/StockAttr.h"
+#include "zustock/platform/Resource.h"
 
 namespace zustock::dataset {
 namespace {
@@ -48,6 +56,88 @@ bool ParseInt(const std::string& text, long& v) {
   return !text.empty() && end && *end == '\0';
 }
 
+// The built-in tick-size table's resource ("TEXTFILE" 1001).
+constexpr int kBuiltInSpreadTable = 1001;
+// The option terms of ext_attr: V2 expiry date, V3 strike, V4 side.
+constexpr long kOptionTermsGroup = 3;
+// An expiry date this many years after the trading day is no expiry.
+constexpr long kMaxYearsToExpiry = 30;
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+// Whether v (yyyymmdd) is a date of the calendar.
+bool IsCalendarDate(long v) {
+  const long y = v / 10000, m = v / 100 % 100, d = v % 100;
+  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// Days from 1970-01-01 to a calendar date (yyyymmdd).
+long DayNumber(long v) {
+  long y = v / 10000, m = v / 100 % 100;
+  const long d = v % 100;
+  y -= m <= 2;
+  const long era = y / 400, yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+// The types of the built-in tick-size table, the one the program loads
+// (its engine serves no rules of its own).
+const std::set<long>& LadderTypes() {
+  static const std::set<long> types = [] {
+    std::set<long> out;
+    char* text = CStockAttr::LoadRes(ZuGetModuleInstance(), kBuiltInSpreadTable);
+    pugi::xml_document doc;
+    if (text && doc.load_string(text))
+      for (const pugi::xpath_node& n : doc.select_nodes("/Result/SpreadTable/Spread"))
+        out.insert(n.node().attribute("Type").as_llong(-1));
+    delete[] text;
+    return out;
+  }();
+  return types;
+}
+
+// The value of name="..." (or '...') in an attribute text; false when absent.
+bool AttrValue(const std::string& text, const std::string& name, std::string& value) {
+  for (size_t at = text.find(name + "="); at != std::string::npos; at = text.find(name + "=", at + 1)) {
+    if (at > 0 && !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+    const size_t open = at + name.size() + 1;
+    if (open >= text.size() || (text[open] != '"' && text[open] != '\'')) return false;
+    const size_t close = text.find(text[open], open + 1);
+    if (close == std::string::npos) return false;
+    value = text.substr(open + 1, close - open - 1);
+    return true;
+  }
+  return false;
+}
+
+// The option terms (group 3): V2 an expiry date, V3 a strike, V4 C or P.
+// Empty when they can stand, else what is wrong.
+std::string OptionTermsProblem(std::string text) {
+  // A [series] section's placeholders take the file's series, which the
+  // options loader checks.
+  text = Replace(Replace(text, "{strike}", "1"), "{cp}", "C");
+  std::string v;
+  long date = 0;
+  if (AttrValue(text, "V2", v) && !(ParseInt(v, date) && IsCalendarDate(date)))
+    return "expiry date V2 '" + v + "' is no date";
+  if (AttrValue(text, "V3", v)) {
+    char* end = nullptr;
+    const double strike = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(strike) || strike <= 0 || strike > 2147483647.0)
+      return "strike V3 '" + v + "' is not a number above 0";
+  }
+  if (AttrValue(text, "V4", v) && v != "C" && v != "P") return "side V4 '" + v + "' is neither C nor P";
+  return "";
+}
+
 // One section of symbols.ini before its files are read.
 struct Section {
   SymbolEntry entry;
@@ -58,6 +148,7 @@ struct Section {
   bool firstTrade = false;       // ref_price = first_trade
   std::string refText;           // a number, scaled once decimals are known
   bool hasSymbolType = false, hasHeader = false;
+  int expiryLine = 0;            // the line of expiry_date, 0 for none
 };
 
 // "id:type:size[:quote]" per slot, slots separated by ';'.
@@ -80,8 +171,9 @@ bool ApplyTicks(BaseAttr& a, const std::string& value) {
   return i > 0;
 }
 
-// Applies one "key = value" line; false names a bad value.
-bool Apply(Section& s, const std::string& key, const std::string& value) {
+// Applies one "key = value" line; false names a bad value (why, when set,
+// says more).
+bool Apply(Section& s, const std::string& key, const std::string& value, std::string& why) {
   BaseAttr& a = s.entry.replay.attr;
   long v = 0;
   if (key == "name") return s.series ? (s.namePattern = value, true) : CopyText(a.m_szName, value, 48);
@@ -102,6 +194,7 @@ bool Apply(Section& s, const std::string& key, const std::string& value) {
       return false;
     const std::string text = Trim(value.substr(colon + 1));
     if (text.empty() || text.size() > 127) return false;
+    if (group == kOptionTermsGroup && !(why = OptionTermsProblem(text)).empty()) return false;
     s.entry.extAttrs.emplace_back(int(group), text);
     return true;
   }
@@ -137,11 +230,23 @@ bool Apply(Section& s, const std::string& key, const std::string& value) {
   if (key == "symbol_type") return v > 0 && v < 1000 && (a.m_nSymbolType = int16_t(v), s.hasSymbolType = true);
   if (key == "sub_type") return v >= 0 && v < 10000 && (a.m_nSubType = int16_t(v), true);
   if (key == "decimals") return v >= 0 && v <= 6 && (a.m_nDecimal = int16_t(v), true);
-  if (key == "spread_type") return v >= 0 && v < 65536 && (a.m_nSpreadType = int16_t(v), true);
+  if (key == "spread_type") {
+    if (v != 0 && !LadderTypes().count(v)) {
+      why = "no ladder " + std::to_string(v) + " in the tick-size table";
+      return false;
+    }
+    return v >= 0 && v < 65536 && (a.m_nSpreadType = int16_t(v), true);
+  }
   if (key == "lot_size") return v >= 0 && v <= INT32_MAX && (a.m_nLotSize = int32_t(v), true);
   if (key == "header_type") return v >= 1 && v <= 27 && (a.m_nHeaderType = int16_t(v), s.hasHeader = true);
   if (key == "header_size") return v >= 1 && v <= 8192 && (a.m_nHeaderSize = int16_t(v), true);
-  if (key == "expiry_date") return v >= 19000101 && v <= 99991231 && (a.m_nDate183 = int32_t(v), true);
+  if (key == "expiry_date") {
+    if (!IsCalendarDate(v)) {
+      why = "no such date";
+      return false;
+    }
+    return (a.m_nDate183 = int32_t(v), true);
+  }
   return false;
 }
 
@@ -178,10 +283,12 @@ bool ReadSections(const std::string& path, std::vector<Section>& sections, std::
       return false;
     }
     const std::string key = Trim(line.substr(0, eq));
-    if (!Apply(sections.back(), key, Trim(line.substr(eq + 1)))) {
-      error = where + "bad value for " + key;
+    std::string why;
+    if (!Apply(sections.back(), key, Trim(line.substr(eq + 1)), why)) {
+      error = where + "bad value for " + key + (why.empty() ? "" : " (" + why + ")");
       return false;
     }
+    if (key == "expiry_date") sections.back().expiryLine = number;
   }
   for (const Section& s : sections) {
     const std::string where = path + ":" + std::to_string(s.line) + ": ";
@@ -205,12 +312,6 @@ bool ReadSections(const std::string& path, std::vector<Section>& sections, std::
   return true;
 }
 
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
-}
-
 // The series keys of a file that one [series] section stands for, in
 // strike order, calls before puts: "TXO 202108 C 17200".
 std::vector<std::string> SeriesOf(const SeriesEvents& events, const std::string& prefix) {
@@ -224,9 +325,29 @@ std::vector<std::string> SeriesOf(const SeriesEvents& events, const std::string&
   return keys;
 }
 
-bool Finish(SymbolEntry& e, const Section& s, const std::string& where, std::string& error) {
+// An expiry date before the trading day, or decades after it, is a
+// mistake: the remaining days counted from it would be nonsense.
+bool CheckExpiry(const SymbolEntry& e, const Section& s, const std::string& path, std::string& error) {
+  const long expiry = e.replay.attr.m_nDate183, day = e.replay.tradingDate;
+  if (s.expiryLine == 0 || !IsCalendarDate(day)) return true;
+  const std::string where = path + ":" + std::to_string(s.expiryLine) + ": " + e.Id() + ": expiry_date " +
+                            std::to_string(expiry);
+  if (expiry < day) {
+    error = where + " lies before the trading day " + std::to_string(day);
+    return false;
+  }
+  if (DayNumber(expiry) - DayNumber(day) > kMaxYearsToExpiry * 366) {
+    error = where + " lies more than " + std::to_string(kMaxYearsToExpiry) + " years after the trading day " +
+            std::to_string(day);
+    return false;
+  }
+  return true;
+}
+
+bool Finish(SymbolEntry& e, const Section& s, const std::string& path, const std::string& where, std::string& error) {
   auto& r = e.replay;
   for (const vq::ReplayEvent& ev : r.events) r.tradingDate = std::max(r.tradingDate, ev.date);
+  if (!CheckExpiry(e, s, path, error)) return false;
   if (s.firstTrade) {
     for (const vq::ReplayEvent& ev : r.events)
       if (ev.trade) {
@@ -251,12 +372,117 @@ bool Finish(SymbolEntry& e, const Section& s, const std::string& where, std::str
   return true;
 }
 
+// Numbers of the reference documents that the engines read, by info type
+// and row element: the columns (V1 is 1) that hold numbers and the range a
+// number there must lie in. The margin engine holds its amounts and
+// multipliers as 32-bit integers; a rate or a dividend is a finite number.
+struct NumberColumns {
+  int type;
+  const char* element;
+  std::vector<int> columns;
+  bool whole;  // a whole number
+  // Rows that must have the columns (the engines read a missing one as 0):
+  // every row, rows of fixed amounts or percentage rows ("S" in V11).
+  enum Need { kAlways, kFixedRows, kPercentRows } need;
+  double low, high;
+};
+const NumberColumns kNumberColumns[] = {
+    {12, "Futures", {3}, true, NumberColumns::kAlways, 0, 2147483647.0},
+    {12, "Futures", {4, 5, 6, 8}, true, NumberColumns::kFixedRows, 0, 2147483647.0},
+    {12, "Futures", {12}, false, NumberColumns::kPercentRows, 0, 100},
+    {12, "Option", {3, 4, 5, 6, 7, 8, 9}, true, NumberColumns::kAlways, 0, 2147483647.0},
+    {14, "Rate", {1}, false, NumberColumns::kAlways, -100, 100},
+    {15, "Dividend", {2, 3}, true, NumberColumns::kAlways, 0, 99991231},
+    {15, "Dividend", {4}, false, NumberColumns::kAlways, 0, 1e9},
+};
+
+std::string RangeText(const NumberColumns& c) {
+  auto text = [](double v) {
+    std::ostringstream out;
+    out << std::setprecision(15) << v;
+    return out.str();
+  };
+  return std::string(c.whole ? "a whole number" : "a number") + " from " + text(c.low) + " to " + text(c.high);
+}
+
+// Whether text is a number in the column's range: the whole text, finite.
+bool InRange(const std::string& text, const NumberColumns& c) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (!end || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+  if (c.whole && std::trunc(v) != v) return false;
+  return v >= c.low && v <= c.high;
+}
+
+// A reference document as the engines read it: well-formed XML whose root
+// is <Data> with the InfoType of its file name, at least one row, and
+// numbers the engines can hold. False with the problem (no file name).
+bool CheckInfoDocument(int type, const std::string& xml, std::string& problem) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+  if (!parsed) {
+    problem = std::string("not a well-formed document (") + parsed.description() + " at byte " +
+              std::to_string(parsed.offset) + ")";
+    return false;
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (std::strcmp(root.name(), "Data") != 0) {
+    problem = std::string("the root element is <") + root.name() + ">, not <Data>";
+    return false;
+  }
+  const pugi::xml_attribute infoType = root.attribute("InfoType");
+  if (!infoType) {
+    problem = "<Data> has no InfoType";
+    return false;
+  }
+  if (std::string(infoType.value()) != std::to_string(type)) {
+    problem = std::string("InfoType \"") + infoType.value() + "\" where the file name says " + std::to_string(type);
+    return false;
+  }
+  int rows = 0;
+  for (const pugi::xml_node row : root.children()) {
+    if (row.type() != pugi::node_element) continue;
+    ++rows;
+    const bool percentRow = strcasecmp(row.attribute("V11").value(), "S") == 0;
+    for (const NumberColumns& c : kNumberColumns) {
+      if (c.type != type || std::strcmp(row.name(), c.element) != 0) continue;
+      for (int column : c.columns) {
+        const std::string name = "V" + std::to_string(column);
+        const pugi::xml_attribute value = row.attribute(name.c_str());
+        const std::string where = "row " + std::to_string(rows) + " <" + row.name() + "> " + name;
+        if (!value) {
+          if ((c.need == NumberColumns::kFixedRows && percentRow) ||
+              (c.need == NumberColumns::kPercentRows && !percentRow))
+            continue;
+          problem = where + " is missing";
+          return false;
+        }
+        if (!InRange(value.value(), c)) {
+          problem = where + " \"" + value.value() + "\" is not " + RangeText(c);
+          return false;
+        }
+      }
+    }
+  }
+  if (rows == 0) {
+    problem = "<Data> holds no rows";
+    return false;
+  }
+  return true;
+}
+
 // Every "<type>-<name>.xml" of the folder (none when it is missing), in
-// name order.
+// name order, each a document the engines can read.
 bool LoadInfoDocuments(const std::string& folder, std::vector<std::pair<int, std::string>>& docs, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return true;
+  if (!fs::exists(folder, ec)) return true;
+  if (!fs::is_directory(folder, ec)) {
+    error = folder + ": not a folder of info documents";
+    return false;
+  }
   std::vector<fs::path> files;
   for (const auto& item : fs::directory_iterator(folder, ec))
     if (item.path().extension() == ".xml") files.push_back(item.path());
@@ -271,6 +497,11 @@ bool LoadInfoDocuments(const std::string& folder, std::vector<std::pair<int, std
     }
     std::string xml;
     if (!ReadFileText(file.string(), xml, error)) return false;
+    std::string problem;
+    if (!CheckInfoDocument(int(type), xml, problem)) {
+      error = file.string() + ": " + problem;
+      return false;
+    }
     docs.emplace_back(int(type), std::move(xml));
   }
   return true;
@@ -343,7 +574,7 @@ bool LoadSections(const std::string& folder, const std::string& path, const std:
       return false;
     }
     e.replay.events = it->second;
-    if (!Finish(e, s, where, error)) return false;
+    if (!Finish(e, s, path, where, error)) return false;
     out.symbols.push_back(std::move(e));
     fileOf.push_back(s.file);
   }
@@ -368,7 +599,7 @@ bool LoadSections(const std::string& folder, const std::string& path, const std:
       if (out.Find(id) >= 0) continue;  // a section of its own wins
       for (auto& attr : e.extAttrs) attr.second = Replace(Replace(attr.second, "{cp}", parts[2]), "{strike}", parts[3]);
       e.replay.events = loaded[s.file][key];
-      if (!Finish(e, s, where, error)) return false;
+      if (!Finish(e, s, path, where, error)) return false;
       out.symbols.push_back(std::move(e));
       fileOf.push_back(s.file);
     }
@@ -462,7 +693,8 @@ bool LoadOfficialDay(const std::string& folder, int32_t date, const OfficialFile
   out = DataSet{};
   out.folder = folder;
   out.date = date;
-  const std::string info = fs::is_directory(folder + "/info", ec) ? folder + "/info" : attrs + "/info";
+  // An info that is there but no folder is refused, not passed over.
+  const std::string info = fs::exists(folder + "/info", ec) ? folder + "/info" : attrs + "/info";
   if (!LoadInfoDocuments(info, out.infoDocs, error)) return false;
   if (!LoadSections(folder, path, sections, true, out, error)) return false;
   for (const SymbolEntry& e : out.symbols)

@@ -254,6 +254,18 @@ TEST_F(SymbolsFileTest, MalformedSymbolsFile) {
       {good + "source = futures f.csv TX 202112\n", ":1: no records of 'TX 202112' in f.csv"},
       {good + good, ":8: TX202108.TF given twice"},
       {good + "ref_price = 17409.5\n", ":1: TX202108.TF: ref_price 17409.5 has more decimals than the symbol"},
+      {good + "spread_type = 77\n", ":8: bad value for spread_type (no ladder 77 in the tick-size table)"},
+      {good + "expiry_date = 20211399\n", ":8: bad value for expiry_date (no such date)"},
+      {good + "expiry_date = 20210229\n", ":8: bad value for expiry_date (no such date)"},
+      {good + "expiry_date = 19000723\n",
+       ":8: TX202108.TF: expiry_date 19000723 lies before the trading day 20210723"},
+      {good + "expiry_date = 21210818\n",
+       ":8: TX202108.TF: expiry_date 21210818 lies more than 30 years after the trading day 20210723"},
+      {good + "ext_attr = 3: V1=\"202108\" V2=\"20210818\" V3=\"abc\" V4=\"C\"\n",
+       ":8: bad value for ext_attr (strike V3 'abc' is not a number above 0)"},
+      {good + "ext_attr = 3: V3='-5'\n", ":8: bad value for ext_attr (strike V3 '-5' is not a number above 0)"},
+      {good + "ext_attr = 3: V3=\"17200\" V4=\"X\"\n", ":8: bad value for ext_attr (side V4 'X' is neither C nor P)"},
+      {good + "ext_attr = 3: V2=\"20211399\"\n", ":8: bad value for ext_attr (expiry date V2 '20211399' is no date)"},
       {"", ": no symbols"},
   };
   Write("f.csv", "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n");
@@ -265,6 +277,72 @@ TEST_F(SymbolsFileTest, MalformedSymbolsFile) {
     EXPECT_EQ(r.err, "zustock: " + Folder() + "/symbols.ini" + c.error + "\n");
     EXPECT_EQ(r.out, "");
   }
+}
+
+// A reference document the engines cannot read is refused by its file
+// name, as is an info folder that is a file.
+TEST_F(SymbolsFileTest, DamagedInfoDocument) {
+  Write("symbols.ini",
+        "[TX202108.TF]\nsymbol_type = 8\nheader_type = 12\nheader_size = 123\nticks = 1:1:29:quote\n"
+        "source = futures f.csv TX 202108\nref_price = first_trade\n");
+  Write("f.csv", "date,product,month,time,price,volume_both_sides,auction\n20210723,TX,202108,150000,17409,94,*\n");
+  const std::string rate = "<?xml version=\"1.0\"?>\n<Data InfoType=\"14\">\n  <Rate V1=\"0.8\"/>\n</Data>\n";
+  const std::string margin =
+      "<Data InfoType=\"12\"><Futures V1=\"TX\" V2=\"n\" V3=\"200\" V4=\"1\" V5=\"2\" V6=\"3\" V7=\"TWD\" "
+      "V8=\"4\"/><Futures V1=\"P\" V3=\"50\" V11=\"S\" V12=\"7.5\"/></Data>";
+  auto with = [](std::string text, const std::string& what, const std::string& by) {
+    return text.replace(text.find(what), what.size(), by);
+  };
+  const struct {
+    std::string file, text;
+    std::string error;  // after "<folder>/info/<file>: "; empty: loads
+  } cases[] = {
+      {"14-rate.xml", rate, ""},
+      {"12-margin.xml", margin, ""},
+      {"14-rate.xml", rate.substr(0, rate.find("V1=") + 5), "not a well-formed document (Error parsing element attribute"},
+      {"14-rate.xml", with(rate, "</Data>", ""), "not a well-formed document (Start-end tags mismatch"},
+      {"14-rate.xml", "rate 0.8\n", "not a well-formed document (No document element found"},
+      {"14-rate.xml", "", "not a well-formed document (No document element found"},
+      {"14-rate.xml", with(with(rate, "<Data", "<Result"), "</Data>", "</Result>"), "the root element is <Result>, not <Data>"},
+      {"14-rate.xml", with(rate, "InfoType=\"14\"", "InfoType=\"15\""), "InfoType \"15\" where the file name says 14"},
+      {"14-rate.xml", with(rate, " InfoType=\"14\"", ""), "<Data> has no InfoType"},
+      {"14-rate.xml", "<Data InfoType=\"14\"/>", "<Data> holds no rows"},
+      {"14-rate.xml", with(rate, "0.8", "NaN"), "row 1 <Rate> V1 \"NaN\" is not a number from -100 to 100"},
+      {"14-rate.xml", with(rate, "0.8", "inf"), "row 1 <Rate> V1 \"inf\" is not a number from -100 to 100"},
+      {"14-rate.xml", with(rate, "0.8", ""), "row 1 <Rate> V1 \"\" is not a number from -100 to 100"},
+      {"14-rate.xml", with(rate, "0.8", "0.8%"), "row 1 <Rate> V1 \"0.8%\" is not a number from -100 to 100"},
+      {"14-rate.xml", with(rate, " V1=\"0.8\"", ""), "row 1 <Rate> V1 is missing"},
+      {"12-margin.xml", with(margin, "V6=\"3\"", "V6=\"99999999999999999999\""),
+       "row 1 <Futures> V6 \"99999999999999999999\" is not a whole number from 0 to 2147483647"},
+      {"12-margin.xml", with(margin, "V6=\"3\"", "V6=\"1e308\""),
+       "row 1 <Futures> V6 \"1e308\" is not a whole number from 0 to 2147483647"},
+      {"12-margin.xml", with(margin, "V6=\"3\"", "V6=\"NaN\""),
+       "row 1 <Futures> V6 \"NaN\" is not a whole number from 0 to 2147483647"},
+      {"12-margin.xml", with(margin, "V3=\"200\"", "V3=\"99999999999\""),
+       "row 1 <Futures> V3 \"99999999999\" is not a whole number from 0 to 2147483647"},
+      {"12-margin.xml", with(margin, " V12=\"7.5\"", ""), "row 2 <Futures> V12 is missing"},
+      {"15-dividends.xml", "<Data InfoType=\"15\"><Dividend V1=\"TXO\" V2=\"202108\" V3=\"20210818\" V4=\"nan\"/></Data>",
+       "row 1 <Dividend> V4 \"nan\" is not a number from 0 to 1000000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.text);
+    std::filesystem::remove_all(Folder() + "/info");
+    Write("info/" + c.file, c.text);
+    const RunResult r = RunZustock({"board", "--data", Folder()});
+    if (c.error.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("zustock: " + Folder() + "/info/" + c.file + ": " + c.error, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  std::filesystem::remove_all(Folder() + "/info");
+  Write("info", "not a folder");
+  const RunResult r = RunZustock({"board", "--data", Folder()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zustock: " + Folder() + "/info: not a folder of info documents\n");
 }
 
 TEST_F(SymbolsFileTest, PacedReplayPrintsTheSame) {
