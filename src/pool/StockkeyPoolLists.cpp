@@ -7,18 +7,16 @@
 #include <cstring>
 #include <map>
 
+#include "wire/NotifyRecords.h"
 #include "zustock/Codes.h"
 #include "zustock/StockkeyPoolMgr.h"
 
+using zustock::detail::NotifyMember;
+using zustock::detail::NotifyView;
+
 namespace {
 
-// NOTIFY_EXCHANGE: i16 exchange id. NOTIFY_SYMBOL_LIST: i32 count at 0,
-// ids of 19 bytes from 4.
-constexpr size_t kListIdsAt = 4;
-constexpr size_t kListIdWidth = 19;
-constexpr int32_t kListMaxCount = 10;
-// Every other record begins with the symbol id, NUL-ended, in 20 bytes.
-constexpr size_t kRecordIdWidth = 20;
+constexpr long kListMaxCount = 10;  // ids of a NOTIFY_SYMBOL_LIST record
 
 }  // namespace
 
@@ -132,12 +130,11 @@ void CStockkeyPoolMgr::ClearUnuseThradUseStockkey() {
 // ---- notifications ---------------------------------------------------------------
 
 long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
-  const auto* record = reinterpret_cast<const uint8_t*>(param);
-  if (!record) return 0;
+  if (param == 0) return 0;
+  const NotifyView record(msg, reinterpret_cast<const void*>(param));
   std::vector<CString> renew;
   if (msg == NOTIFY_EXCHANGE) {
-    int16_t exch;
-    std::memcpy(&exch, record, sizeof exch);
+    const long exch = record.Int(NotifyMember::ExchId);
     // The walk leaves the lock every few hundred entries, so that a whole
     // exchange's walk does not hold everyone else up.
     constexpr int kWalkStep = 256;
@@ -152,21 +149,22 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
       done = it == m_mapPool.end();
     }
   } else if (msg == NOTIFY_SYMBOL_LIST) {
-    int32_t count;
-    std::memcpy(&count, record, sizeof count);
+    const long count = record.Int(NotifyMember::ListCount);
     if (count < 1 || count > kListMaxCount) return 0;
     CSingleLock lock(m_pcsPool.get(), TRUE);
-    for (int32_t i = 0; i < count; ++i) {
-      CString id(reinterpret_cast<const char*>(record + kListIdsAt + size_t(i) * kListIdWidth), int(kListIdWidth));
-      id = CString(id.GetString());  // up to the first NUL
+    for (int i = 0; i < int(count); ++i) {
+      const std::string_view text = record.Text(NotifyMember::ListIds, i);  // up to the first NUL
+      CString id(text.data(), int(text.size()));
       id.TrimRight(' ');
       if (FindEntry(std::string_view(id.GetString(), size_t(id.GetLength())))) renew.push_back(id);
     }
   } else {
     if (!m_bKeyFanOut) return 0;
-    const char* text = reinterpret_cast<const char*>(record);
+    // A record without a symbol id (codes 31 and 33 carry an exchange in
+    // two bytes) names no key.
+    if (!record.Has(NotifyMember::SymbolId)) return 0;
     CSingleLock lock(m_pcsPool.get(), TRUE);
-    const IndexEntry* index = FindIndex(std::string_view(text, strnlen(text, kRecordIdWidth)));
+    const IndexEntry* index = FindIndex(record.Text(NotifyMember::SymbolId));
     if (!index) return 0;
     CStockKey* key = index->m_pKey;
     // The members the key's dispatch reads first lie far apart in a large

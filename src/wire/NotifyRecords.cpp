@@ -47,6 +47,10 @@ constexpr NotifyRow kTADataRows[] = {
 // Code 10: a history frequency.
 constexpr unsigned kHistDataCodes[] = {NOTIFY_HIST_DATA};
 constexpr NotifyRow kHistDataRows[] = {{0, text, SymbolId, kIdRoom}, {20, i16, FreqType}};
+// Codes 13 and 14: every key that is not passive answers; the record names
+// a symbol like the others.
+constexpr unsigned kEveryKeyCodes[] = {NOTIFY_EVERY_KEY_13, NOTIFY_EVERY_KEY_14};
+constexpr NotifyRow kEveryKeyRows[] = {{0, text, SymbolId, kIdRoom}};
 // Code 24: rows of a fixed page.
 constexpr unsigned kFixPageCodes[] = {NOTIFY_FIX_PAGE};
 constexpr NotifyRow kFixPageRows[] = {{0, text, SymbolId, kIdRoom}, {20, i16, Page}, {22, text, PageRows, kToTheEnd}};
@@ -61,6 +65,7 @@ constexpr NotifyLayout kLayouts[] = {
     {kTADataCodes, kLongestNotifyRecord, kTADataRows},
     {kHistDataCodes, 22, kHistDataRows},
     {kFixPageCodes, kLongestNotifyRecord, kFixPageRows},
+    {kEveryKeyCodes, 20, kEveryKeyRows},
 };
 
 // Constant evaluation stops at a throw: a faulty table does not compile.

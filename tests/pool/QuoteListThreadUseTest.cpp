@@ -1,6 +1,8 @@
 // Quote lists, thread-use keys and the notification fan-out of the pool.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PoolFixture.h"
 
 namespace {
@@ -180,6 +182,17 @@ TEST_F(PoolTest, NotificationsRenewAndFanOut) {
   EXPECT_EQ(VersionOf(pool.GetPoolStockKey("0050.TW")), 1);
   EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("NONE.TW"))), 0);
   EXPECT_TRUE(CStockkeyPoolMgr(pool).GetKeyFanOut());
+  // Each code's record is read by its own layout: codes 13 and 14 name a
+  // key (which answers 1); a two-byte exchange record (codes 31, 33) names
+  // none and is not read past its end.
+  std::vector<uint8_t> everyKey(20, 0);
+  std::memcpy(everyKey.data(), "2330.TW", 7);
+  EXPECT_EQ(pool.DoVQSDataNotify(13, AsLParam(everyKey)), 1);
+  EXPECT_EQ(pool.DoVQSDataNotify(14, AsLParam(everyKey)), 1);
+  const std::vector<uint8_t> exchange = vq::notify::Exchange(1);
+  ASSERT_EQ(exchange.size(), 2u);
+  EXPECT_EQ(pool.DoVQSDataNotify(31, AsLParam(exchange)), 0);
+  EXPECT_EQ(pool.DoVQSDataNotify(33, AsLParam(exchange)), 0);
 
   pool.UpdateStocksData(2, "2330.TW,0050.TW");
   EXPECT_EQ(market().RegistrationLog().back(), "VQUpdateData(2330.TW,0050.TW,2,)");
