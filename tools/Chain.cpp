@@ -11,13 +11,15 @@
 
 #include "Cells.h"
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
 
 const char kChainHelp[] =
-    "usage: zustock chain [--data DIR] [--date YYYYMMDD] [--at HH:MM:SS] [--strikes A-B] PRODUCT MONTH\n"
+    "usage: zustock chain [--data DIR] [--date YYYYMMDD] [--at TIME] [--strikes A-B] [--format text|csv|json]\n"
+    "                    PRODUCT MONTH\n"
     "Replays the day up to --at (the end of the day by default) and prints the\n"
     "option chain of PRODUCT MONTH (zustock chain --at 10:00:00 TXO 202108): one\n"
     "row per strike, the call's cells, the strike, the put's cells. Each side\n"
@@ -137,6 +139,8 @@ std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, d
 int Chain(const Context& ctx, const Args& args) {
   std::string error;
   int at = -1;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   if (!TimeOption(args, "--at", -1, at, error)) return ctx.Fail(error);
   long low = 0, high = 2147483647;
   if (args.options.count("--strikes") && !ParseStrikes(args.options.at("--strikes"), low, high))
@@ -185,7 +189,28 @@ int Chain(const Context& ctx, const Args& args) {
   }
   std::vector<std::vector<std::string>> table;
   for (auto& [strike, row] : rows) table.push_back(std::move(row));
-  ctx.output.out(header + FormatTable(columns, table));
+  if (format == Format::Text) {
+    ctx.output.out(header + FormatTable(columns, table));
+    return 0;
+  }
+  // For other programs the header's values lead every row; a side without
+  // a series is empty.
+  Records records;
+  records.names = {"product", "month", "underlying", "underlying_last", "remaining_days", "rate_pct"};
+  for (const std::string& t : titles) records.names.push_back("call_" + SnakeName(t));
+  records.names.push_back("strike");
+  for (const std::string& t : titles) records.names.push_back("put_" + SnakeName(t));
+  char ratePct[64];
+  std::snprintf(ratePct, sizeof ratePct, "%.6g", rate * 100);
+  const std::vector<Value> lead = {TextValue(product), NumberValue(month), TextValue(id.str()),
+                                   NumberOfDisplay(CellText(*underlying, FIELD_LAST_PRICE)),
+                                   NumberOfDisplay(CellText(first, FIELD_REMAIN_DAYS)), NumberText(ratePct)};
+  for (const auto& row : table) {
+    std::vector<Value> values = lead;
+    for (const std::string& cell : row) values.push_back(CellValue(CellKind::Number, cell));
+    records.rows.push_back(std::move(values));
+  }
+  ctx.output.out(FormatRecords(format, records));
   return 0;
 }
 

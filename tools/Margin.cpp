@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 #include "zustock/Codes.h"
@@ -22,7 +23,7 @@
 namespace zustock::tool {
 
 const char kMarginHelp[] =
-    "usage: zustock margin [--data DIR] [--date YYYYMMDD] [--at HH:MM:SS] ORDER...\n"
+    "usage: zustock margin [--data DIR] [--date YYYYMMDD] [--at TIME] [--format text|csv|json] ORDER...\n"
     "Replays the trading day up to --at (the end of the day by default) and prints\n"
     "the margin of each order with the schedule row and the prices it used.\n"
     "  ORDER  [buy:|sell:]SYMBOL[/SYMBOL][:QTY][@PRICE]\n"
@@ -177,6 +178,8 @@ std::string Id(const CStockKey& key) {
 int Margin(const Context& ctx, const Args& args) {
   std::string error;
   int at = -1;
+  Format format = Format::Text;
+  if (!ParseFormat(args, format, error)) return ctx.Fail(error);
   if (!TimeOption(args, "--at", -1, at, error)) return ctx.Fail(error);
   if (args.positional.empty()) return ctx.Fail("margin needs at least one ORDER");
   std::vector<Order> orders;
@@ -251,20 +254,31 @@ int Margin(const Context& ctx, const Args& args) {
   }
 
   std::string out;
+  // For other programs: the order, its legs and prices, the margin.
+  Records records;
+  records.names = {"order", "kind", "side", "symbol", "second_symbol", "quantity", "price", "second_price", "margin"};
   for (const Order& order : orders) {
     CStockKey& key = keyOf(order.first);
     std::string line;
     double margin = -1.0;
+    std::vector<Value> values = {TextValue(order.text), NullValue(), NullValue(), TextValue(Id(key)), NullValue(),
+                                 NumberValue(order.qty), NullValue(), NullValue(), NullValue()};
     if (order.kind == Kind::Futures) {
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(&key, false, 1);
       line = Id(key) + " x" + std::to_string(order.qty) + " futures: margin " + Total(margin, order.qty) + "  (" +
              FuturesTerms(key, 5, "initial margin per contract") + "; price " + Price(key) + ")";
+      values[1] = TextValue("futures");
+      values[6] = NumberOfDisplay(Price(key));
     } else if (order.kind == Kind::Spread) {
       CStockKey& second = keyOf(order.second);
       margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(&key, order.first.c_str(), order.second.c_str(), true,
                                                                 1);
       line = Id(key) + "/" + Id(second) + " x" + std::to_string(order.qty) + " spread: margin " + Total(margin, order.qty) +
              "  (" + FuturesTerms(key, 7, "margin per spread") + "; legs " + Price(key) + " / " + Price(second) + ")";
+      values[1] = TextValue("spread");
+      values[4] = TextValue(Id(second));
+      values[6] = NumberOfDisplay(Price(key));
+      values[7] = NumberOfDisplay(Price(second));
     } else {
       const JT_BS side = order.side == 'B' ? JT_BS_BUY : JT_BS_SELL;
       const double premium = order.hasPrice ? order.price : CGuaranteeCalcEngine::GetFitPrice(&key, side);
@@ -283,6 +297,9 @@ int Margin(const Context& ctx, const Args& args) {
                 (kind.CompareNoCase("C") == 0 ? " call" : " put") + "; underlying " +
                 (underlying ? Id(*underlying) + " " + Price(*underlying) : std::string("none"));
       line += ")";
+      values[1] = TextValue("option");
+      values[2] = TextValue(side == JT_BS_BUY ? "buy" : "sell");
+      values[6] = NumberOfDisplay(Amount(premium));
     }
     if (order.kind != Kind::Option && margin == -1.0) {
       CString code;
@@ -290,8 +307,10 @@ int Margin(const Context& ctx, const Args& args) {
       return ctx.Fail("no margin schedule row for " + Id(key) + " (product " + code.str() + ")");
     }
     out += line + "\n";
+    values[8] = NumberOfDisplay(Total(margin, order.qty));
+    records.rows.push_back(std::move(values));
   }
-  ctx.output.out(out);
+  ctx.output.out(format == Format::Text ? out : FormatRecords(format, records));
   return 0;
 }
 

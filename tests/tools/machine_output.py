@@ -142,6 +142,32 @@ for row, line in zip(rows, text):
 objects = [json.loads(line) for line in run("replay", "--format", "json", *window).splitlines()]
 check(len(objects) == len(rows) and all(isinstance(o["day_volume"], int) for o in objects), "replay: json lines")
 
+# chain: the header's values on every row, then the cells of each strike.
+CELLS = ["last", "chg", "vol", "iv_pct", "delta", "gamma", "theta", "vega", "theo"]
+CHAIN = (["product", "month", "underlying", "underlying_last", "remaining_days", "rate_pct"] +
+         ["call_" + c for c in CELLS] + ["strike"] + ["put_" + c for c in CELLS])
+chain_args = ["--at", "10:00", "--strikes", "16800-17600", "TXO", "202108"]
+text = run("chain", *chain_args).splitlines()
+out = run("chain", "--format", "csv", *chain_args)
+rows = csv_rows(out, CHAIN)
+check(len(rows) == len(text) - 2 > 0, f"chain: {len(rows)} rows, text {len(text) - 2}")
+head = re.match(r"(\S+) (\d+)  underlying (\S+) (\S+)  remaining days (\S+)  rate (\S+)%", text[0])
+for row, line in zip(rows, text[2:]):
+    compare("chain header", row, head.groups(), CHAIN[:6])
+    compare(f"chain {row['strike']}", row, [number(c) for c in line.split()], CHAIN[6:])
+pandas_check("chain", out, CHAIN, ["strike", "call_last", "put_delta", "rate_pct"], [])
+
+# margin: each order's margin as the text line gives it.
+orders = ["TX202108:2", "TX202108/TX202109", "sell:TXO202108C17200", "buy:TXO202108P17200:3"]
+text = run("margin", "--at", "10:00", *orders).splitlines()
+MARGIN = ["order", "kind", "side", "symbol", "second_symbol", "quantity", "price", "second_price", "margin"]
+rows = csv_rows(run("margin", "--at", "10:00", "--format", "csv", *orders), MARGIN)
+check([r["order"] for r in rows] == orders, "margin: orders")
+for row, line in zip(rows, text):
+    check(re.search(r"margin (\d+)", line).group(1) == row["margin"] and line.startswith(
+        ("buy " if row["side"] == "buy" else "sell " if row["side"] == "sell" else "") + row["symbol"]),
+        f"margin: {line} / {row}")
+
 # The README's samples of these outputs are what the program prints.
 readme = open(sys.argv[2], encoding="utf-8").read()
 for block in re.findall(r"```text\n\$ zustock ([^\n]*--format[^\n]*)\n(.*?)```", readme, re.S):
