@@ -115,8 +115,13 @@ bool HasAtMostDecimals(int64_t micros, int decimals) {
 std::string LargestScaledText(int decimals) {
   std::string digits = std::to_string(INT32_MAX);
   if (decimals <= 0 || size_t(decimals) >= digits.size()) return digits;
-  digits.insert(digits.size() - size_t(decimals), ".");
-  return digits;
+  // Put together by parts: an insert into the string makes GCC 12 at -O3
+  // warn of a memcpy overlap that cannot happen (-Wrestrict).
+  const size_t cut = digits.size() - size_t(decimals);
+  std::string out = digits.substr(0, cut);
+  out += '.';
+  out.append(digits, cut, std::string::npos);
+  return out;
 }
 
 int ParseHhmmss(std::string_view text) {
