@@ -193,6 +193,13 @@ TEST_F(OfficialFolderTest, DaysOfAFolderOfDailyFiles) {
   const RunResult bad = RunZustock({"board", "--data", Folder(), "--date", "2021-07-26"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "zustock: bad date '2021-07-26' for --date (expected YYYYMMDD)\n");
+
+  // An info of the folder that is no folder is refused, not passed over
+  // for the bundled documents.
+  WriteBytes("info", "not a folder");
+  const RunResult info = RunZustock({"board", "--data", Folder()});
+  EXPECT_EQ(info.status, 2);
+  EXPECT_EQ(info.err, "zustock: " + Folder() + "/info: not a folder of info documents\n");
 }
 
 // The day as the exchange publishes it gives the bundled day's trades,
