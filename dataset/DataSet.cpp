@@ -707,6 +707,9 @@ bool LoadOfficialDay(const std::string& folder, int32_t date, const OfficialFile
     error = folder + ": no symbol of " + path + " trades in the files of " + std::to_string(date);
     return false;
   }
+  // Options of a day without its futures file follow no underlying.
+  for (SymbolEntry& e : out.symbols)
+    if (!e.relation.empty() && out.Find(e.relation) < 0) e.relation.clear();
   FinishDay(out);
   return true;
 }

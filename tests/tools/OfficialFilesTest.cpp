@@ -202,6 +202,15 @@ TEST_F(OfficialFolderTest, DaysOfAFolderOfDailyFiles) {
   EXPECT_EQ(info.err, "zustock: " + Folder() + "/info: not a folder of info documents\n");
 }
 
+// Options alone: their underlying's file is not there, so they follow
+// none, and the board still shows them.
+TEST_F(OfficialFolderTest, OptionsWithoutTheirFuturesFile) {
+  WriteBytes("OptionsDaily_2021_07_26.zip", Zip({{"OptionsDaily_2021_07_26.csv", kOptions}}));
+  const RunResult board = RunZustock({"board", "--data", Folder(), "--fields", "id,last,volume"});
+  ASSERT_EQ(board.status, 0) << board.err;
+  EXPECT_EQ(zutest::BoardRow(board.out, "TXO202108C17200"), (std::vector<std::string>{"TXO202108C17200", "326", "9"}));
+}
+
 // The day as the exchange publishes it gives the bundled day's trades,
 // series by series, and the same board.
 TEST(OfficialDayTest, PublishedFilesGiveTheBundledDay) {

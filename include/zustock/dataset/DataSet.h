@@ -57,7 +57,8 @@ ZUSTOCK_DATASET_API bool ListDays(const std::string& folder, std::vector<int32_t
 
 // Loads trading day `date` (YYYYMMDD) of a folder: the exchange's daily
 // files of that date when the folder holds them (a symbol of symbols.ini
-// they do not trade is left out), else the symbols of symbols.ini trading
+// they do not trade is left out, an option whose underlying they do not
+// trade follows none), else the symbols of symbols.ini trading
 // on that date. Date 0: the whole symbols.ini set, or without one the
 // newest day of the daily files. On failure returns false with a one-line
 // message naming the problem (file and line for a bad file, the days there
