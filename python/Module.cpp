@@ -106,12 +106,14 @@ std::string Upper(std::string s) {
 // A loaded data set and the queries over it.
 class Day {
  public:
-  explicit Day(const std::string& folder) {
+  // date: the trading day YYYYMMDD, 0 for the folder's whole set (or its
+  // newest day of the exchange's daily files).
+  Day(const std::string& folder, int32_t date) {
     std::string error;
     bool ok;
     {
       py::gil_scoped_release unlocked;
-      ok = LoadDataSet(folder, data_, error);
+      ok = LoadDataSet(folder, date, data_, error);
     }
     if (!ok) throw Error(error);
   }
@@ -714,6 +716,10 @@ class Day {
   std::vector<std::string> MarginOf(const std::vector<std::string>& orders, int at) {
     Open();
     std::vector<std::string> argv = {"zustock", "margin", "--data", data_.folder};
+    if (data_.date != 0) {
+      argv.push_back("--date");
+      argv.push_back(std::to_string(data_.date));
+    }
     if (at >= 0) {
       argv.push_back("--at");
       argv.push_back(FormatClock(at));
@@ -764,7 +770,8 @@ PYBIND11_MODULE(_zustock, m) {
   });
 
   py::class_<Day, std::shared_ptr<Day>>(m, "Day")
-      .def(py::init<const std::string&>(), py::arg("folder"))
+      .def(py::init<const std::string&, int32_t>(), py::arg("folder"), py::arg("date"))
+      .def_property_readonly("date", [](const Day& d) { return d.Data().date; })
       .def("close", &Day::Close)
       .def_property_readonly("closed", &Day::Closed)
       .def_property_readonly("folder", &Day::Folder)
@@ -793,6 +800,17 @@ PYBIND11_MODULE(_zustock, m) {
       .def("chain", &Day::ChainOf, py::arg("product"), py::arg("month"), py::arg("low"), py::arg("high"), py::arg("at"))
       .def("margin", &Day::MarginOf, py::arg("orders"), py::arg("at"));
 
+  m.def("list_days", [](const std::string& folder) {
+    std::vector<int32_t> days;
+    std::string error;
+    bool ok;
+    {
+      py::gil_scoped_release unlocked;
+      ok = ListDays(folder, days, error);
+    }
+    if (!ok) throw Error(error);
+    return days;
+  }, py::arg("folder"));
   m.def("default_fields", [] {
     std::vector<std::pair<std::string, int>> out;
     for (const Column& c : DefaultColumns()) out.emplace_back(c.title, int(c.field));

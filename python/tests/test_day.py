@@ -51,7 +51,7 @@ def test_ticks_are_the_programs_series(day, at):
     assert np.array_equal(ticks["volume"].to_numpy(), expected["volume"].astype(float).to_numpy())
     assert np.array_equal(ticks["day_volume"].to_numpy(), expected["total"].astype(float).to_numpy())
     assert str(ticks.index.tz) == zustock.TIMEZONE
-    assert (ticks["trade_date"] == pd.Timestamp("2021-07-26").date()).all()
+    assert (ticks["trade_date"] == pd.Timestamp("2021-07-26")).all()
 
 
 def test_ticks_are_the_raw_trades(day, trades):

@@ -1,4 +1,5 @@
 """Bad input raises zustock.Error or TypeError with the library's message; nothing crashes."""
+import datetime
 import threading
 
 import pytest
@@ -33,14 +34,20 @@ def test_bad_folders_raise():
         zustock.open("/nowhere")
     with pytest.raises(TypeError):
         zustock.open(42)
-    with pytest.raises(zustock.Error, match="no trading date 19990101"):
+    with pytest.raises(zustock.Error, match=r"no trading day 19990101 \(days: 20210726, 20241111\)"):
         zustock.open(date=19990101)
+    with pytest.raises(zustock.Error, match="bad date"):
+        zustock.open(date="26 July")
 
 
 def test_a_date_keeps_its_symbols():
+    assert zustock.days() == [datetime.date(2021, 7, 26), datetime.date(2024, 11, 11)]
     with zustock.open(date="2024-11-11") as twse:
+        assert twse.date == datetime.date(2024, 11, 11)
         assert set(twse.symbols().index) == {"0050.TW", "9958.TW"}
         assert list(twse.board(fields=["last"]).index) == ["0050.TW", "9958.TW"]
+        with pytest.raises(zustock.Error, match="unknown symbol TX202108"):
+            twse.margin(["TX202108"])
 
 
 def test_closed_twice_and_used_after_close():

@@ -24,9 +24,10 @@ from ._zustock import Day as _Day
 from ._zustock import Error
 from ._zustock import default_fields as _default_fields
 from ._zustock import format_clock as _format_clock
+from ._zustock import list_days as _list_days
 from ._zustock import parse_clock as _parse_clock
 
-__all__ = ["Error", "Field", "Key", "Session", "Update", "open", "default_data_dir", "TIMEZONE"]
+__all__ = ["Error", "Field", "Key", "Session", "Update", "open", "days", "default_data_dir", "TIMEZONE"]
 
 TIMEZONE = "Asia/Taipei"
 
@@ -67,9 +68,19 @@ def default_data_dir():
 def open(data_dir=None, date=None):  # noqa: A001 - the package's entry point
     """Opens a data folder (the bundled one by default) as a Session.
 
-    date (YYYYMMDD int, "YYYY-MM-DD" or a date) keeps the symbols of that trading date.
+    date (YYYYMMDD int, "YYYY-MM-DD" or a date): that trading day of the folder (its
+    symbols of that day, or the exchange's daily files of that date); by default the
+    folder's whole symbols.ini set, or the newest day of its daily files.
     """
     return Session(data_dir if data_dir is not None else default_data_dir(), date)
+
+
+def days(data_dir=None):
+    """The trading days of a data folder (the bundled one by default), oldest first."""
+    folder = data_dir if data_dir is not None else default_data_dir()
+    if not isinstance(folder, (str, _os.PathLike)):
+        raise TypeError(f"data_dir must be a path, not {type(folder).__name__}")
+    return list(_pd.DatetimeIndex(_dates(_list_days(_os.fspath(folder)))).date)
 
 
 def _clock(at, name):
@@ -137,7 +148,8 @@ def _timestamps(dates, seconds):
 
 
 def _dates(values):
-    return _pd.DatetimeIndex(_days(values)).date
+    """Dates YYYYMMDD as a datetime64 column (no Python object per row)."""
+    return _days(values).astype("datetime64[ns]")
 
 
 class Session:
@@ -146,12 +158,8 @@ class Session:
     def __init__(self, data_dir, date=None):
         if not isinstance(data_dir, (str, _os.PathLike)):
             raise TypeError(f"data_dir must be a path, not {type(data_dir).__name__}")
-        self._day = _Day(_os.fspath(data_dir))
-        self._date = _trading_date(date)
+        self._day = _Day(_os.fspath(data_dir), _trading_date(date) or 0)
         self._symbols = None
-        if self._date is not None and not (self.symbols()["trade_date"] == _dates([self._date])[0]).any():
-            self._day.close()
-            raise Error(f"no trading date {self._date} in {self._day.folder}")
 
     # ---- life -------------------------------------------------------------
     def close(self):
@@ -174,23 +182,27 @@ class Session:
 
     # ---- the data set -----------------------------------------------------
     def symbols(self):
-        """The data set's symbols with their attributes, indexed by id."""
+        """The day's symbols with their attributes, indexed by id."""
         if self._symbols is None:
             frame = _pd.DataFrame(self._day.symbols())
             frame["trade_date"] = _dates(frame.pop("trading_date"))
             self._symbols = frame.set_index("id")
         if self._day.closed:
             raise Error("the session is closed")
-        if self._date is None:
-            return self._symbols.copy()
-        return self._symbols[self._symbols["trade_date"] == _dates([self._date])[0]].copy()
+        return self._symbols.copy()
+
+    def days(self):
+        """The trading days of the session's folder, oldest first."""
+        return days(self._day.folder)
+
+    @property
+    def date(self):
+        """The trading day loaded (None for a folder's whole set)."""
+        return _pd.Timestamp(_dates([self._day.date])[0]).date() if self._day.date else None
 
     def _ids(self, symbols):
         if symbols is None:
-            if self._date is None:
-                return []
-            listed = self.symbols()
-            return list(listed.index[listed["board"]])
+            return []
         if isinstance(symbols, str):
             return [symbols]
         ids = list(symbols)
@@ -264,9 +276,9 @@ class Session:
         by the trade's time, with its trading date."""
         raw = self._day.ticks(self._symbol(symbol), _clock(at, "at"))
         index = _timestamps(raw["date"], raw["time"])
-        frame = _pd.DataFrame({"price": raw["price"], "volume": raw["volume"], "day_volume": raw["total"],
+        frame = _pd.DataFrame({"trade_date": _np.repeat(_dates([raw["trading_date"]]), len(index)),
+                               "price": raw["price"], "volume": raw["volume"], "day_volume": raw["total"],
                                "bid": raw["bid"], "ask": raw["ask"]}, index=index)
-        frame.insert(0, "trade_date", _dates([raw["trading_date"]])[0] if len(frame) else None)
         return frame
 
     def bars(self, symbol, freq=1, source="engine", start=None, end=None):
@@ -282,8 +294,11 @@ class Session:
             raise TypeError(f"source must be 'engine' or 'ticks', not {type(source).__name__}")
         raw = self._day.bars(self._symbol(symbol), int(freq), source)
         index = _timestamps(raw["date"], raw["time"])
-        frame = _pd.DataFrame({name: raw[name] for name in ("open", "high", "low", "close", "volume")}, index=index)
-        frame.insert(0, "trade_date", _dates(raw["trading_date"]))
+        columns = {"trade_date": _dates(raw["trading_date"])}
+        columns.update((name, raw[name]) for name in ("open", "high", "low", "close", "volume"))
+        frame = _pd.DataFrame(columns, index=index)
+        if start is None and end is None:
+            return frame
         keep = _np.ones(len(frame), dtype=bool)
         position = (_np.asarray(raw["time"], dtype="int64") - self._day.day_start) % 86400
         for bound, name, inside in ((start, "start", _np.greater_equal), (end, "end", _np.less_equal)):
