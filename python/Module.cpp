@@ -98,6 +98,28 @@ double Number(const CStockKey& key, Field f) {
   return Scaled(key.GetField(f), 1);
 }
 
+// The number a display text shows ("+14.0", "-0.32%", "1,234"); NaN for
+// "--" and for a text that is no number.
+double NumberOfText(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if (c != ',' && c != '+') digits += c;
+  if (!digits.empty() && digits.back() == '%') digits.pop_back();
+  if (digits.empty()) return std::nan("");
+  char* end = nullptr;
+  const double v = std::strtod(digits.c_str(), &end);
+  return *end == '\0' ? v : std::nan("");
+}
+
+// The field's number beside its display text: no value where the key shows
+// none ("--", a price of 0 too); where the record has no value but the key
+// shows one (a best bid shown from the book's first level), the shown one.
+double ShownNumber(const CStockKey& key, Field f, const std::string& text) {
+  if (text == "--" || UnitOf(f) == Unit::Text) return std::nan("");
+  const double v = Number(key, f);
+  return std::isnan(v) ? NumberOfText(text) : v;
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -195,8 +217,7 @@ class Day {
         keyIds.push_back(data_.symbols[size_t(symbols[size_t(i)])].Id());
         for (size_t c = 0; c < fields.size(); ++c) {
           texts[c].push_back(CellText(key, Field(fields[c])));
-          // What the key shows as no value ("--": a price of 0 too) is none.
-          numbers[c].push_back(texts[c].back() == "--" ? std::nan("") : Number(key, Field(fields[c])));
+          numbers[c].push_back(ShownNumber(key, Field(fields[c]), texts[c].back()));
         }
       }
     });
@@ -506,7 +527,7 @@ class Day {
   double KeyField(int symbol, int field) {
     CheckField(field);
     return ReadKey(symbol, [&](CStockKey& key) {
-      return CellText(key, Field(field)) == "--" ? std::nan("") : Number(key, Field(field));
+      return ShownNumber(key, Field(field), CellText(key, Field(field)));
     });
   }
   std::string KeyText(int symbol, int field) {
@@ -652,7 +673,7 @@ class Day {
           for (size_t c = 2; c < columns.size(); ++c) {
             std::string now = CellText(key, columns[c].field);
             if (now == it->second[c]) continue;
-            u.changed.emplace_back(int(columns[c].field), now == "--" ? std::nan("") : Number(key, columns[c].field));
+            u.changed.emplace_back(int(columns[c].field), ShownNumber(key, columns[c].field, now));
             it->second[c] = std::move(now);
           }
           updates.push_back(std::move(u));
