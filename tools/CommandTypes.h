@@ -76,6 +76,10 @@ std::string ChartSvg(const CStockKey& key, const std::vector<ZUHistData>& bars, 
 int Chain(const Context& ctx, const Args& args);
 extern const char kChainHelp[];
 
+// zustock serve (Serve.cpp).
+int Serve(const Context& ctx, const Args& args);
+extern const char kServeHelp[];
+
 // zustock margin (Margin.cpp).
 int Margin(const Context& ctx, const Args& args);
 extern const char kMarginHelp[];

@@ -114,6 +114,8 @@ const char kUsage[] =
     "                                                  the key's N-minute bars\n"
     "  chart  [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--out FILE.svg] SYMBOL\n"
     "                                                  candlestick chart of those bars (SVG)\n"
+    "  serve  [--data DIR] [--date YYYYMMDD] [--speed X] [--from TIME] [--to TIME] [--listen HOST:PORT]\n"
+    "                                                  the day live in a browser\n"
     "--format text|csv|json on board, replay, ticks, bars, chain, margin and info\n"
     "prints the table for other programs (see the README).\n"
     "TIME is HH:MM or HH:MM:SS on the trading day's clock. An option's value\n"
@@ -150,6 +152,7 @@ const std::map<std::string, CommandSpec>& Commands() {
       {"margin", {&Margin, {"--data", "--date", "--at", "--format"}, &Fixed<kMarginHelp>}},
       {"bars", {&Bars, {"--data", "--date", "--freq", "--source", "--from", "--to", "--format"}, &Fixed<kBarsHelp>}},
       {"chart", {&Chart, {"--data", "--date", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},
+      {"serve", {&Serve, {"--data", "--date", "--speed", "--from", "--to", "--listen", "--queue"}, &Fixed<kServeHelp>}},
   };
   return commands;
 }
