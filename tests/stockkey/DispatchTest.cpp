@@ -227,6 +227,7 @@ TEST_F(DispatchTest, Code6RangeBeyondTheEngineSizesNothingByItself) {
   const struct {
     int start, count;
   } cases[] = {
+      {3, 16000000},           // 512 MB of records, a size a buffer can have
       {3, 200000000},          // a huge count
       {1, 2147483647},         // the largest count
       {2147483000, 2147483000},  // a start far past the engine's records
