@@ -15,6 +15,8 @@
 // renews.
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -148,9 +150,28 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   CSyncObject* GetPoolLock() const { return m_pcsPool.get(); }
 
  private:
+  // Ids are short (at most 20 bytes): whole 8-byte words and the bytes
+  // after them are mixed in, no general-purpose byte hash. Not declared
+  // noexcept, so that the index keeps each id's hash beside it and a lookup
+  // compares ids only where the hashes match.
   struct IdHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+      constexpr uint64_t kMul = 0xBF58476D1CE4E5B9ull;
+      uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+      const char* p = s.data();
+      size_t n = s.size();
+      for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 31;
+      }
+      uint64_t w = 0;
+      for (size_t i = 0; i < n; ++i) w |= uint64_t(uint8_t(p[i])) << (8 * i);
+      h = (h ^ w) * kMul;
+      return size_t(h ^ (h >> 29));
+    }
   };
   using PoolMap = std::map<CString, boost::shared_ptr<CStockKeyProxy>>;
   // The index holds the entry's key beside it, so a notification reaches
