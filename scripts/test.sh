@@ -21,6 +21,12 @@ configure() {  # configure <build dir> <cmake options...>
 echo "== layering: every include as scripts/layering.txt allows"
 scripts/check-layering.sh
 
+# Reported, not failing: most of the tree predates .clang-format, so a
+# change's lines often sit among others laid out by hand. Run
+# scripts/check-format.sh before committing to see your own.
+echo "== format: the lines of the last commit against .clang-format (reported only)"
+scripts/check-format.sh HEAD~1 || true
+
 # A test suite that starts threads has "Concurrency" or "Stress" in its
 # name; the ThreadSanitizer stage selects the thread tests by it.
 thread_filter='*Concurrency*:*Stress*'
