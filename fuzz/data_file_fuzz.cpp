@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text, error;
   const bool read = zustock::dataset::ReadFileText(file, text, error);
   const bool gzip = size >= 2 && data[0] == 0x1f && data[1] == 0x8b;
-  if (!gzip && (!read || text != std::string(reinterpret_cast<const char*>(data), size))) std::abort();
+  // A zip archive ("PK\3\4") is opened and its one file read.
+  const bool zip = size >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
+  if (!gzip && !zip && (!read || text != std::string(reinterpret_cast<const char*>(data), size))) std::abort();
   if (!read && ((error.rfind(file + ": ", 0) != 0 && error.rfind("cannot read " + file, 0) != 0) ||
                 error.find('\n') != std::string::npos))
     std::abort();

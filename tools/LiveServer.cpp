@@ -22,6 +22,8 @@ namespace zustock::tool {
 namespace {
 
 constexpr int kTicksShown = 50;
+// Symbols a browser may follow: the session's keys (their indexes).
+constexpr size_t kMaxFollowed = 4096;
 constexpr int kChartMinutes = 5;
 // A gap between two events longer than this is closed hours: not slept.
 constexpr int kClosedGap = 30 * 60;
@@ -60,7 +62,7 @@ int64_t MonotonicMicros() {
 }  // namespace
 
 LiveServer::LiveServer(const LiveOptions& options)
-    : options_(options), columns_(DefaultColumns()), hub_(options.queue), http_(std::make_unique<httplib::Server>()) {}
+    : options_(options), columns_(DefaultColumns()), hub_(options.queue, kMaxFollowed), http_(std::make_unique<httplib::Server>()) {}
 
 LiveServer::~LiveServer() { Stop(); }
 
@@ -297,6 +299,9 @@ void LiveServer::Routes() {
         [client](size_t, httplib::DataSink& sink) {
           std::vector<LiveHub::Message> batch;
           const bool open = client->Take(batch, 1000);
+          // Messages coming faster than one at a time are gathered for a
+          // millisecond before the next write; one at a time goes at once.
+          const bool busy = batch.size() > 1;
           std::string out;
           for (const auto& m : batch) out += *m;
           // A comment line now and then finds a browser that went away.
@@ -306,6 +311,7 @@ void LiveServer::Routes() {
             sink.done();
             return false;
           }
+          if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           return true;
         },
         [this, client](bool) { hub_.Leave(client); });

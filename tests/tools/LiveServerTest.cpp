@@ -20,7 +20,7 @@ using zustock::tool::LiveHub;
 LiveHub::Message Text(const std::string& s) { return std::make_shared<const std::string>(s); }
 
 TEST(LiveHub, AFullClientIsDroppedWithAMessageAndTheOthersGoOn) {
-  LiveHub hub(3);
+  LiveHub hub(3, 8);
   auto slow = hub.Join(Text("snapshot"));
   auto fast = hub.Join(Text("snapshot"));
   auto follower = hub.Join(Text("snapshot"), 7);
@@ -36,10 +36,10 @@ TEST(LiveHub, AFullClientIsDroppedWithAMessageAndTheOthersGoOn) {
   EXPECT_EQ(hub.DroppedCount(), 1u);
   EXPECT_TRUE(slow->Dropped());
   got.clear();
-  EXPECT_TRUE(slow->Take(got, 0));  // what it had, then why it was dropped
-  ASSERT_EQ(got.size(), 4u);
+  EXPECT_TRUE(slow->Take(got, 0));  // its snapshot, then why it was dropped
+  ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(*got[0], "snapshot");
-  EXPECT_NE(got[3]->find("event: dropped"), std::string::npos);
+  EXPECT_NE(got[1]->find("event: dropped"), std::string::npos);
   got.clear();
   EXPECT_FALSE(slow->Take(got, 0));  // closed and drained
   got.clear();
