@@ -64,10 +64,22 @@ struct Replay::Impl {
 
   int Position(int t) const { return ((t - dayStart) % kDay + kDay) % kDay; }
 
+  // The market's record of the symbol, found once per market generation
+  // instead of by its id on every call; the market's lock is held.
+  static detail::SymbolState& MarketOf(Running& r) {
+    if (!r.market || r.generation != detail::State().generation) {
+      r.market = &detail::State().Ensure(r.id.c_str());
+      r.generation = detail::State().generation;
+    }
+    return *r.market;
+  }
+
+  // As Market::SetQuote.
   void PublishQuote(Running& r) {
     r.encoder.EncodeHeader(r.state, r.header.data(), r.changed);
     r.changed = 0;
-    Market::Get().SetQuote(r.id.c_str(), r.header.data(), int(r.header.size()));
+    std::lock_guard lock(detail::State().mutex);
+    MarketOf(r).header.assign(r.header.begin(), r.header.end());
   }
 
   // Hands the history built since the last call to the market.
@@ -77,11 +89,7 @@ struct Replay::Impl {
     const size_t bar = r.history.FirstChangedBar();
     if (bar < bars.size() || !ticks.empty()) {
       std::lock_guard lock(detail::State().mutex);
-      if (!r.market || r.generation != detail::State().generation) {
-        r.market = &detail::State().Ensure(r.id.c_str());
-        r.generation = detail::State().generation;
-      }
-      detail::PublishHistory(*r.market, detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
+      detail::PublishHistory(MarketOf(r), detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
                              ticks.data(), int(ticks.size()));
     }
     r.history.MarkPublished();
@@ -100,11 +108,20 @@ struct Replay::Impl {
     return true;
   }
 
+  // As Market::AppendTicks and Market::AppendMinuteTrades, under one lock.
   int FlushTicks(Running& r) {
     const int n = r.encoder.TickSize() ? int(r.ticks.size() / size_t(r.encoder.TickSize())) : 0;
-    if (n > 0) Market::Get().AppendTicks(r.id.c_str(), kReplayTradeTickId, r.ticks.data(), n);
+    if (n > 0 || !r.minuteTrades.empty()) {
+      std::lock_guard lock(detail::State().mutex);
+      detail::SymbolState& s = MarketOf(r);
+      const int size = detail::TickSizeOf(s.attr, kReplayTradeTickId);
+      if (n > 0 && size > 0) {
+        auto& series = s.ticks[kReplayTradeTickId];
+        series.insert(series.end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
+      }
+      s.minuteTrades.insert(s.minuteTrades.end(), r.minuteTrades.begin(), r.minuteTrades.end());
+    }
     r.ticks.clear();
-    Market::Get().AppendMinuteTrades(r.id.c_str(), r.minuteTrades.data(), int(r.minuteTrades.size()));
     r.minuteTrades.clear();
     r.tickCount += n;
     return n;
