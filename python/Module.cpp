@@ -637,7 +637,9 @@ class Day {
   // one second and then until about `budget` events have been played.
   // The updates of `symbols`: time, date, symbol, trade flag, price,
   // volume, then per default board field whose cell changed its number.
-  py::list StepReplay(long epoch, const std::vector<int>& symbols, int end, int budget) {
+  // Second: whether the replay is over (no event left up to `end`); a step
+  // of other symbols' events alone has no updates.
+  py::tuple StepReplay(long epoch, const std::vector<int>& symbols, int end, int budget) {
     struct Update {
       int32_t date, time;
       int symbol;
@@ -646,7 +648,7 @@ class Day {
       std::vector<std::pair<int, double>> changed;
     };
     std::vector<Update> updates;
-    std::vector<std::string> titles;
+    bool over = true;
     WithLive(symbols, [&](Live& live, std::string& error) {
       if (live.epoch != epoch) {
         error = "the replay was ended by a newer replay of the session";
@@ -680,6 +682,8 @@ class Day {
         });
         live.position = next;
       }
+      const int next = replay.NextTime();
+      over = next < 0 || (end >= 0 && replay.Position(next) > replay.Position(end));
     });
     py::list out;
     for (const Update& u : updates) {
@@ -688,7 +692,7 @@ class Day {
       out.append(py::make_tuple(u.date, u.time, data_.symbols[size_t(u.symbol)].Id(), u.trade, u.price, u.volume,
                                 changed));
     }
-    return out;
+    return py::make_tuple(out, over);
   }
 
   // ---- chain, margin -----------------------------------------------------

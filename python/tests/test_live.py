@@ -56,6 +56,14 @@ def test_keys_follow_the_replay_and_survive_other_queries(session):
     assert len(key.ticks(1)) == len(ticks)
 
 
+def test_replay_beside_other_keys_is_the_programs(session):
+    # The live state also plays TX202108 (a key's): its 95,414 trades come first and yield no update.
+    session.key("TX202108")
+    updates = list(session.replay(["0050.TW"]))
+    assert len(updates) == len(program("replay", "0050.TW").splitlines()) > 0
+    assert all(u.symbol == "0050.TW" for u in updates)
+
+
 def test_a_newer_replay_ends_the_older(session):
     first = session.replay(["TX202108"])
     next(first)

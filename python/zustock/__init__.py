@@ -333,10 +333,11 @@ class Session:
         return self._updates(epoch, indexes, end_s, chunk)
 
     def _updates(self, epoch, indexes, end, chunk):
-        while True:
-            step = self._day.step_replay(epoch, indexes, end, chunk)
+        over = False
+        while not over:
+            step, over = self._day.step_replay(epoch, indexes, end, chunk)
             if not step:
-                return
+                continue
             dates = _np.fromiter((u[0] for u in step), dtype="int64", count=len(step))
             times = _np.fromiter((u[1] for u in step), dtype="int64", count=len(step))
             stamps = _timestamps(dates, times)
