@@ -2,7 +2,7 @@
 # Tests: install what is missing, check the layering of the includes, then
 # build with warnings as errors and run: the thread tests under
 # ThreadSanitizer, the fuzz targets for a bounded time, every test in a
-# normal build (the link check among them: each folder's objects and each
+# normal Release build (the link check among them: each folder's objects and each
 # test program linked against the folders below only, scripts/links.txt),
 # and every test again under AddressSanitizer + UndefinedBehaviorSanitizer.
 #   ZUSTOCK_FUZZ_SECONDS  seconds per fuzz target (default 15)
@@ -76,8 +76,10 @@ for target in build/fuzz/fuzz/*_fuzz; do
   fi
 done
 
-echo "== normal build"
-configure build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The normal build is a Release build (-O3): the optimiser's warnings, such
+# as -Wrestrict, are errors here too (land.sh builds RelWithDebInfo).
+echo "== normal build (Release)"
+configure build/test -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 

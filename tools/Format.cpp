@@ -55,19 +55,30 @@ std::string JsonValue(const Value& v) {
 
 std::string CsvLine(const std::vector<std::string>& names) {
   std::string out;
-  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + names[i];
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) out += ',';
+    out += names[i];
+  }
   return out + "\n";
 }
 
 std::string CsvLine(const std::vector<Value>& row) {
   std::string out;
-  for (size_t i = 0; i < row.size(); ++i) out += (i ? "," : "") + CsvCell(row[i]);
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (i) out += ',';
+    out += CsvCell(row[i]);
+  }
   return out + "\n";
 }
 
 std::string JsonObject(const std::vector<std::string>& names, const std::vector<Value>& row) {
   std::string out = "{";
-  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + JsonString(names[i]) + ":" + JsonValue(row[i]);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) out += ',';
+    out += JsonString(names[i]);
+    out += ':';
+    out += JsonValue(row[i]);
+  }
   return out + "}";
 }
 
@@ -140,7 +151,10 @@ std::string FormatRecords(Format format, const Records& records) {
     return out;
   }
   std::string out = "[";
-  for (size_t i = 0; i < records.rows.size(); ++i) out += (i ? ",\n " : "\n ") + JsonObject(records.names, records.rows[i]);
+  for (size_t i = 0; i < records.rows.size(); ++i) {
+    out += i ? ",\n " : "\n ";
+    out += JsonObject(records.names, records.rows[i]);
+  }
   return out + (records.rows.empty() ? "]\n" : "\n]\n");
 }
 

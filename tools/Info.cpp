@@ -47,7 +47,8 @@ std::vector<Value> KeyValues(const CStockKey& key) {
     char text[16];
     std::snprintf(text, sizeof text, "%02ld:%02ld-%02ld:%02ld", v / 1000000 % 100, v / 10000 % 100, v / 100 % 100,
                   v % 100);
-    sections += (sections.empty() ? "" : " ") + std::string(text);
+    if (!sections.empty()) sections += ' ';
+    sections += text;
   }
   return {TextValue(id.str()), TextValue(shortId.str()), TextValue(name.str()), NumberValue(key.GetExchID()),
           NumberValue(key.GetSymbolType()), NumberValue(key.GetDecimalPt()), NumberValue(key.GetSpreadType()),

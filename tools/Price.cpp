@@ -52,7 +52,10 @@ int Price(const Context& ctx, const Args& args) {
   if (how == "snap") {
     // The grid holds 0, the ladder does not: the lowest price not below 0 is its first.
     const long lower = scaled > 0 ? key.CheckLowerPrice(scaled) : key.FindUpperPrice(0);
-    for (long p : {key.CheckUpperPrice(scaled), lower}) line += " " + (onLadder(p) ? show(p) : "--");
+    for (long p : {key.CheckUpperPrice(scaled), lower}) {
+      line += ' ';
+      line += onLadder(p) ? show(p) : "--";
+    }
   } else {
     long p = scaled;
     for (long i = 0; i < steps; ++i) {
@@ -62,7 +65,8 @@ int Price(const Context& ctx, const Args& args) {
         break;
       }
       p = next;
-      line += " " + show(p);
+      line += ' ';
+      line += show(p);
     }
   }
   ctx.output.out(line + "\n");

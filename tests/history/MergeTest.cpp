@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "zustock/MergeBars.h"
 
@@ -151,7 +152,12 @@ TEST_F(MergeTest, FreeMergeWithTheKeysSectionsMatchesTheKeys) {
     ASSERT_TRUE(zuStockMergeNMinBars(bars.data(), int(bars.size()), n, sectionsOf, got));
     EXPECT_EQ(asked, 1);  // one trading date
     ASSERT_EQ(int(got.size()), k);
-    for (int i = 0; i < k; ++i) EXPECT_EQ(std::memcmp(&got[size_t(i)], &want[i], sizeof(ZUHistData)), 0) << i;
+    // Member by member: the records' padding bytes carry no value.
+    auto fields = [](const ZUHistData& b) {
+      return std::make_tuple(b.m_nTradeDate, b.m_nDate, b.m_nTime, b.m_dVolume, b.m_nIndex, b.m_nClose, b.m_nOpen,
+                             b.m_nHigh, b.m_nLow);
+    };
+    for (int i = 0; i < k; ++i) EXPECT_EQ(fields(got[size_t(i)]), fields(want[i])) << i;
   }
   // Bad lengths and throwing sections fail with nothing out; no bars, or
   // no sections, merge to nothing.
