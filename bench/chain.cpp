@@ -51,7 +51,7 @@ void BM_ChainFieldStrings(benchmark::State& state) {
   for (int i = 0; i < n; ++i) keys.push_back(&day.session.Key(i));
   for (auto _ : state) {
     for (int i = 0; i < n; ++i) {
-      std::vector<std::string> cells = zustock::tool::ChainCells(*keys[size_t(i)], day.series[size_t(i)], day.rate);
+      std::vector<std::string> cells = zustock::tool::ChainCells(*keys[size_t(i)], day.series[size_t(i)], day.rate, {});
       benchmark::DoNotOptimize(cells.data());
     }
   }

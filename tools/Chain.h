@@ -19,6 +19,7 @@ struct ChainSeries {
   bool call = false;
   int month = 0, expiry = 0;  // attributes V1 and V2 of group 3
   double dividend = 0;    // per share, from info table 15 (ChainDividends)
+  int days = 0;           // the trading date to the expiry, both counted; 0 when unknown
 };
 
 // The series of product and month, by strike, calls first; strikes outside
@@ -39,11 +40,28 @@ bool OpenChain(const DataSet& data, const std::string& product, int month, long 
 // Titles of one side's cells, in order.
 const std::vector<std::string>& ChainCellTitles();
 
+// When the chain is read, and how old a last may be before it is stale.
+struct ChainClock {
+  long now = -1;          // seconds after midnight; -1: nothing is stale
+  long staleAfter = 300;  // seconds
+};
+
+// The chain read at `at` (seconds after midnight), or at the underlying's
+// last trade when at is -1; a last older than staleMinutes is stale.
+ChainClock ChainClockOf(const CStockKey& underlying, int at, long staleMinutes);
+
+// The underlying's last trade price at or before `time` (seconds after
+// midnight), from its trade series; NO_VALUE_DOUBLE without one.
+double PriceAt(const CStockKey& key, long time);
+
 // The side's cells of an option key whose companion is its underlying:
-// last, change, volume (the key's display texts), then implied volatility,
-// delta, gamma, theta, vega and theoretical price from the option engine
-// (the greeks and price at the implied volatility). rate comes from the
-// info tables, the dividend with the series.
-std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate);
+// last, time of the last trade (marked * when stale by clock), change,
+// volume (the key's display texts), then implied volatility, delta, gamma,
+// theta, vega and theoretical price from the option engine (the greeks and
+// price at the implied volatility; a stale series against the
+// underlying's price at its last trade; the price to the series' decimals
+// plus one). Without a volatility the iv% cell says why and the rest are
+// "--". rate comes from the info tables, the dividend with the series.
+std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate, const ChainClock& clock);
 
 }  // namespace zustock::tool

@@ -108,7 +108,7 @@ const char kUsage[] =
     "  price  [--data DIR] [--date YYYYMMDD] --symbol SYMBOL up|down|snap PRICE [--steps N]\n"
     "                                                  steps a price along the tick-size ladder\n"
     "  info   [--data DIR] [--date YYYYMMDD] [SYMBOL...]                 attributes and ids of the data set's symbols\n"
-    "  chain  [--data DIR] [--date YYYYMMDD] [--at TIME] [--strikes A-B] PRODUCT MONTH   option chain with greeks\n"
+    "  chain  [--data DIR] [--date YYYYMMDD] [--at TIME] [--strikes A-B] [--stale MIN] PRODUCT MONTH   option chain with greeks\n"
     "  margin [--data DIR] [--date YYYYMMDD] [--at TIME] ORDER...        margins of futures, spread and option orders\n"
     "  bars   [--data DIR] [--date YYYYMMDD] [--freq N] [--source engine|ticks] [--from TIME] [--to TIME] SYMBOL\n"
     "                                                  the key's N-minute bars\n"
@@ -148,7 +148,7 @@ const std::map<std::string, CommandSpec>& Commands() {
       {"ticks", {&Ticks, {"--data", "--date", "--at", "--last", "--format"}, &Fixed<kTicksHelp>}},
       {"price", {&Price, {"--data", "--date", "--symbol", "--steps"}, &Fixed<kPriceHelp>}},
       {"info", {&Info, {"--data", "--date", "--format"}, &Fixed<kInfoHelp>}},
-      {"chain", {&Chain, {"--data", "--date", "--at", "--strikes", "--format"}, &Fixed<kChainHelp>}},
+      {"chain", {&Chain, {"--data", "--date", "--at", "--strikes", "--stale", "--format"}, &Fixed<kChainHelp>}},
       {"margin", {&Margin, {"--data", "--date", "--at", "--format"}, &Fixed<kMarginHelp>}},
       {"bars", {&Bars, {"--data", "--date", "--freq", "--source", "--from", "--to", "--format"}, &Fixed<kBarsHelp>}},
       {"chart", {&Chart, {"--data", "--date", "--freq", "--source", "--out"}, &Fixed<kChartHelp>}},

@@ -63,6 +63,9 @@ class ZUSTOCK_API COptCalcEngine {
 
   // Symbol types 6, 7, 9, 10, 13, 14, 18, 19 (the subtype is not read).
   static bool IsOptSymbol(const int& symbolType, const int& subType);
+  // Futures symbol types (6, 8, 13, 18, 23): an option on one is priced
+  // on a futures price, by Black-76.
+  static bool IsFuturesSymbol(const int& symbolType);
   // Fills data for an option: the option's own price (no exercise ratio),
   // the dividend per share as a yield q = dividend / S (no value without a
   // dividend). An underlying of a futures symbol type (6, 8, 13, 18, 23) is

@@ -116,15 +116,18 @@ def test_bad_input_raises(session, call, error, message):
 
 def test_chain_is_the_programs(session):
     lines = program("chain", "--at", "10:00:00", "--strikes", "17000-17400", "TXO", "202108").splitlines()
-    rows = [line.split() for line in lines[2:]]
+    rows = [line.split() for line in lines[3:-1]]  # after the header, side and title lines; before the legend
     chain = session.chain("TXO", 202108, at="10:00", strikes=(17000, 17400))
     assert chain.attrs["underlying"] == "TX202108.TF"
-    columns = list(chain.columns)
+    numbers = [c for c in chain.columns if c not in ("time", "stale")]
     for row in rows:
-        strike = int(row[9])
-        for side, cells in (("call", row[:9]), ("put", row[10:])):
-            expected = [float(c.rstrip("%")) for c in cells]
-            assert list(chain.loc[(strike, side), columns]) == pytest.approx(expected, abs=0), (strike, side)
+        strike = int(row[10])
+        for side, cells in (("call", row[:10]), ("put", row[11:])):
+            got = chain.loc[(strike, side)]
+            assert got["time"] == cells[1].rstrip("*"), (strike, side)
+            assert got["stale"] == cells[1].endswith("*"), (strike, side)
+            expected = [float(c.rstrip("%")) for c in cells[:1] + cells[2:]]
+            assert list(got[numbers]) == pytest.approx(expected, abs=0), (strike, side)
     assert len(chain) == 2 * len(rows)
 
 

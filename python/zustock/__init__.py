@@ -347,8 +347,9 @@ class Session:
     # ---- chain, margin, the ladder --------------------------------------
     def chain(self, product, month, at=None, strikes=None):
         """The option chain of product and month after replaying to `at`: one row per
-        (strike, side) with last, change, volume, implied volatility (%), delta, gamma,
-        theta (per day), vega (per volatility point) and the theoretical price.
+        (strike, side) with last, time of the last trade (text), change, volume, implied
+        volatility (%), delta, gamma, theta (per day), vega (per volatility point), the
+        theoretical price, and stale (the last more than five minutes old).
 
         strikes: (low, high) keeps the strikes between them.
         """
@@ -371,8 +372,11 @@ class Session:
         names = [titles.get(t, t) for t in raw["titles"]]
         cells = _np.array(raw["cells"], dtype=object).reshape(len(raw["strike"]), len(names))
         frame = _pd.DataFrame(cells, columns=names)
+        times = frame.pop("time")
         frame = frame.apply(lambda c: _pd.to_numeric(c.str.replace("%", "", regex=False).where(c != "--"),
                                                      errors="coerce"))
+        frame.insert(1, "time", times.str.rstrip("*").where(times != "--"))
+        frame["stale"] = times.str.endswith("*")
         frame.index = _pd.MultiIndex.from_arrays([raw["strike"], raw["side"]], names=["strike", "side"])
         frame.attrs["underlying"] = raw["underlying"]
         return frame.sort_index()

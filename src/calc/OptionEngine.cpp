@@ -32,6 +32,8 @@ bool COptCalcEngine::IsOptSymbol(const int& symbolType, const int&) {
   }
 }
 
+bool COptCalcEngine::IsFuturesSymbol(const int& symbolType) { return zustock::detail::IsFuturesSymbol(symbolType); }
+
 bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnderlying, int type, double strike,
                                  double dividend, double riskless, const std::vector<double>& params,
                                  WarrantData& w) {

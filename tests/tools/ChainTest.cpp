@@ -5,6 +5,9 @@
 // the expiry (both days counted).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -16,6 +19,20 @@
 #include "zustock/OptCalcEngine.h"
 
 namespace {
+
+// The README's sample output under the line that starts with `command`.
+std::string ReadmeSample(const std::string& command) {
+  std::ifstream in(std::string(ZUSTOCK_DATA_DIR) + "/../README.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  const size_t at = text.find("\n`" + command + "`");
+  if (at == std::string::npos) return "";
+  const size_t begin = text.find("```text\n", at);
+  if (begin == std::string::npos) return "";
+  const size_t end = text.find("```", begin + 8);
+  return text.substr(begin + 8, end - begin - 8);
+}
 
 using zutest::RunResult;
 using zutest::RunZustock;
@@ -43,20 +60,27 @@ double Implied(bool call, double S, double K, double price) {
   return (lo + hi) / 2;
 }
 
-// Rows of the chain by strike: the call's nine cells, the strike, the put's.
+// Rows of the chain by strike: the call's ten cells, the strike, the put's
+// (rows with both sides; the lines before the titles and the legend left
+// out).
+constexpr size_t kCells = 10, kPut = kCells + 1;
 std::map<long, std::vector<std::string>> ChainRows(const std::string& out) {
   std::map<long, std::vector<std::string>> rows;
   std::stringstream in(out);
   std::string line;
-  std::getline(in, line);  // header
-  std::getline(in, line);  // titles
+  while (std::getline(in, line) && line.rfind("last", 0) != 0) {
+  }
   while (std::getline(in, line)) {
     std::stringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
-    if (w.size() == 19) rows[std::stol(w[9])] = w;
+    if (w.size() == 2 * kCells + 1) rows[std::stol(w[kCells])] = w;
   }
   return rows;
+}
+
+int Hhmmss(const std::string& clock) {
+  return std::stoi(clock.substr(0, 2) + clock.substr(3, 2) + clock.substr(6, 2));
 }
 
 class ChainTest : public zutest::ToolTest {};
@@ -64,11 +88,14 @@ class ChainTest : public zutest::ToolTest {};
 TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
   for (const char* at : {"10:00:00", "13:00:00"}) {
     SCOPED_TRACE(at);
-    const RunResult r = RunZustock({"chain", "--at", at, "--strikes", "16900-17500", "TXO", "202108"});
+    const RunResult r =
+        RunZustock({"chain", "--at", at, "--stale", "1440", "--strikes", "16900-17500", "TXO", "202108"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const int hhmmss = std::stoi(std::string(at).substr(0, 2) + std::string(at).substr(3, 2) + std::string(at).substr(6, 2));
+    const int hhmmss = Hhmmss(at);
     const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, hhmmss);
-    EXPECT_NE(r.out.find("underlying TX202108.TF " + std::to_string(long(S)) + "  remaining days 24"), std::string::npos)
+    EXPECT_NE(r.out.find("underlying TX202108.TF " + std::to_string(long(S)) +
+                         "  remaining days 24 (to 2021/08/18, both days counted)  rate 0.80%  Black-76"),
+              std::string::npos)
         << r.out;
     const auto rows = ChainRows(r.out);
     ASSERT_EQ(rows.size(), 7u) << r.out;
@@ -79,19 +106,84 @@ TEST_F(ChainTest, ImpliedVolatilityAndDeltaAgainstTheClosedForm) {
                                        {{"product", "TXO"}, {"month", "202108"}, {"strike", std::to_string(long(strike))},
                                         {"call_put", call ? "C" : "P"}},
                                        hhmmss);
-        const size_t side = call ? 0 : 10;
+        const size_t side = call ? 0 : kPut;
         ASSERT_DOUBLE_EQ(std::stod(cells[side]), price);
         const double iv = Implied(call, S, double(strike), price);
-        EXPECT_NEAR(std::stod(cells[side + 3]), iv * 100, 0.01);  // text "%.2f"
+        EXPECT_NEAR(std::stod(cells[side + 4]), iv * 100, 0.005 + 1e-9);  // text "%.2f"
         const double df = std::exp(-kRate * kYears);
         const double delta = df * (call ? N(D1(S, strike, iv)) : N(D1(S, strike, iv)) - 1);
-        EXPECT_NEAR(std::stod(cells[side + 4]), delta, 2e-4);     // text "%.4f"
-        // The theoretical price at the implied volatility is the trade price
-        // within the search's tolerance of 0.01.
-        EXPECT_NEAR(std::stod(cells[side + 8]), price, 0.011);
+        EXPECT_NEAR(std::stod(cells[side + 5]), delta, 2e-4);     // text "%.4f"
+        // The theoretical price at the implied volatility is the trade
+        // price, to two decimals on a one-decimal series.
+        EXPECT_EQ(cells[side + 9].size() - cells[side + 9].find('.'), 3u) << cells[side + 9];
+        EXPECT_NEAR(std::stod(cells[side + 9]), price, 0.005 + 1e-9);
       }
     }
   }
+}
+
+// At the close, as a desk reads it: every volatility shown reprices its
+// series' last within 1 % (against the underlying at the close, nothing
+// being stale with --stale 1440), and the call and the put at the strike
+// nearest the underlying agree within 0.2 point.
+TEST_F(ChainTest, AtTheCloseVolatilitiesRepriceAndAgreeAtTheMoney) {
+  const RunResult r = RunZustock({"chain", "--stale", "1440", "TXO", "202108"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const double S = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, 134500);
+  std::stringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line) && line.rfind("last", 0) != 0) {
+  }
+  int shown = 0;
+  double nearest = 0, callIv = 0, putIv = 0;
+  while (std::getline(in, line)) {
+    // Fixed columns: the call side's cells end where the strike begins.
+    std::stringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() != kCells + 1 && w.size() != 2 * kCells + 1 && w.size() != kPut) continue;
+    const bool hasCall = w.size() != 1 && std::isdigit(w[0][0]) && w.size() >= kPut && w[1].find(':') != std::string::npos;
+    const size_t strikeAt = hasCall ? kCells : 0;
+    const double K = std::stod(w[strikeAt]);
+    for (bool call : {true, false}) {
+      const size_t at = call ? 0 : strikeAt + 1;
+      if ((call && !hasCall) || (!call && w.size() <= strikeAt + 1)) continue;
+      SCOPED_TRACE(line);
+      const std::string& ivText = w[at + 4];
+      if (!std::isdigit(ivText[0])) continue;
+      ++shown;
+      const double price = std::stod(w[at]), iv = std::stod(ivText) / 100;
+      EXPECT_NEAR(Price(call, S, K, iv), price, 0.01 * price);
+      if (std::fabs(K - S) < std::fabs(nearest - S)) nearest = K, callIv = putIv = NAN;
+      if (K == nearest) (call ? callIv : putIv) = iv;
+    }
+  }
+  EXPECT_GT(shown, 60);
+  EXPECT_EQ(nearest, 17200);
+  EXPECT_NEAR(callIv * 100, putIv * 100, 0.2);
+}
+
+// A last older than --stale minutes is marked and read against the
+// underlying at its trade; a last below the option's lower bound says so.
+TEST_F(ChainTest, StaleLastsAndMissingVolatilitiesSayWhy) {
+  const RunResult r = RunZustock({"chain", "--strikes", "16000-18500", "TXO", "202108"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nCALLS "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" PUTS\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n* last trade more than 5 min before 13:44:59"), std::string::npos) << r.out;
+  const auto rows = ChainRows(r.out);
+  // The 16000 call traded last at 08:51:52, the 18500 put (1160) below
+  // the lower bound e^(-rT)(K - F) with F at 17202.
+  ASSERT_TRUE(rows.count(16000)) << r.out;
+  const std::vector<std::string>& call = rows.at(16000);
+  ASSERT_EQ(call[1], "08:51:52*");
+  const double then = LastTrade("taifex-2021-07-26/futures.csv.gz", {{"product", "TX"}, {"month", "202108"}}, 85152);
+  EXPECT_NEAR(std::stod(call[4]), Implied(true, then, 16000, std::stod(call[0])) * 100, 0.005 + 1e-9);
+  EXPECT_NE(r.out.find("1160   13:40:31   -10.0    12  below       --"), std::string::npos) << r.out;
+  // A longer threshold reads the same last against the close.
+  const RunResult late = RunZustock({"chain", "--stale", "360", "--strikes", "16000-16000", "TXO", "202108"});
+  ASSERT_EQ(late.status, 0) << late.err;
+  EXPECT_EQ(ChainRows(late.out).at(16000)[1], "08:51:52");
 }
 
 // At one volatility, call minus put of the engine's theoretical prices is
@@ -141,6 +233,8 @@ TEST_F(ChainTest, BadInput) {
        "zustock: bad strike range '17500-17000' for --strikes (expected A-B, A <= B)\n"},
       {{"chain", "--at", "25:00:00", "TXO", "202108"}, "zustock: bad time '25:00:00' for --at (expected HH:MM or HH:MM:SS)\n"},
       {{"chain", "TXO", "202109"}, "zustock: no option series of TXO 202109\n"},
+      {{"chain", "--stale", "0", "TXO", "202108"}, "zustock: bad count '0' for --stale\n"},
+      {{"chain", "--stale", "1441", "TXO", "202108"}, "zustock: at most 1440 minutes for --stale\n"},
   };
   for (const auto& c : cases) {
     const RunResult r = RunZustock(c.args);
@@ -148,6 +242,14 @@ TEST_F(ChainTest, BadInput) {
     EXPECT_EQ(r.err, c.error);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// The README shows what the program prints.
+TEST_F(ChainTest, ReadmeSampleIsTheProgramsOutput) {
+  const std::string command = "zustock chain --at 10:00:00 --strikes 17100-17300 TXO 202108";
+  const RunResult r = RunZustock({"chain", "--at", "10:00:00", "--strikes", "17100-17300", "TXO", "202108"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadmeSample(command), r.out);
 }
 
 }  // namespace

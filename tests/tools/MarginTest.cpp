@@ -15,6 +15,20 @@
 
 namespace {
 
+// The README's sample output under the line that starts with `command`.
+std::string ReadmeSample(const std::string& command) {
+  std::ifstream in(std::string(ZUSTOCK_DATA_DIR) + "/../README.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  const size_t at = text.find("\n`" + command + "`");
+  if (at == std::string::npos) return "";
+  const size_t begin = text.find("```text\n", at);
+  if (begin == std::string::npos) return "";
+  const size_t end = text.find("```", begin + 8);
+  return text.substr(begin + 8, end - begin - 8);
+}
+
 using zutest::RunZustock;
 using zutest::LastTrade;
 
@@ -176,6 +190,18 @@ TEST_F(MarginTest, LargeTotalsPrintedExactly) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("TX202108.TF x100000 futures: margin 18400000000  ("), std::string::npos) << r.out;
+}
+
+// The README shows what the program prints.
+TEST_F(MarginTest, ReadmeSampleIsTheProgramsOutput) {
+  const std::vector<std::string> args = {"margin", "--at", "10:00:00", "TX202108.TF:2", "TX202108.TF/TX202109.TF",
+                                         "sell:TXO202108C17200.TF", "buy:TXO202108P17200.TF:3",
+                                         "sell:TXO202108P17200.TF@250"};
+  std::string command = "zustock";
+  for (const std::string& a : args) command += " " + a;
+  const zutest::RunResult r = RunZustock(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadmeSample(command), r.out);
 }
 
 }  // namespace

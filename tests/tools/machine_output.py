@@ -143,16 +143,17 @@ objects = [json.loads(line) for line in run("replay", "--format", "json", *windo
 check(len(objects) == len(rows) and all(isinstance(o["day_volume"], int) for o in objects), "replay: json lines")
 
 # chain: the header's values on every row, then the cells of each strike.
-CELLS = ["last", "chg", "vol", "iv_pct", "delta", "gamma", "theta", "vega", "theo"]
+CELLS = ["last", "time", "chg", "vol", "iv_pct", "delta", "gamma", "theta", "vega", "theo"]
 CHAIN = (["product", "month", "underlying", "underlying_last", "remaining_days", "rate_pct"] +
          ["call_" + c for c in CELLS] + ["strike"] + ["put_" + c for c in CELLS])
 chain_args = ["--at", "10:00", "--strikes", "16800-17600", "TXO", "202108"]
 text = run("chain", *chain_args).splitlines()
 out = run("chain", "--format", "csv", *chain_args)
 rows = csv_rows(out, CHAIN)
-check(len(rows) == len(text) - 2 > 0, f"chain: {len(rows)} rows, text {len(text) - 2}")
-head = re.match(r"(\S+) (\d+)  underlying (\S+) (\S+)  remaining days (\S+)  rate (\S+)%", text[0])
-for row, line in zip(rows, text[2:]):
+# The text has the header, CALLS/PUTS and title lines before the rows, the legend after.
+check(len(rows) == len(text) - 4 > 0, f"chain: {len(rows)} rows, text {len(text) - 4}")
+head = re.match(r"(\S+) (\d+)  underlying (\S+) (\S+)  remaining days (\S+) \(to [^)]*\)  rate (\S+)%", text[0])
+for row, line in zip(rows, text[3:-1]):
     compare("chain header", row, head.groups(), CHAIN[:6])
     compare(f"chain {row['strike']}", row, [number(c) for c in line.split()], CHAIN[6:])
 pandas_check("chain", out, CHAIN, ["strike", "call_last", "put_delta", "rate_pct"], [])
