@@ -712,8 +712,7 @@ class Day {
       if (OpenChain(data_, product, month, low, high, session, series, error)) {
         session.Replay().CatchUp(at);
         const double rate = COptCalcEngine::GetRisklessRData();
-        const CStockKey* u = session.Key(0).GetRelatedStockKey();
-        const ChainClock clock = u ? ChainClockOf(*u, at, 5) : ChainClock{};
+        const ChainClock clock = ChainClockOf(data_, session, series, at, 5);
         for (size_t i = 0; i < series.size(); ++i)
           cells.push_back(ChainCells(session.Key(int(i)), series[i], rate, clock));
         if (const CStockKey* u = session.Key(0).GetRelatedStockKey()) {

@@ -145,21 +145,26 @@ const std::vector<std::string>& ChainCellTitles() {
   return titles;
 }
 
-ChainClock ChainClockOf(const CStockKey& underlying, int at, long staleMinutes) {
+ChainClock ChainClockOf(const DataSet& data, Session& session, const std::vector<ChainSeries>& series, int at,
+                        long staleMinutes) {
   ChainClock clock;
   clock.staleAfter = staleMinutes * 60;
-  clock.now = at >= 0 ? at : underlying.GetField(FIELD_TICK_TIME);
+  clock.dayStart = data.dayStart;
+  if (session.KeyCount() > int(series.size())) clock.underlying = &session.Key(int(series.size()));
+  const CStockKey* quote = series.empty() ? nullptr : session.Key(0).GetRelatedStockKey();
+  clock.now = at >= 0 ? at : quote ? quote->GetField(FIELD_TICK_TIME) : NO_VALUE;
   if (clock.now == NO_VALUE) clock.now = -1;
   return clock;
 }
 
-double PriceAt(const CStockKey& key, long time) {
+double PriceAt(const CStockKey& key, const ChainClock& clock, long time) {
   constexpr int kTrades = 1;
+  const long position = clock.Position(time);
   int lo = 0, hi = key.GetTickCurrentIndex(kTrades);  // the first trade after `time` is in [lo, hi]
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
     const long t = key.GetTickField(kTrades, mid, FIELD_TICK_TIME);
-    if (t != NO_VALUE && t <= time)
+    if (t != NO_VALUE && clock.Position(t) <= position)
       lo = mid + 1;
     else
       hi = mid;
@@ -184,6 +189,11 @@ bool OpenChain(const DataSet& data, const std::string& product, int month, long 
   }
   std::vector<int> symbols;
   for (const ChainSeries& s : series) symbols.push_back(s.symbol);
+  // The underlying's own key holds its trades, for the price at a stale
+  // series' last trade.
+  const int underlying = data.Find(data.symbols[size_t(series[0].symbol)].relation);
+  if (underlying >= 0 && std::find(symbols.begin(), symbols.end(), underlying) == symbols.end())
+    symbols.push_back(underlying);
   if (!session.Open(data, symbols, error)) return false;
   ChainDividends(series, product);
   // One trading date for the chain: the latest of its series' and its
@@ -204,7 +214,8 @@ bool OpenChain(const DataSet& data, const std::string& product, int month, long 
 std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, double rate, const ChainClock& clock) {
   const long traded = key.GetField(FIELD_TICK_TIME);
   const bool hasTrade = traded != NO_VALUE && key.GetField(FIELD_LAST_PRICE) != NO_VALUE;
-  const bool stale = hasTrade && clock.now >= 0 && clock.now - traded > clock.staleAfter;
+  const bool stale =
+      hasTrade && clock.now >= 0 && clock.Position(clock.now) - clock.Position(traded) > clock.staleAfter;
   std::vector<std::string> cells = {CellText(key, FIELD_LAST_PRICE),
                                     hasTrade ? Clock(traded) + (stale ? "*" : "") : "--",
                                     CellText(key, FIELD_CHANGE), CellText(key, FIELD_VOLUME)};
@@ -218,8 +229,8 @@ std::vector<std::string> ChainCells(CStockKey& key, const ChainSeries& series, d
   // own count runs from the date of its last trade, which for a trade of
   // the night session before is another day).
   std::vector<double> params = {kSearchVolatility};
-  if (stale && underlying != nullptr) {
-    const double then = PriceAt(*underlying, traded);
+  if (stale && clock.underlying != nullptr) {
+    const double then = PriceAt(*clock.underlying, clock, traded);
     if (then != NO_VALUE_DOUBLE) params.push_back(then);
   }
   if (series.days > 0 && underlying != nullptr) {
@@ -282,7 +293,7 @@ int Chain(const Context& ctx, const Args& args) {
   if (underlying == nullptr) return ctx.Fail(data.symbols[size_t(series[0].symbol)].Id() + " has no underlying");
   CString id;
   underlying->GetID(id, 0);
-  const ChainClock clock = ChainClockOf(*underlying, at, staleMinutes);
+  const ChainClock clock = ChainClockOf(data, session, series, at, staleMinutes);
   const int expiry = series[0].expiry;
   const std::string expiryText = expiry > 0 ? std::to_string(expiry / 10000) + "/" + std::to_string(expiry / 100 % 100 / 10) +
                                                   std::to_string(expiry / 100 % 10) + "/" + std::to_string(expiry % 100 / 10) +

@@ -32,7 +32,8 @@ void ChainDividends(std::vector<ChainSeries>& series, const std::string& product
 
 // The chain's keys: the series of product and month within [low, high]
 // (ChainSeriesOf), one key each in session (series[i] is session.Key(i)),
-// their underlyings playing too, dividends filled. False with a one-line
+// their underlyings playing too (the underlying's own key with its trades
+// after the series), dividends and days filled. False with a one-line
 // error when there is no series or a key cannot be set up.
 bool OpenChain(const DataSet& data, const std::string& product, int month, long low, long high, Session& session,
                std::vector<ChainSeries>& series, std::string& error);
@@ -44,15 +45,25 @@ const std::vector<std::string>& ChainCellTitles();
 struct ChainClock {
   long now = -1;          // seconds after midnight; -1: nothing is stale
   long staleAfter = 300;  // seconds
+  int dayStart = 0;       // seconds after midnight at which the trading day begins
+  // The underlying's own key with its trades (the series' companions hold
+  // its quote only); null: a stale last is read against the close.
+  const CStockKey* underlying = nullptr;
+  // Seconds from the start of the trading day (a night session's trades
+  // before midnight come first).
+  long Position(long timeOfDay) const { return ((timeOfDay - dayStart) % 86400 + 86400) % 86400; }
 };
 
-// The chain read at `at` (seconds after midnight), or at the underlying's
-// last trade when at is -1; a last older than staleMinutes is stale.
-ChainClock ChainClockOf(const CStockKey& underlying, int at, long staleMinutes);
+// The clock of a chain opened by OpenChain: read at `at` (seconds after
+// midnight), or at the underlying's last trade when at is -1; a last older
+// than staleMinutes is stale.
+ChainClock ChainClockOf(const DataSet& data, Session& session, const std::vector<ChainSeries>& series, int at,
+                        long staleMinutes);
 
-// The underlying's last trade price at or before `time` (seconds after
-// midnight), from its trade series; NO_VALUE_DOUBLE without one.
-double PriceAt(const CStockKey& key, long time);
+// The key's last trade price at or before `time` (seconds after midnight)
+// of its trade series, in the trading day's order; NO_VALUE_DOUBLE without
+// one.
+double PriceAt(const CStockKey& key, const ChainClock& clock, long time);
 
 // The side's cells of an option key whose companion is its underlying:
 // last, time of the last trade (marked * when stale by clock), change,
