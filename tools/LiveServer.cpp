@@ -255,8 +255,13 @@ std::string LiveServer::ChainJson(const ChainMonth& chain) {
                     ",\"underlying\":" + Json(underlying) + ",\"titles\":" + JsonArray(ChainCellTitles()) +
                     ",\"rows\":[";
   std::map<long, std::pair<std::vector<std::string>, std::vector<std::string>>> rows;
+  // A last more than five minutes older than the underlying's is marked
+  // stale (and read against the underlying's current price).
+  ChainClock clock;
+  clock.dayStart = data_.dayStart;
+  if (u != nullptr && u->GetField(FIELD_TICK_TIME) != NO_VALUE) clock.now = u->GetField(FIELD_TICK_TIME);
   for (const ChainSeries& s : chain.series) {
-    std::vector<std::string> cells = ChainCells(session_.Key(s.symbol), s, rate_);
+    std::vector<std::string> cells = ChainCells(session_.Key(s.symbol), s, rate_, clock);
     (s.call ? rows[s.strike].first : rows[s.strike].second) = std::move(cells);
   }
   bool first = true;
