@@ -349,6 +349,10 @@ int Chain(const Context& ctx, const Args& args) {
   for (const std::string& t : titles) records.names.push_back("call_" + SnakeName(t));
   records.names.push_back("strike");
   for (const std::string& t : titles) records.names.push_back("put_" + SnakeName(t));
+  // The marks of the text form as columns of their own: the time without
+  // its "*", the iv without the reason that stands in its cell.
+  for (const char* side : {"call_", "put_"})
+    for (const char* name : {"stale", "iv_reason"}) records.names.push_back(std::string(side) + name);
   const int ratePctLength = std::snprintf(nullptr, 0, "%.6g", rate * 100);
   std::string ratePct(size_t(ratePctLength > 0 ? ratePctLength : 0), '\0');
   std::snprintf(ratePct.data(), ratePct.size() + 1, "%.6g", rate * 100);
@@ -356,9 +360,32 @@ int Chain(const Context& ctx, const Args& args) {
   const std::vector<Value> lead = {TextValue(product), NumberValue(month), TextValue(id.str()),
                                    NumberOfDisplay(CellText(*underlying, FIELD_LAST_PRICE)), NumberOfDisplay(days),
                                    NumberText(ratePct)};
+  const size_t n = titles.size();
   for (const auto& row : table) {
-    std::vector<Value> values = lead;
-    for (const std::string& cell : row) values.push_back(CellValue(CellKind::Number, cell));  // "08:51:52*", "below": texts
+    std::vector<Value> values = lead, marks;
+    for (size_t c = 0; c < row.size(); ++c) {
+      const size_t cell = c <= n ? c : c - n - 1;  // the put's cells follow the strike
+      std::string text = row[c];
+      if (c == n) {
+        values.push_back(CellValue(CellKind::Number, text));
+        continue;
+      }
+      if (cell == 1) {
+        const bool stale = !text.empty() && text.back() == '*';
+        if (stale) text.pop_back();
+        values.push_back(CellValue(CellKind::Time, text));
+        marks.push_back(text.empty() ? Value{} : NumberValue(stale ? 1 : 0));
+        continue;
+      }
+      if (cell == 4) {
+        const Value iv = CellValue(CellKind::Number, text);
+        values.push_back(iv.kind == Value::Text ? Value{} : iv);
+        marks.push_back(iv.kind == Value::Text ? iv : Value{});
+        continue;
+      }
+      values.push_back(CellValue(CellKind::Number, text));
+    }
+    values.insert(values.end(), marks.begin(), marks.end());
     records.rows.push_back(std::move(values));
   }
   ctx.output.out(FormatRecords(format, records));

@@ -145,7 +145,8 @@ check(len(objects) == len(rows) and all(isinstance(o["day_volume"], int) for o i
 # chain: the header's values on every row, then the cells of each strike.
 CELLS = ["last", "time", "chg", "vol", "iv_pct", "delta", "gamma", "theta", "vega", "theo"]
 CHAIN = (["product", "month", "underlying", "underlying_last", "remaining_days", "rate_pct"] +
-         ["call_" + c for c in CELLS] + ["strike"] + ["put_" + c for c in CELLS])
+         ["call_" + c for c in CELLS] + ["strike"] + ["put_" + c for c in CELLS] +
+         ["call_stale", "call_iv_reason", "put_stale", "put_iv_reason"])
 chain_args = ["--at", "10:00", "--strikes", "16800-17600", "TXO", "202108"]
 text = run("chain", *chain_args).splitlines()
 out = run("chain", "--format", "csv", *chain_args)
@@ -155,7 +156,9 @@ check(len(rows) == len(text) - 4 > 0, f"chain: {len(rows)} rows, text {len(text)
 head = re.match(r"(\S+) (\d+)  underlying (\S+) (\S+)  remaining days (\S+) \(to [^)]*\)  rate (\S+)%", text[0])
 for row, line in zip(rows, text[3:-1]):
     compare("chain header", row, head.groups(), CHAIN[:6])
-    compare(f"chain {row['strike']}", row, [number(c) for c in line.split()], CHAIN[6:])
+    # A stale time's "*" and a reason in place of the iv have columns of their own.
+    cells = ["" if c in ("below", "above", "nolast", "expired") else number(c.rstrip("*")) for c in line.split()]
+    compare(f"chain {row['strike']}", row, cells, CHAIN[6:])
 pandas_check("chain", out, CHAIN, ["strike", "call_last", "put_delta", "rate_pct"], [])
 
 # margin: each order's margin as the text line gives it.
