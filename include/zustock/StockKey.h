@@ -2,6 +2,7 @@
 // CStockKey: the per-symbol data object a host works with. One thread at a
 // time uses a key and everything it owns; the key takes no locks.
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@
 
 struct HistDailyData;
 struct HistDailyTAData;
+namespace zustock::detail {
+struct KeyParts;
+}
 // The tests' and benchmarks' way to the private history operations;
 // defined beside the library's sources, not installed.
 struct CStockKeyTestAccess;
@@ -760,8 +764,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;
-  // The number of bars each cached entry was derived from.
-  mutable std::map<std::pair<FrequencyType, long>, int> m_mapTradeTimeBars;
 
   // The past day that is registered, and its owned day and TA objects.
   HistDailyData* m_pHistDailyData;
@@ -770,4 +772,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   long m_nHistDailyDate;
 
   bool m_bPassive;
+
+ private:
+  // The key's own caches, which its interface does not give it (defined
+  // with the library's sources): made on first use with their deleter.
+  mutable std::unique_ptr<zustock::detail::KeyParts, void (*)(zustock::detail::KeyParts*)> m_parts{nullptr, nullptr};
+  zustock::detail::KeyParts& Parts() const;
 };

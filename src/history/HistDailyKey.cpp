@@ -9,7 +9,7 @@
 
 #include "attr/ScaledNumber.h"
 #include "history/HistDaily.h"
-#include "zustock/StockKey.h"
+#include "history/History.h"
 
 namespace {
 
@@ -124,98 +124,98 @@ void RatioText(double ratio, double change, int mode, bool unitInMode2, CString&
 
 }  // namespace
 
-bool CStockKey::AddHistDailyDataRequest(FreqType freq, long date) {
+namespace zustock::detail {
+
+bool AddHistDailyDataRequest(HistoryView& v, FreqType freq, long date) {
   // The previous request's registrations go before the new ones are made,
   // also for the same request: the engine counts them, and Release takes
   // back one of each.
-  const bool hadRequest = m_pHistDailyData || m_pHistDailyTAData;
-  if (m_pHistDailyData) {
-    m_pHistDailyData->Reset();
+  const bool hadRequest = v.past.day || v.past.ta;
+  if (v.past.day) {
+    v.past.day->Reset();
   } else {
-    m_pHistDailyData = new (std::nothrow) HistDailyData;
-    if (!m_pHistDailyData) return false;
+    v.past.day = new (std::nothrow) HistDailyData;
+    if (!v.past.day) return false;
   }
-  if (m_pHistDailyTAData) {
-    m_pHistDailyTAData->Reset();
+  if (v.past.ta) {
+    v.past.ta->Reset();
   } else {
-    m_pHistDailyTAData = new (std::nothrow) HistDailyTAData;
-    if (!m_pHistDailyTAData) return false;
+    v.past.ta = new (std::nothrow) HistDailyTAData;
+    if (!v.past.ta) return false;
   }
-  if (hadRequest && m_hSymbol) {
-    VQSymbolRemoveHistDailyTickData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate);
-    VQSymbolRemoveHistDailyTickTAData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate);
+  if (hadRequest && v.symbol) {
+    VQSymbolRemoveHistDailyTickData(v.symbol, v.past.freq, v.past.date);
+    VQSymbolRemoveHistDailyTickTAData(v.symbol, v.past.freq, v.past.date);
   }
-  m_nHistDailyFreq = freq;
-  m_nHistDailyDate = date;
+  v.past.freq = freq;
+  v.past.date = date;
   // Both registrations must hold: a failed day registration was reported
   // as success when only the TA registration's result was returned.
-  const bool day = VQSymbolAddHistDailyTickData(m_hSymbol, freq, date) != 0;
-  const bool ta = VQSymbolAddHistDailyTickTAData(m_hSymbol, freq, date) != 0;
+  const bool day = VQSymbolAddHistDailyTickData(v.symbol, freq, date) != 0;
+  const bool ta = VQSymbolAddHistDailyTickTAData(v.symbol, freq, date) != 0;
   return day && ta;
 }
 
-void CStockKey::ClearHistDailyData() {
-  if (m_pHistDailyData) m_pHistDailyData->Reset();
-  if (m_pHistDailyTAData) m_pHistDailyTAData->Reset();
+void ClearHistDailyData(HistoryView& v) {
+  if (v.past.day) v.past.day->Reset();
+  if (v.past.ta) v.past.ta->Reset();
 }
 
-bool CStockKey::UpdateHistDailyData() {
-  if (!m_pHistDailyData) return false;
+bool UpdateHistDailyData(HistoryView& v) {
+  if (!v.past.day) return false;
   uint8_t* blob = nullptr;
   int length = 0;
-  const int got = VQGetSymbolHistDailyTickData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate, &blob, &length);
+  const int got = VQGetSymbolHistDailyTickData(v.symbol, v.past.freq, v.past.date, &blob, &length);
   if (!got || !blob || length <= 0) {
     delete[] blob;
     return false;
   }
-  const bool ok = zustock::detail::UnpackDayBlob(blob, size_t(length), m_nHistDailyFreq, m_nHistDailyDate,
-                                                 *m_pHistDailyData);
+  const bool ok = UnpackDayBlob(blob, size_t(length), v.past.freq, v.past.date,
+                                                 *v.past.day);
   delete[] blob;
   return ok;
 }
 
-bool CStockKey::UpdateHistDailyTAData() {
-  if (!m_pHistDailyTAData) return false;
+bool UpdateHistDailyTAData(HistoryView& v) {
+  if (!v.past.ta) return false;
   uint8_t* blob = nullptr;
   int length = 0;
-  const int got = VQGetSymbolHistDailyTickTAData(m_hSymbol, m_nHistDailyFreq, m_nHistDailyDate, &blob, &length);
+  const int got = VQGetSymbolHistDailyTickTAData(v.symbol, v.past.freq, v.past.date, &blob, &length);
   if (!got || !blob || length <= 0) {
     delete[] blob;
     return false;
   }
-  const bool ok = zustock::detail::UnpackTABlob(blob, size_t(length), m_nHistDailyFreq, m_nHistDailyDate,
-                                                *m_pHistDailyTAData);
+  const bool ok = UnpackTABlob(blob, size_t(length), v.past.freq, v.past.date,
+                                                *v.past.ta);
   delete[] blob;
   return ok;
 }
 
-long CStockKey::GetHistDailyFieldAdv(Field f) const {
-  if (!m_pHistDailyData) return NO_VALUE;
+long HistDailyFieldAdv(const HistoryView& v, Field f) {
+  if (!v.past.day) return NO_VALUE;
   switch (int(f)) {
-    case FIELD_TRADE_TIME: return long(zustock::detail::LocalMidnightOf(m_pHistDailyData->m_nDate));
+    case FIELD_TRADE_TIME: return long(LocalMidnightOf(v.past.day->m_nDate));
     case FIELD_77: {
-      if (!m_pHistDailyTAData) return NO_VALUE;
-      const auto& values = m_pHistDailyTAData->m_vecValue;
+      if (!v.past.ta) return NO_VALUE;
+      const auto& values = v.past.ta->m_vecValue;
       for (auto it = values.rbegin(); it != values.rend(); ++it)
         if (long(int32_t(it->m_nValue)) != NO_VALUE) return long(int32_t(it->m_nValue));
       return NO_VALUE;
     }
-    case FIELD_128: return GetField(FIELD_128);
-    default: return ToLong(DayValue(*m_pHistDailyData, f), f, IsTruncatedDayField(f), GetDecimalPt());
+    case FIELD_128: return v.host.GetField(FIELD_128);
+    default: return ToLong(DayValue(*v.past.day, f), f, IsTruncatedDayField(f), v.attr.GetDecimalPt());
   }
 }
 
-long CStockKey::GetHistDailyField(Field f) const { return GetHistDailyFieldAdv(f); }
-
-long CStockKey::GetHistDailyFieldString(Field f, CString& text, int mode) const {
+long HistDailyFieldString(const HistoryView& v, Field f, CString& text, int mode) {
   text = "--";
-  if (!m_pHistDailyData) return NO_VALUE;
-  const HistDailyData& d = *m_pHistDailyData;
-  long value = GetHistDailyFieldAdv(f);
+  if (!v.past.day) return NO_VALUE;
+  const HistDailyData& d = *v.past.day;
+  long value = HistDailyFieldAdv(v, f);
   switch (int(f)) {
     case FIELD_REF_PRICE: case FIELD_OPEN: case FIELD_HIGH: case FIELD_LOW: case FIELD_10: case FIELD_11:
     case FIELD_13: case FIELD_LAST_PRICE: case FIELD_TICK_VOLUME: case FIELD_CHANGE:
-      if (value != NO_VALUE) CStockAttr::GetFieldString(f, value, text, mode);
+      if (value != NO_VALUE) v.attr.GetFieldString(f, value, text, mode);
       break;
     case FIELD_TICK_TIME:
       if (value < 1)
@@ -225,13 +225,13 @@ long CStockKey::GetHistDailyFieldString(Field f, CString& text, int mode) const 
       break;
     case FIELD_VOLUME:
       if (d.m_dVolume != NO_VALUE_DOUBLE) {
-        const long lot = GetField(FIELD_128);
+        const long lot = v.host.GetField(FIELD_128);
         value = Checked(lot != 0 && lot != NO_VALUE ? d.m_dVolume / double(lot) : d.m_dVolume);
-        CStockAttr::GetFieldString(FIELD_VOLUME, value, text, mode);
+        v.attr.GetFieldString(FIELD_VOLUME, value, text, mode);
       }
       break;
     case FIELD_77:
-      if (value != NO_VALUE) zustock::detail::FormatScaledTruncated(value, GetDecimalPt(), GetDecimalPt(), text);
+      if (value != NO_VALUE) FormatScaledTruncated(value, v.attr.GetDecimalPt(), v.attr.GetDecimalPt(), text);
       break;
     case FIELD_CHANGE_RATIO:
       if (value != NO_VALUE) RatioText(d.m_dChangeRatio, d.m_dChange, mode, false, text);
@@ -241,45 +241,43 @@ long CStockKey::GetHistDailyFieldString(Field f, CString& text, int mode) const 
   return value;
 }
 
-int CStockKey::GetHistDailyTickCurrentIndex(int tickId) const {
-  if (tickId == kTATickId) return m_pHistDailyTAData ? int(m_pHistDailyTAData->m_vecValue.size()) : 0;
-  return m_pHistDailyData ? int(m_pHistDailyData->m_vecTick.size()) : 0;
+int HistDailyTickCurrentIndex(const HistoryView& v, int tickId) {
+  if (tickId == kTATickId) return v.past.ta ? int(v.past.ta->m_vecValue.size()) : 0;
+  return v.past.day ? int(v.past.day->m_vecTick.size()) : 0;
 }
 
-long CStockKey::GetHistDailyTickField(int tickId, int index, Field f) const {
-  if (tickId == kTATickId) return m_pHistDailyTAData ? TAValue(*m_pHistDailyTAData, index, f) : NO_VALUE;
-  if (!m_pHistDailyData) return NO_VALUE;
-  return ToLong(BarValue(*m_pHistDailyData, index, f), f, IsTruncatedBarField(f), GetDecimalPt());
+long HistDailyTickField(const HistoryView& v, int tickId, int index, Field f) {
+  if (tickId == kTATickId) return v.past.ta ? TAValue(*v.past.ta, index, f) : NO_VALUE;
+  if (!v.past.day) return NO_VALUE;
+  return ToLong(BarValue(*v.past.day, index, f), f, IsTruncatedBarField(f), v.attr.GetDecimalPt());
 }
 
-long CStockKey::GetHistDailyTickFieldAdv(int tickId, int index, Field f) const {
-  return GetHistDailyTickField(tickId, index, f);
-}
-
-long CStockKey::GetHistDailyTickFieldString(int tickId, int index, Field f, CString& text, int mode) const {
+long HistDailyTickFieldString(const HistoryView& v, int tickId, int index, Field f, CString& text, int mode) {
   text = "--";
-  if (tickId == kTATickId ? !m_pHistDailyTAData : !m_pHistDailyData) return NO_VALUE;
-  const long value = GetHistDailyTickField(tickId, index, f);
+  if (tickId == kTATickId ? !v.past.ta : !v.past.day) return NO_VALUE;
+  const long value = HistDailyTickField(v, tickId, index, f);
   if (value == NO_VALUE) return value;
   if (tickId == kTATickId) {
     if (f == FIELD_77)
-      zustock::detail::FormatScaledTruncated(value, GetDecimalPt(), GetDecimalPt(), text);
+      FormatScaledTruncated(value, v.attr.GetDecimalPt(), v.attr.GetDecimalPt(), text);
     else
-      CStockAttr::GetFieldString(f, value, text, mode);
+      v.attr.GetFieldString(f, value, text, mode);
     return value;
   }
   if (f == FIELD_CHANGE_RATIO) {
-    const HistDailyTick& t = m_pHistDailyData->m_vecTick[size_t(index)];
-    if (mode == 1 || mode == 0) RatioText(BarRatio(*m_pHistDailyData, t), BarChange(*m_pHistDailyData, t), mode, true, text);
+    const HistDailyTick& t = v.past.day->m_vecTick[size_t(index)];
+    if (mode == 1 || mode == 0) RatioText(BarRatio(*v.past.day, t), BarChange(*v.past.day, t), mode, true, text);
     return value;
   }
-  CStockAttr::GetFieldString(f, value, text, mode);
+  v.attr.GetFieldString(f, value, text, mode);
   return value;
 }
 
-const std::vector<std::pair<int, int>>& CStockKey::GetHistDailyTimeSection() const {
+const std::vector<std::pair<int, int>>& HistDailyTimeSection(const HistoryView& v) {
   static const std::vector<std::pair<int, int>> none;
-  return m_pHistDailyData ? m_pHistDailyData->m_vecTimeSection : none;
+  return v.past.day ? v.past.day->m_vecTimeSection : none;
 }
 
-bool CStockKey::IsAccrossHistDateData() const { return m_pHistDailyData && m_pHistDailyData->m_bAcrossDate; }
+bool IsAccrossHistDateData(const HistoryView& v) { return v.past.day && v.past.day->m_bAcrossDate; }
+
+}  // namespace zustock::detail

@@ -1,9 +1,13 @@
 #include "history/HistDaily.h"
-#include "zustock/StockKey.h"
+#include "history/History.h"
 
-void CStockKey::DeleteHistDaily() {
-  delete m_pHistDailyData;
-  m_pHistDailyData = nullptr;
-  delete m_pHistDailyTAData;
-  m_pHistDailyTAData = nullptr;
+namespace zustock::detail {
+
+void DeleteHistDaily(PastDay& past) {
+  delete past.day;
+  past.day = nullptr;
+  delete past.ta;
+  past.ta = nullptr;
 }
+
+}  // namespace zustock::detail

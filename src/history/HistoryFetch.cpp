@@ -6,10 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "history/History.h"
 #include "history/HistoryInternal.h"
 #include "wire/Decimal.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 #include "zustock/TAData.h"
 
 namespace zustock::detail {
@@ -69,43 +69,38 @@ uint8_t* NewRecords(long count, bool ticks, int& bytes) {
   return new (std::nothrow) uint8_t[size_t(bytes)];
 }
 
-}  // namespace zustock::detail
-
 namespace {
-
-using zustock::detail::ConvertInPlace;
-using zustock::detail::NewRecords;
 
 constexpr FreqType kTickFreq = FreqType(1);
 
 }  // namespace
 
-int CStockKey::GetNewServerHistData(FreqType ft, int first, int end, ZUHistData** out) {
-  if (!out || long(end) - long(first) < 1 || !AddHistDataType(beta_From(ft))) return 0;
+int ServerHistData(HistoryView& v, FreqType ft, int first, int end, ZUHistData** out) {
+  if (!out || long(end) - long(first) < 1 || !v.host.AddHistDataType(HostFrequency(ft))) return 0;
   const bool ticks = ft == kTickFreq;
   int bytes = 0;
   uint8_t* buffer = NewRecords(long(end) - long(first), ticks, bytes);
   if (!buffer) return 0;
-  const int n = VQGetSymbolHistData(m_hSymbol, ft, buffer, bytes, first, end, m_strAppID);
+  const int n = VQGetSymbolHistData(v.symbol, ft, buffer, bytes, first, end, v.appID);
   if (n == 0) {
     delete[] buffer;
     return 0;
   }
-  if (n > 0) ConvertInPlace(buffer, n, ticks, GetDecimalPt(), true);
+  if (n > 0) ConvertInPlace(buffer, n, ticks, v.attr.GetDecimalPt(), true);
   *out = reinterpret_cast<ZUHistData*>(buffer);
   return n;
 }
 
-int CStockKey::GetNewServerHistData(FreqType ft, long date, long time, int count, long index, ZUHistData** out,
-                                    bool before, bool include) {
-  if (!out || count <= 0 || !AddHistDataType(beta_From(ft))) return 0;
+int ServerHistData(HistoryView& v, FreqType ft, long date, long time, int count, long index, ZUHistData** out,
+                   bool before, bool include) {
+  if (!out || count <= 0 || !v.host.AddHistDataType(HostFrequency(ft))) return 0;
   const bool ticks = ft == kTickFreq;
   int bytes = 0;
   uint8_t* buffer = NewRecords(count, ticks, bytes);
   if (!buffer) return 0;
-  const int n = before ? VQGetSymbolHistDataBefore2(m_hSymbol, ft, buffer, bytes, date, time, count, m_strAppID,
+  const int n = before ? VQGetSymbolHistDataBefore2(v.symbol, ft, buffer, bytes, date, time, count, v.appID,
                                                     index, include ? 1 : 0)
-                       : VQGetSymbolHistDataAfter2(m_hSymbol, ft, buffer, bytes, date, time, count, m_strAppID,
+                       : VQGetSymbolHistDataAfter2(v.symbol, ft, buffer, bytes, date, time, count, v.appID,
                                                    index, include ? 1 : 0);
   // Nothing written leaves nothing to hand over.
   if (n == 0) {
@@ -116,7 +111,7 @@ int CStockKey::GetNewServerHistData(FreqType ft, long date, long time, int count
     *out = reinterpret_cast<ZUHistData*>(buffer);
     return n;
   }
-  ConvertInPlace(buffer, n, ticks, GetDecimalPt(), true);
+  ConvertInPlace(buffer, n, ticks, v.attr.GetDecimalPt(), true);
   if (n == 1 && !include) {
     // The anchor's own record alone is not what was asked for.
     int32_t head[3];
@@ -134,34 +129,15 @@ int CStockKey::GetNewServerHistData(FreqType ft, long date, long time, int count
   return n;
 }
 
-int CStockKey::GetNewHistData(FrequencyType f, int first, int end, ZUHistData** out) {
-  return GetNewServerHistData(beta_From(f), first, end, out);
-}
-
-int CStockKey::GetNewHistData(FrequencyType f, long date, long time, int count, long index, ZUHistData** out,
-                              bool before, bool include) {
-  return GetNewServerHistData(beta_From(f), date, time, count, index, out, before, include);
-}
-
-int CStockKey::GetNewHistData(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3, long e4,
-                              ZUHistData** out) {
-  const long size = GetPeriodDataSize(f, b1, b2, b3, b4, e1, e2, e3, e4);
+int PeriodHistData(HistoryView& v, FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3,
+                   long e4, ZUHistData** out) {
+  const long size = PeriodDataSize(v, f, b1, b2, b3, b4, e1, e2, e3, e4);
   if (size <= 0 || size > INT_MAX) return 0;
-  return GetNewHistData(f, e1, e3, int(size), e4, out, true, true);
-}
-
-int CStockKey::GetNewTickData(int first, int end, ZUHistTick** out) {
-  return GetNewServerHistData(kTickFreq, first, end, reinterpret_cast<ZUHistData**>(out));
-}
-
-int CStockKey::GetNewTickData(long date, long time, int count, long index, ZUHistTick** out, bool before,
-                              bool include) {
-  return GetNewServerHistData(kTickFreq, date, time, count, index, reinterpret_cast<ZUHistData**>(out), before,
-                              include);
+  return ServerHistData(v, EngineFrequency(f), e1, e3, int(size), e4, out, true, true);
 }
 
 // The result of a fetch as bars: ticks (frequency 1) become one-price bars.
-ZUHistData* CStockKey::fnToKData(FreqType ft, ZUHistData* data, int n, int& count) {
+ZUHistData* ToKData(FreqType ft, ZUHistData* data, int n, int& count) {
   if (ft != kTickFreq) {
     count = n;
     return n != 0 ? data : nullptr;
@@ -174,52 +150,43 @@ ZUHistData* CStockKey::fnToKData(FreqType ft, ZUHistData* data, int n, int& coun
   return bars;
 }
 
-ZUHistData* CStockKey::GetNewServerKData(FreqType ft, int first, int end, int& count) {
+ZUHistData* ServerKData(HistoryView& v, FreqType ft, int first, int end, int& count) {
   count = 0;
   if (end == first) return nullptr;
   ZUHistData* data = nullptr;
-  const int n = GetNewServerHistData(ft, first, end, &data);
-  return fnToKData(ft, data, n, count);
+  const int n = ServerHistData(v, ft, first, end, &data);
+  return ToKData(ft, data, n, count);
 }
 
-ZUHistData* CStockKey::GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
-                                         bool include, int& count) {
+ZUHistData* ServerKData(HistoryView& v, FreqType ft, long date, long time, long index, int requested, bool before,
+                        bool include, int& count) {
   count = 0;
   if (requested == 0) return nullptr;
   ZUHistData* data = nullptr;
-  const int n = GetNewServerHistData(ft, date, time, requested, index, &data, before, include);
-  return fnToKData(ft, data, n, count);
+  const int n = ServerHistData(v, ft, date, time, requested, index, &data, before, include);
+  return ToKData(ft, data, n, count);
 }
 
-ZUHistData* CStockKey::GetNewKData(FrequencyType f, int first, int end, int& count) {
-  return GetNewServerKData(beta_From(f), first, end, count);
+int DesignateDateHistKDataSize(HistoryView& v, FreqType ft, long date) {
+  if (!v.host.AddHistDataType(HostFrequency(ft))) return 0;
+  return VQGetSymbolDesignateDateHistDataSize(v.symbol, ft, date, v.appID);
 }
 
-ZUHistData* CStockKey::GetNewKData(FrequencyType f, long date, long time, long index, int requested, bool before,
-                                   bool include, int& count) {
-  return GetNewServerKData(beta_From(f), date, time, index, requested, before, include, count);
-}
-
-int CStockKey::GetDesignateDateHistKDataSize(FreqType ft, long date) const {
-  if (!const_cast<CStockKey*>(this)->AddHistDataType(beta_From(ft))) return 0;
-  return VQGetSymbolDesignateDateHistDataSize(m_hSymbol, ft, date, m_strAppID);
-}
-
-ZUHistData* CStockKey::GetDesignateDateHistKData(FreqType ft, long date, int& count) {
+ZUHistData* DesignateDateHistKData(HistoryView& v, FreqType ft, long date, int& count) {
   count = 0;
-  const int size = GetDesignateDateHistKDataSize(ft, date);
+  const int size = DesignateDateHistKDataSize(v, ft, date);
   if (size <= 0) return nullptr;
   const bool ticks = ft == kTickFreq;
   int bytes = 0;
   uint8_t* buffer = NewRecords(size, ticks, bytes);
   if (!buffer) return nullptr;
   std::memset(buffer, 0, size_t(bytes));
-  const int n = VQGetSymbolDesignateDateHistData(m_hSymbol, ft, buffer, bytes, date, m_strAppID);
+  const int n = VQGetSymbolDesignateDateHistData(v.symbol, ft, buffer, bytes, date, v.appID);
   if (n <= 0) {
     delete[] buffer;
     return nullptr;
   }
-  ConvertInPlace(buffer, n, ticks, GetDecimalPt(), false);
+  ConvertInPlace(buffer, n, ticks, v.attr.GetDecimalPt(), false);
   count = n;
   if (!ticks) return reinterpret_cast<ZUHistData*>(buffer);
   ZUHistTick* tickArray = reinterpret_cast<ZUHistTick*>(buffer);
@@ -231,7 +198,7 @@ ZUHistData* CStockKey::GetDesignateDateHistKData(FreqType ft, long date, int& co
   return bars;
 }
 
-int CStockKey::ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n) {
+int ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n) {
   if (!ticks || n < 1) {
     delete[] ticks;
     ticks = nullptr;
@@ -255,40 +222,40 @@ int CStockKey::ConvertToZUHistData(ZUHistTick*& ticks, ZUHistData*& bars, int n)
   return 1;
 }
 
-long CStockKey::GetPeriodDataSize(FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2, long e3,
-                                  long e4) const {
-  const FreqType ft = beta_From(f);
-  const long i1 = VQGetDataIndexByDate(m_hSymbol, ft, b1, b2, b3, b4, m_strAppID);
-  const long i2 = VQGetDataIndexByDate(m_hSymbol, ft, e1, e2, e3, e4, m_strAppID);
+long PeriodDataSize(const HistoryView& v, FrequencyType f, long b1, long b2, long b3, long b4, long e1, long e2,
+                    long e3, long e4) {
+  const FreqType ft = EngineFrequency(f);
+  const long i1 = VQGetDataIndexByDate(v.symbol, ft, b1, b2, b3, b4, v.appID);
+  const long i2 = VQGetDataIndexByDate(v.symbol, ft, e1, e2, e3, e4, v.appID);
   if (i1 != -1) return i2 == -1 || i1 > i2 ? 0 : i2 - i1 + 1;
   return i2 == -1 ? 0 : i2 + 1;
 }
 
-long CStockKey::GetHistDataCount(FrequencyType f) const {
-  if (!const_cast<CStockKey*>(this)->AddHistDataType(f)) return 0;
-  return VQGetSymbolHistDataCount(m_hSymbol, beta_From(f), m_strAppID);
+long HistDataCount(HistoryView& v, FrequencyType f) {
+  if (!v.host.AddHistDataType(f)) return 0;
+  return VQGetSymbolHistDataCount(v.symbol, EngineFrequency(f), v.appID);
 }
 
-int CStockKey::GetHistDataDate(FrequencyType f, long a, long b, int c, long d, HistInfo* info, int before) const {
-  return before ? VQGetSymbolHDBeforeData(m_hSymbol, beta_From(f), a, b, c, d, info, 0)
-                : VQGetSymbolHDAfterData(m_hSymbol, beta_From(f), a, b, c, d, info, 0);
+int HistDataDate(const HistoryView& v, FrequencyType f, long a, long b, int c, long d, HistInfo* info, int before) {
+  return before ? VQGetSymbolHDBeforeData(v.symbol, EngineFrequency(f), a, b, c, d, info, 0)
+                : VQGetSymbolHDAfterData(v.symbol, EngineFrequency(f), a, b, c, d, info, 0);
 }
 
-long CStockKey::GetHistAckDate(FrequencyType f) const {
-  if (!const_cast<CStockKey*>(this)->AddHistDataType(f)) return 0;
-  return VQGetSymbolHistAckDate(m_hSymbol, beta_From(f));
+long HistAckDate(HistoryView& v, FrequencyType f) {
+  if (!v.host.AddHistDataType(f)) return 0;
+  return VQGetSymbolHistAckDate(v.symbol, EngineFrequency(f));
 }
 
-long CStockKey::GetDBLotSize(FrequencyType f) const {
-  if (!m_hSymbol) return 0;
-  return VQGetSymbolLotSize(m_hSymbol, beta_From(f));
+long DBLotSize(const HistoryView& v, FrequencyType f) {
+  if (!v.symbol) return 0;
+  return VQGetSymbolLotSize(v.symbol, EngineFrequency(f));
 }
 
-int CStockKey::GetNewTAData(TADataType t, FrequencyType f, const char* param, long date, int count, TAData** out,
-                            int* kind, int before) {
+int NewTAData(HistoryView& v, TADataType t, FrequencyType f, const char* param, long date, int count, TAData** out,
+              int* kind, int before) {
   if (!out || count <= 0) return 0;
   int k = 0;
-  if (!AddTADataType(t, f, param, &k)) return 0;
+  if (!v.host.AddTADataType(t, f, param, &k)) return 0;
   static constexpr int kRecordSize[] = {0, int(sizeof(TAData_1)), int(sizeof(TAData_2)), int(sizeof(TAData_3)),
                                         int(sizeof(TAData_4))};
   if (k < 1 || k > 4) return 0;
@@ -298,8 +265,8 @@ int CStockKey::GetNewTAData(TADataType t, FrequencyType f, const char* param, lo
   uint8_t* buffer = new (std::nothrow) uint8_t[size_t(bytes)];
   if (!buffer) return 0;
   const char* text = param ? param : "";
-  const int n = before ? VQGetSymbolTADataBefore(m_hSymbol, t, beta_From(f), buffer, bytes, date, count, m_strAppID, text)
-                       : VQGetSymbolTADataAfter(m_hSymbol, t, beta_From(f), buffer, bytes, date, count, m_strAppID, text);
+  const int n = before ? VQGetSymbolTADataBefore(v.symbol, t, EngineFrequency(f), buffer, bytes, date, count, v.appID, text)
+                       : VQGetSymbolTADataAfter(v.symbol, t, EngineFrequency(f), buffer, bytes, date, count, v.appID, text);
   if (n == 0) {
     delete[] buffer;
     return 0;
@@ -309,15 +276,15 @@ int CStockKey::GetNewTAData(TADataType t, FrequencyType f, const char* param, lo
   return n;
 }
 
-bool CStockKey::IsServerSupport(FrequencyType) const { return true; }
-
-int CStockKey::IsAdjustDataAvailable() {
-  if (!m_hSymbol || !m_pSymbolTypeInfo) return 0;
-  for (int i = 0; i < m_nSymbolTypeInfoCount; ++i) {
-    const SymbolTypeInfo& info = m_pSymbolTypeInfo[i];
-    if (info.m_nSymbolType != GetSymbolType()) continue;
-    if (GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK) return GetExchID() >= 7 && GetExchID() < 10 ? 1 : 0;
+int IsAdjustDataAvailable(const HistoryView& v) {
+  if (!v.symbol) return 0;
+  for (const SymbolTypeInfo& info : v.symbolTypes) {
+    if (info.m_nSymbolType != v.attr.GetSymbolType()) continue;
+    const int exch = v.attr.GetExchID();
+    if (v.attr.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK) return exch >= 7 && exch < 10 ? 1 : 0;
     return info.m_bAdjustedHistory;
   }
   return 0;
 }
+
+}  // namespace zustock::detail

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
+#include "history/History.h"
 #include "history/HistoryInternal.h"
 #include "wire/BarMinutes.h"
 #include "zustock/MergeBars.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
@@ -58,18 +58,18 @@ bool zuStockMergeNMinBars(const ZUHistData* bars, int count, int minutes,
   }
 }
 
-std::pair<ZUHistData*, int> CStockKey::MergeNMinKData(FrequencyType f, ZUHistData*& data, int count, int n,
-                                                      int maxCount, long, long, long, bool fromEnd, bool) {
+namespace zustock::detail {
+
+std::pair<ZUHistData*, int> MergeNMinKData(HistoryView& v, FrequencyType f, const ZUHistData* data, int count, int n,
+                                           int maxCount, bool fromEnd) {
   // Each trading date's sections are looked up once, not once per bar.
-  std::map<long, zustock::detail::SectionRanges> ranges;
-  auto rangesOf = [&](long date) -> const zustock::detail::SectionRanges& {
+  std::map<long, SectionRanges> ranges;
+  auto rangesOf = [&](long date) -> const SectionRanges& {
     auto it = ranges.find(date);
-    if (it == ranges.end()) it = ranges.emplace(date, GetTradeTimeRange(f, date)).first;
+    if (it == ranges.end()) it = ranges.emplace(date, TradeTimeRange(v, f, date)).first;
     return it->second;
   };
-  return zustock::detail::MergeBars(data, count, n, maxCount, fromEnd, rangesOf);
+  return MergeBars(data, count, n, maxCount, fromEnd, rangesOf);
 }
 
-FreqType CStockKey::GetFreqTypeForBuildNMinKData(int n) { return FreqType(zustock::detail::BaseFreqForMinutes(n)); }
-
-int CStockKey::GetAmplificationForBuildNMinKData(int n) const { return zustock::detail::AmplificationForMinutes(n); }
+}  // namespace zustock::detail

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zustock/StockKey.h"
+#include "engine/DataCheck.h"
+#include "history/History.h"
 
 namespace {
 
@@ -51,15 +52,18 @@ TickWords Decode(const uint8_t* record, int size, const TickWordsRow* row) {
 
 }  // namespace
 
-int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long nextStart, long nextEnd,
-                              ZUMinTick* out, int* tickPos, long* lastPrice) {
+namespace zustock::detail {
+
+int MinTickData(const HistoryView& v, int slot, long barSec, long start, long end, long nextStart, long nextEnd,
+                ZUMinTick* out, int* tickPos, long* lastPrice) {
   // A bar length <= 0 has no bars (it divided by zero).
   if (unsigned(slot) >= 25 || !out || !tickPos || !lastPrice || barSec <= 0 || end <= start) return 0;
-  const uint8_t* data = m_keyGuide.m_aTick[slot].m_pData;
-  const int total = data ? m_keyGuide.m_aTickDesc[slot].m_nCurIndex : 0;
-  const int size = m_baseAttr.m_anTickSize[slot];
-  const TickWordsRow* words = TickWordsOf(m_baseAttr.m_anTickType[slot]);
-  const bool openRule = m_baseAttr.m_anTickOpenRule[slot] != 0;
+  const uint8_t* data = v.guide.m_aTick[slot].m_pData;
+  const int total = data ? v.guide.m_aTickDesc[slot].m_nCurIndex : 0;
+  const int size = v.attr.m_baseAttr.m_anTickSize[slot];
+  const TickWordsRow* words = TickWordsOf(v.attr.m_baseAttr.m_anTickType[slot]);
+  const bool openRule = v.attr.m_baseAttr.m_anTickOpenRule[slot] != 0;
+  const int symbolType = v.attr.GetSymbolType(), subType = v.attr.m_baseAttr.m_nSubType;
 
   long lastBar = start + (end - start) - (end - start) % barSec;
   if (lastBar == end) lastBar = end - barSec;
@@ -68,7 +72,7 @@ int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long 
   int count = 0, k = 0;
   auto write = [&](long b) {
     ZUMinTick& m = out[k++];
-    m.m_nDate = int32_t(GetSegDate(b % 86400));
+    m.m_nDate = int32_t(SegDate(v, b % 86400));
     m.m_nTime = int32_t(b % 86400);
     m.m_nOpen = int32_t(open ? open : last);
     m.m_nHigh = int32_t(high ? high : last);
@@ -86,7 +90,7 @@ int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long 
     TickWords w = Decode(data + size_t(pos) * size_t(size), size, words);
     long t = w.t;
     const long p = w.p;
-    if (t < 0 || t > 86399 || !IsPriceValid(p, GetSymbolType(), m_baseAttr.m_nSubType)) continue;
+    if (t < 0 || t > 86399 || !TADataUtil::CDataCheckUtil::IsPriceValid(p, symbolType, subType)) continue;
     if (end != nextStart && ((nextStart <= t && t <= nextEnd + 600) || (nextStart <= t + 86400 && t + 86400 <= nextEnd + 600))) {
       exhausted = false;
       break;
@@ -153,3 +157,5 @@ int CStockKey::GetMinTickData(int slot, long barSec, long start, long end, long 
   *lastPrice = last;
   return k;
 }
+
+}  // namespace zustock::detail

@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "engine/DataCheck.h"
+#include "history/History.h"
 #include "history/HistoryInternal.h"
 #include "wire/TradeSection.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
@@ -65,7 +65,7 @@ struct SegmentBounds {
   bool firstCrossesMidnight;
 };
 
-SegmentBounds BoundsOf(const CStockKey& key) {
+SegmentBounds BoundsOf(const CStockAttr& key) {
   SegmentBounds b{};
   const long first = key.GetDefaultTradeTime(0);
   b.s0 = SectionStartSecond(first);
@@ -84,8 +84,8 @@ SegmentBounds BoundsOf(const CStockKey& key) {
 
 // Fields 124 and 125 as the local dates of the first and last segment;
 // false when either is missing or dates 1970-01-01.
-bool SegmentDates(const CStockKey& key, long& d1, long& d2) {
-  const long first = key.GetField(FIELD_FIRST_SEG_TIME), last = key.GetField(FIELD_LAST_SEG_TIME);
+bool SegmentDates(const zustock::detail::HistoryView& v, long& d1, long& d2) {
+  const long first = v.host.GetField(FIELD_FIRST_SEG_TIME), last = v.host.GetField(FIELD_LAST_SEG_TIME);
   if (first == NO_VALUE || last == NO_VALUE || first < 0 || last < 0) return false;
   d1 = LocalDateOf(first);
   d2 = LocalDateOf(last);
@@ -94,48 +94,52 @@ bool SegmentDates(const CStockKey& key, long& d1, long& d2) {
 
 }  // namespace
 
-unsigned long CStockKey::GetTradingDate() const { return CheckedDateOf(GetField(FIELD_TRADE_TIME)); }
+namespace zustock::detail {
 
-unsigned long CStockKey::GetStartDate() const { return CheckedDateOf(GetField(FIELD_FIRST_SEG_TIME)); }
+unsigned long TradingDate(const HistoryView& v) { return CheckedDateOf(v.host.GetField(FIELD_TRADE_TIME)); }
 
-unsigned long CStockKey::GetEndDate() const {
+unsigned long StartDate(const HistoryView& v) { return CheckedDateOf(v.host.GetField(FIELD_FIRST_SEG_TIME)); }
+
+unsigned long EndDate(const HistoryView& v) {
   // Exchanges whose quotes carry no date of the last segment.
   constexpr int kNoEndDate[] = {5, EXCHANGE_NO_END_DATE, EXCHANGE_UNIT_BOOK};
   for (int exch : kNoEndDate)
-    if (GetExchID() == exch) return (unsigned long)NO_VALUE;
-  return CheckedDateOf(GetField(FIELD_LAST_SEG_TIME));
+    if (v.attr.GetExchID() == exch) return (unsigned long)NO_VALUE;
+  return CheckedDateOf(v.host.GetField(FIELD_LAST_SEG_TIME));
 }
 
-long CStockKey::GetSegDate(long t) const {
+long SegDate(const HistoryView& v, long t) {
   long d1 = 0, d2 = 0;
-  if (!SegmentDates(*this, d1, d2)) {
-    const long quoteTime = GetField(FIELD_TRADE_TIME);
+  if (!SegmentDates(v, d1, d2)) {
+    const long quoteTime = v.host.GetField(FIELD_TRADE_TIME);
     const long date = LocalDateOf(quoteTime);
     return date == NO_VALUE ? 0 : date;
   }
-  const SegmentBounds b = BoundsOf(*this);
+  const SegmentBounds b = BoundsOf(v.attr);
   if (t >= b.s0 && (t <= b.e0 || t <= b.s1 + 86400)) return d1;
   // The part after midnight of a first segment that crosses it lies on the
   // calendar day after the segment's first: the night that begins on a
   // Friday ends on the Saturday, not on the Monday of the day segment.
   if (b.firstCrossesMidnight && t >= 0 && t < b.s0 && t + 86400 <= b.e0)
-    return zustock::detail::DateOfDays(zustock::detail::DaysOfDate(d1) + 1);
+    return DateOfDays(DaysOfDate(d1) + 1);
   if (t < b.s1 && t > b.e1) return 0;
   return d2;
 }
 
-void CStockKey::GetSegDataParam(long* starts, long* ends, long* dates, int& count) const {
-  const SegmentBounds b = BoundsOf(*this);
+void SegDataParam(const HistoryView& v, long* starts, long* ends, long* dates, int& count) {
+  const SegmentBounds b = BoundsOf(v.attr);
   long d1 = 0, d2 = 0;
-  if (SegmentDates(*this, d1, d2)) {
+  if (SegmentDates(v, d1, d2)) {
     if (dates) dates[0] = d1, dates[1] = d2;
     if (starts) starts[0] = b.s0, starts[1] = b.s1;
     if (ends) ends[0] = b.e0, ends[1] = b.e1;
     count = 2;
     return;
   }
-  if (dates) dates[0] = LocalDateOf(GetField(FIELD_TRADE_TIME));
+  if (dates) dates[0] = LocalDateOf(v.host.GetField(FIELD_TRADE_TIME));
   if (starts) starts[0] = b.s0;
   if (ends) ends[0] = b.e0;
   count = 1;
 }
+
+}  // namespace zustock::detail

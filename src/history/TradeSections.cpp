@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
+#include "history/History.h"
+#include "history/HistoryInternal.h"
 #include "wire/RecordReaders.h"
 #include "wire/TradeSection.h"
-#include "history/HistoryInternal.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
@@ -95,72 +95,68 @@ int DeriveSections(const ZUHistData* bars, int count, int barMinutes, long (&out
   return int(pairs.size());
 }
 
-}  // namespace zustock::detail
-
-using zustock::detail::SectionRanges;
-
-long CStockKey::GetTradeTime(int index) const {
+long TradeTimeOf(const HistoryView& v, int index) {
   if (unsigned(index) > 3) return 0;
-  const int type = m_baseAttr.m_nHeaderType;
-  if (m_keyGuide.m_pQuote) {
+  const int type = v.attr.m_baseAttr.m_nHeaderType;
+  if (v.guide.m_pQuote) {
     // The section lies where the header type puts it, if the header holds it.
-    const int bytes = std::min<int>(m_keyGuide.m_quoteAttr.m_nHeaderSize, m_keyGuide.m_nQuoteLen);
-    const double v =
-        zustock::detail::ReadHeaderRecord(type, m_keyGuide.m_pQuote, bytes, Field(FIELD_TRADE_TIME_SECTION1 + index));
-    if (v != NO_VALUE_DOUBLE && v > 0 && v < 2147483648.0 && long(v) > 0) return long(v);
+    const int bytes = std::min<int>(v.guide.m_quoteAttr.m_nHeaderSize, v.guide.m_nQuoteLen);
+    const double value = ReadHeaderRecord(type, v.guide.m_pQuote, bytes, Field(FIELD_TRADE_TIME_SECTION1 + index));
+    if (value != NO_VALUE_DOUBLE && value > 0 && value < 2147483648.0 && long(value) > 0) return long(value);
   }
-  return GetDefaultTradeTime(index);
+  return v.attr.GetDefaultTradeTime(index);
 }
 
-long CStockKey::GetTradeTime(FrequencyType f, long date, int index) const {
+long TradeTimeOn(HistoryView& v, FrequencyType f, long date, int index) {
   // A negative index has no slot.
   if (index < 0) return 0;
   const auto key = std::make_pair(f, date);
-  auto it = m_mapTradeTime.find(key);
-  if (it != m_mapTradeTime.end()) {
+  auto it = v.tradeTime.find(key);
+  if (it != v.tradeTime.end()) {
     // A day still trading gains bars: sections derived earlier in the day
     // (08:45-08:59 at 09:00) must not stand for the rest of it.
-    auto* self = const_cast<CStockKey*>(this);
-    const int bars = self->GetDesignateDateHistKDataSize(beta_From(f), date);
-    auto counted = m_mapTradeTimeBars.find(key);
-    if (counted != m_mapTradeTimeBars.end() && counted->second == bars) {
+    const int bars = DesignateDateHistKDataSize(v, EngineFrequency(f), date);
+    auto counted = v.cache.tradeTimeBars.find(key);
+    if (counted != v.cache.tradeTimeBars.end() && counted->second == bars) {
       if (unsigned(index) < it->second.size()) return it->second[size_t(index)];
     } else {
-      m_mapTradeTime.erase(it);
-      m_mapTradeTimeBars.erase(key);
+      v.tradeTime.erase(it);
+      v.cache.tradeTimeBars.erase(key);
     }
   }
   int count = 0;
   // The fetch registers the frequency: a side effect of a const query, as
   // the lazy symbol binding is.
-  std::unique_ptr<ZUHistData[]> bars(const_cast<CStockKey*>(this)->GetDesignateDateHistKData(beta_From(f), date, count));
-  if (!bars || count <= 0) return GetTradeTime(index);
+  std::unique_ptr<ZUHistData[]> bars(DesignateDateHistKData(v, EngineFrequency(f), date, count));
+  if (!bars || count <= 0) return TradeTimeOf(v, index);
   long sections[4];
-  const int n = zustock::detail::DeriveSections(bars.get(), count, TransformToMin(beta_From(beta_From(f))), sections);
-  if (n == 0) return GetTradeTime(index);
+  const int n = DeriveSections(bars.get(), count, MinutesPerBar(HostFrequency(EngineFrequency(f))), sections);
+  if (n == 0) return TradeTimeOf(v, index);
   if (index >= n) return NO_VALUE;
-  m_mapTradeTime[key] = std::vector<long>(sections, sections + 4);
-  m_mapTradeTimeBars[key] = count;
+  v.tradeTime[key] = std::vector<long>(sections, sections + 4);
+  v.cache.tradeTimeBars[key] = count;
   return sections[index];
 }
 
-SectionRanges CStockKey::GetTradeTimeRange(FrequencyType f, long date) const {
+SectionRanges TradeTimeRange(HistoryView& v, FrequencyType f, long date) {
   long sections[4];
-  for (int i = 0; i < 4; ++i) sections[i] = GetTradeTime(f, date, i);
-  return zustock::detail::RangesOfSections(sections);
+  for (int i = 0; i < 4; ++i) sections[i] = TradeTimeOn(v, f, date, i);
+  return RangesOfSections(sections);
 }
 
-int CStockKey::FindTradeTimeIndex(FrequencyType f, long date, long, long time) const {
-  return zustock::detail::FindSection(GetTradeTimeRange(f, date), time);
+int FindTradeTimeIndex(HistoryView& v, FrequencyType f, long date, long time) {
+  return FindSection(TradeTimeRange(v, f, date), time);
 }
 
-long CStockKey::FindTradeTimeBegin(FrequencyType f, long date, long, long time) const {
-  const SectionRanges ranges = GetTradeTimeRange(f, date);
+long FindTradeTimeBegin(HistoryView& v, FrequencyType f, long date, long time) {
+  const SectionRanges ranges = TradeTimeRange(v, f, date);
   if (ranges.empty()) return NO_VALUE;
-  const int s = zustock::detail::FindSection(ranges, time);
+  const int s = FindSection(ranges, time);
   return s == int(NO_VALUE) ? NO_VALUE : ranges[size_t(s)].first;
 }
 
-long CStockKey::TransferCrossDateSec(FrequencyType f, long date, long, long time) const {
-  return zustock::detail::CrossDateSecond(GetTradeTimeRange(f, date), time);
+long TransferCrossDateSec(HistoryView& v, FrequencyType f, long date, long time) {
+  return CrossDateSecond(TradeTimeRange(v, f, date), time);
 }
+
+}  // namespace zustock::detail

@@ -1,6 +1,7 @@
 // The three engine tables held by CStockKey: exchanges, symbol types and
 // technical-analysis data types. The host loads and frees them while no
 // key reads them, so they take no lock.
+#include "refdata/Frequencies.h"
 #include "zustock/StockKey.h"
 
 ExchInfo* CStockKey::m_pExchInfo = nullptr;
@@ -75,7 +76,7 @@ int CStockKey::GetExchInfo(ExchInfo** out) {
 
 int CStockKey::IsTADataTypeSupported(TADataType t, FrequencyType f, int* info) const {
   if (m_hSymbol == 0) return 0;
-  int ft = int(beta_From(f));
+  int ft = int(zustock::detail::EngineFrequency(f));
   if (ft < 1 || ft > kMaxEngineFrequency) return 0;
   if (t < 1 || t > kMaxTADataType) return 0;
   if (!m_pTADataInfo || m_nTADataCount <= 0) return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "refdata/Frequencies.h"
 #include "stockkey/RecordBuffer.h"
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
@@ -170,7 +171,6 @@ void CStockKey::Release() {
   // Traded sections belong to the symbol: a key set up for another one
   // must not find them.
   m_mapTradeTime.clear();
-  m_mapTradeTimeBars.clear();
 
   m_nExtAttrCount = -1;
   delete[] m_pExtAttr;
@@ -187,7 +187,7 @@ void CStockKey::Release() {
   zustock::detail::RemoveAllTAData(*this);
 
   for (int ft = 1; ft <= 31; ++ft)
-    if (m_abHistAdded[ft - 1] && m_hSymbol) RemoveHistDataType(beta_From(FreqType(ft)));
+    if (m_abHistAdded[ft - 1] && m_hSymbol) RemoveHistDataType(zustock::detail::HostFrequency(FreqType(ft)));
 
   for (int slot = 0; slot < 25; ++slot) {
     if (m_keyGuide.m_aTick[slot].m_bAdded && m_hSymbol) RemoveTickID(m_baseAttr.m_anTickID[slot]);

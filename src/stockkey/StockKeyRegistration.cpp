@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "refdata/Frequencies.h"
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
 
@@ -47,7 +48,7 @@ void RemoveAllTAData(CStockKey& key) {
     if (!end || *end != ',') continue;
     const long ft = std::strtol(end + 1, &end, 10);
     if (!end || *end != ',') continue;
-    key.RemoveTADataType(TADataType(type), CStockKey::beta_From(FreqType(ft)), end + 1);
+    key.RemoveTADataType(TADataType(type), zustock::detail::HostFrequency(FreqType(ft)), end + 1);
   }
   key.m_mapTAData.RemoveAll();
   key.m_bTARemoving = 0;
@@ -119,7 +120,7 @@ int CStockKey::RemoveFixPage(int page) {
 }
 
 int CStockKey::AddHistDataType(FrequencyType f) {
-  const int ft = beta_From(f);
+  const int ft = zustock::detail::EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft)) return 0;
   if (m_abHistAdded[ft - 1]) return 1;
   if (!VQSymbolAddHistData(m_hSymbol, FreqType(ft))) return 0;
@@ -128,7 +129,7 @@ int CStockKey::AddHistDataType(FrequencyType f) {
 }
 
 int CStockKey::RemoveHistDataType(FrequencyType f) {
-  const int ft = beta_From(f);
+  const int ft = zustock::detail::EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !m_abHistAdded[ft - 1]) return 0;
   VQSymbolRemoveHistData(m_hSymbol, FreqType(ft));
   m_abHistAdded[ft - 1] = 0;
@@ -141,7 +142,7 @@ int CStockKey::IsHistDataTypeAdded(FreqType ft) const {
 }
 
 int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
-  const FreqType ft = beta_From(f);
+  const FreqType ft = zustock::detail::EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, info)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
@@ -152,7 +153,7 @@ int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, i
 }
 
 int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
-  const FreqType ft = beta_From(f);
+  const FreqType ft = zustock::detail::EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, nullptr)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
@@ -163,7 +164,8 @@ int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param
 }
 
 int CStockKey::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
-  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, beta_From(ft), nullptr))
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) ||
+      !IsTADataTypeSupported(t, zustock::detail::HostFrequency(ft), nullptr))
     return 0;
   if (m_bTARemoving) return 1;
   void* value = nullptr;

@@ -1,7 +1,7 @@
 // Conversion between the host's and the engine's frequency numbers, and
 // the bar length of the minute frequencies.
+#include "refdata/Frequencies.h"
 #include "wire/BarMinutes.h"
-#include "zustock/StockKey.h"
 
 namespace {
 
@@ -27,16 +27,14 @@ constexpr int kToPublic[33] = {
 
 }  // namespace
 
-FreqType CStockKey::beta_From(FrequencyType f) {
-  return unsigned(f) <= 32 ? FreqType(kToEngine[f]) : FREQ_NONE;
-}
+namespace zustock::detail {
 
-FrequencyType CStockKey::beta_From(FreqType ft) {
-  return unsigned(ft) <= 32 ? FrequencyType(kToPublic[ft]) : FREQUENCY_NONE;
-}
+FreqType EngineFrequency(FrequencyType f) { return unsigned(f) <= 32 ? FreqType(kToEngine[f]) : FREQ_NONE; }
+
+FrequencyType HostFrequency(FreqType ft) { return unsigned(ft) <= 32 ? FrequencyType(kToPublic[ft]) : FREQUENCY_NONE; }
 
 // Public frequencies past 24 have no bar length of their own (26 converts
 // like 17, yet its bars are not counted in minutes).
-int CStockKey::TransformToMin(FrequencyType f) {
-  return unsigned(f) <= 24 ? zustock::detail::BarMinutesOf(kToEngine[f]) : 0;
-}
+int MinutesPerBar(FrequencyType f) { return unsigned(f) <= 24 ? BarMinutesOf(kToEngine[f]) : 0; }
+
+}  // namespace zustock::detail

@@ -1,0 +1,12 @@
+#include "key/KeyParts.h"
+
+namespace {
+
+void DeleteParts(zustock::detail::KeyParts* parts) { delete parts; }
+
+}  // namespace
+
+zustock::detail::KeyParts& CStockKey::Parts() const {
+  if (!m_parts) m_parts = decltype(m_parts)(new zustock::detail::KeyParts, &DeleteParts);
+  return *m_parts;
+}

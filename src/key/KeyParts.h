@@ -1,0 +1,64 @@
+#pragma once
+// The key's own state that its interface does not give it, behind
+// CStockKey::m_parts, and the views the key builds for its subsystems.
+#include <span>
+
+#include "history/HistoryView.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+
+struct KeyParts {
+  HistoryCache history;
+};
+
+// The key's calls the history operations make.
+class KeyHistoryHost final : public HistoryHost {
+ public:
+  explicit KeyHistoryHost(const CStockKey& key) : m_key(const_cast<CStockKey&>(key)) {}
+  int AddHistDataType(FrequencyType f) override { return m_key.AddHistDataType(f); }
+  int AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) override {
+    return m_key.AddTADataType(t, f, param, info);
+  }
+  long GetField(Field f) const override { return m_key.GetField(f); }
+
+ private:
+  // The history operations of a const key register frequencies, a side
+  // effect of a const query as the lazy symbol binding is.
+  CStockKey& m_key;
+};
+
+}  // namespace zustock::detail
+
+namespace zustock::detail {
+
+// A key's history view for one call. A const key's history operations
+// still fill its caches and register frequencies (the day objects change
+// only in the operations that are not const).
+struct HistoryOf {
+  KeyHistoryHost host;
+  HistoryView view;
+  HistoryOf(const CStockKey& key, KeyParts& parts)
+      : HistoryOf(const_cast<CStockKey&>(key), parts, 0) {}
+  // The view, also of a temporary (which lives to the end of the call).
+  HistoryView& View() { return view; }
+
+ private:
+  HistoryOf(CStockKey& key, KeyParts& parts, int)
+      : host(key),
+        view{key,
+             key.m_keyGuide,
+             key.m_hSymbol,
+             key.m_strAppID,
+             key.m_mapTradeTime,
+             parts.history,
+             PastDay{key.m_pHistDailyData, key.m_pHistDailyTAData, key.m_nHistDailyFreq, key.m_nHistDailyDate},
+             SymbolTypes(),
+             host} {}
+  static std::span<const SymbolTypeInfo> SymbolTypes() {
+    if (!CStockKey::m_pSymbolTypeInfo || CStockKey::m_nSymbolTypeInfoCount <= 0) return {};
+    return {CStockKey::m_pSymbolTypeInfo, size_t(CStockKey::m_nSymbolTypeInfoCount)};
+  }
+};
+
+}  // namespace zustock::detail
