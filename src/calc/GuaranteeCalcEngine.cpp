@@ -1,5 +1,6 @@
 // The margin engine: schedule rows of the contract's product, prices of
 // the keys with their fall-backs, and the three margins.
+#include "refdata/ReferenceTables.h"
 #include "zustock/GuaranteeCalcEngine.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ std::vector<Row> ProductRows(const CStockKey& key) {
   CString code;
   key.GetFieldString(FIELD_PRODUCT_CODE, code, 0);
   std::vector<Row> rows;
-  const CPtrArray* table = CStockKey::GetInfoArray(InfoType(kMarginSchedule));
+  const CPtrArray* table = zustock::detail::InfoRowsOf(zustock::detail::InfoSlots(), InfoType(kMarginSchedule));
   if (!table) return rows;
   for (void* p : *table) {
     const CStringArray* row = static_cast<const CStringArray*>(p);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "refdata/ReferenceTables.h"
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
 #include "calc/OptionMath.h"
@@ -198,14 +199,14 @@ int COptCalcEngine::GetRemDay(CStockKey* pOption, int& days) {
 }
 
 double COptCalcEngine::GetRisklessRData() {
-  const ZUInfoData* table = CStockKey::GetInfoData(kOptionRateTable);
+  const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kOptionRateTable);
   if (table == nullptr) return 0.0;
   const CStringArray* row = InfoRow(*table, 0, 1);
   return row == nullptr ? 0.0 : std::strtod(row->GetAt(0), nullptr) / 100;
 }
 
 double COptCalcEngine::GetOptionDPS(const char* code, int a, int b) {
-  const ZUInfoData* table = CStockKey::GetInfoData(kDividendTable);
+  const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kDividendTable);
   if (table == nullptr || code == nullptr) return 0.0;
   CString first, second;
   first.Format("%d", a);

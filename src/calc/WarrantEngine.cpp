@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "refdata/ReferenceTables.h"
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
 #include "calc/OptionMath.h"
@@ -25,7 +26,7 @@ constexpr InfoType kVolatilityTable = InfoType(30);  // -, symbol id, volatiliti
 // The row of table 29 for the underlying's market, or null.
 const CStringArray* MarketRow(const CStockKey* underlying) {
   if (underlying == nullptr) return nullptr;
-  const ZUInfoData* table = CStockKey::GetInfoData(kMarketRateTable);
+  const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kMarketRateTable);
   if (table == nullptr) return nullptr;
   CString id;
   underlying->GetID(id, 0);
@@ -223,7 +224,7 @@ double CWarrantCalcEngine::GetVolatilityFieldDataByInfoData(int field, const CSt
                                                             CString& text) {
   text = "--";
   if (pKey == nullptr) return NO_VALUE_DOUBLE;
-  const ZUInfoData* table = CStockKey::GetInfoData(kVolatilityTable);
+  const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kVolatilityTable);
   if (table == nullptr) return NO_VALUE_DOUBLE;
   const int column = field >= 261 && field <= 264 ? field - 257 : 3;
   CString id;

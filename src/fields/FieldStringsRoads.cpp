@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "refdata/ReferenceTables.h"
 #include "attr/PriceText.h"
 #include "attr/ScaledNumber.h"
 #include "fields/FieldStringsInternal.h"
@@ -246,7 +247,8 @@ long InfoTable4Road(const CStockKey& key, Field, CString& text, int mode) {
   CString code;
   if (RecordText99Road(key, Field(99), code, mode) == NO_VALUE) return NO_VALUE;
   CStringArray* row = nullptr;
-  CStockKey::GetInfoStringArray(InfoType(4), code, &row, nullptr, 0);
+  zustock::detail::FindInfoRow(zustock::detail::InfoRowsOf(zustock::detail::InfoSlots(), InfoType(4)), code, &row,
+                               nullptr, 0);
   if (row == nullptr) return NO_VALUE;
   text = row->GetSize() >= 2 ? row->GetAt(1) : code;
   return text.GetLength();

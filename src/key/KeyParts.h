@@ -4,6 +4,7 @@
 #include <span>
 
 #include "history/HistoryView.h"
+#include "refdata/ReferenceTables.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
@@ -53,12 +54,8 @@ struct HistoryOf {
              key.m_mapTradeTime,
              parts.history,
              PastDay{key.m_pHistDailyData, key.m_pHistDailyTAData, key.m_nHistDailyFreq, key.m_nHistDailyDate},
-             SymbolTypes(),
+             SymbolTypeRows(),
              host} {}
-  static std::span<const SymbolTypeInfo> SymbolTypes() {
-    if (!CStockKey::m_pSymbolTypeInfo || CStockKey::m_nSymbolTypeInfoCount <= 0) return {};
-    return {CStockKey::m_pSymbolTypeInfo, size_t(CStockKey::m_nSymbolTypeInfoCount)};
-  }
 };
 
 }  // namespace zustock::detail

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "refdata/Frequencies.h"
+#include "refdata/ReferenceTables.h"
 #include "stockkey/StockKeyInternal.h"
 #include "zustock/StockKey.h"
 
@@ -13,6 +14,13 @@ namespace {
 bool InFreqRange(int ft) { return ft >= 1 && ft <= 31; }
 bool InTARange(int t) { return t >= 1 && t <= 83; }
 bool InDBRange(int t) { return t >= 1 && t <= 50; }
+
+// CStockKey::IsTADataTypeSupported (the face's) read from the table here.
+int TASupported(const CStockKey& key, TADataType t, FrequencyType f, int* info) {
+  if (key.m_hSymbol == 0) return 0;
+  return zustock::detail::TADataSupported(zustock::detail::TADataRows(), t, key.m_baseAttr.m_nSymbolType,
+                                          zustock::detail::EngineFrequency(f), info);
+}
 
 CString TAKey(TADataType t, FreqType ft, const char* param) {
   CString key;
@@ -143,7 +151,7 @@ int CStockKey::IsHistDataTypeAdded(FreqType ft) const {
 
 int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
   const FreqType ft = zustock::detail::EngineFrequency(f);
-  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, info)) return 0;
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !TASupported(*this, t, f, info)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
   if (m_mapTAData.Lookup(key, value)) return 1;
@@ -154,7 +162,7 @@ int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, i
 
 int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
   const FreqType ft = zustock::detail::EngineFrequency(f);
-  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !IsTADataTypeSupported(t, f, nullptr)) return 0;
+  if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !TASupported(*this, t, f, nullptr)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
   if (!m_mapTAData.Lookup(key, value)) return 0;
@@ -165,7 +173,7 @@ int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param
 
 int CStockKey::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) ||
-      !IsTADataTypeSupported(t, zustock::detail::HostFrequency(ft), nullptr))
+      !TASupported(*this, t, zustock::detail::HostFrequency(ft), nullptr))
     return 0;
   if (m_bTARemoving) return 1;
   void* value = nullptr;

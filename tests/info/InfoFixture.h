@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "refdata/ReferenceTables.h"
 #include "engine/ZuLogMgr.h"
 #include "support/MarketFixture.h"
 #include "zustock/StockInfo.h"
@@ -80,9 +81,10 @@ class InfoTest : public MarketTest {
   }
   static void ClearTables() {
     CStockKey::FreeInfoData();
-    CStockKey::FreeExchInfo();
-    CStockKey::FreeSymbolTypeInfo();
-    CStockKey::FreeTADataInfo();
+    // The reference tables, as CStockKey::Free*Info free them.
+    zustock::detail::FreeExchTable();
+    zustock::detail::FreeSymbolTypeTable();
+    zustock::detail::FreeTADataTable();
   }
 
   std::filesystem::path LogFolder() const { return root_ / "Log"; }
