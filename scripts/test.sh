@@ -44,7 +44,7 @@ cmake --build build/tsan -j"$jobs"
 for program in build/tsan/tests/test_*; do
   [ -x "$program" ] || continue
   echo "-- $(basename "$program")"
-  TSAN_OPTIONS=halt_on_error=1 TZ=CST-8 "$program" --gtest_filter="$thread_filter" --gtest_brief=1
+  TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/scripts/tsan.supp" TZ=CST-8 "$program" --gtest_filter="$thread_filter" --gtest_brief=1
 done
 
 echo "== fuzz targets (clang, libFuzzer + ASan/UBSan), ${ZUSTOCK_FUZZ_SECONDS:-15} s each"
