@@ -50,7 +50,10 @@ std::string Json(const std::string& text) {
 
 std::string JsonArray(const std::vector<std::string>& texts) {
   std::string out = "[";
-  for (size_t i = 0; i < texts.size(); ++i) out += (i ? "," : "") + Json(texts[i]);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ',';  // not `"," + text`: GCC 12 at -O3 warns falsely of it (-Wrestrict)
+    out += Json(texts[i]);
+  }
   return out + "]";
 }
 
