@@ -1,6 +1,7 @@
 // Option mathematics against an outside Black-Scholes implementation: price
 // plus the five greeks of one record, and each implied-volatility search
-// against a reference solver for the same quote.
+// against a reference solver for the same quote (and, on varied quotes, the
+// converged search against the reference solver at 1e-8 accuracy).
 //
 // Every loop turns over 16 records (spot 96-103.5, expiry 0.45-0.6 years),
 // so that no answer of the previous record is still remembered when a
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include <ql/pricingengines/blackcalculator.hpp>
 #include <ql/pricingengines/blackformula.hpp>
@@ -173,6 +175,65 @@ void BM_QuantLibImpliedStdDevLiRS(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QuantLibImpliedStdDevLiRS);
+
+// Varied quotes for the converged searches: moneyness 0.8-1.2, expiry two
+// weeks to two years, volatility 10-60 %, both sides, priced by the
+// reference; the search and the reference solver at 1e-8 accuracy.
+struct VariedQuote {
+  WarrantData record;
+  QuantLib::Option::Type side;
+  double K, forward, price, discount;
+};
+
+std::vector<VariedQuote> MakeVariedQuotes() {
+  std::vector<VariedQuote> quotes;
+  for (int i = 0; i < 64; ++i) {
+    const double K = 80 + 40 * ((i * 37) % 64) / 63.0, T = 0.04 + 1.96 * ((i * 23) % 64) / 63.0;
+    const double sigma = 0.1 + 0.5 * ((i * 11) % 64) / 63.0;
+    const bool call = i % 2 == 0;
+    VariedQuote q;
+    q.side = call ? QuantLib::Option::Call : QuantLib::Option::Put;
+    q.K = K;
+    q.forward = 100 * std::exp((kR - kQ) * T);
+    q.discount = std::exp(-kR * T);
+    q.price = QuantLib::BlackCalculator(q.side, K, q.forward, sigma * std::sqrt(T), q.discount).value();
+    WarrantData& w = q.record;
+    w.m_dUnderlyingPrice = 100;
+    w.m_dStrikePrice = K;
+    w.m_dYearPeriod = T;
+    w.m_dRisklessRate = kR;
+    w.m_dDivYield = kQ;
+    w.m_dDivDiscount = std::exp(-kQ * T);
+    w.m_dWarrantType = call ? WARRANT_CALL : WARRANT_PUT;
+    w.m_dPrice = q.price;
+    quotes.push_back(q);
+  }
+  return quotes;
+}
+
+void BM_ConvergedImpliedVolatility(benchmark::State& state) {
+  const auto quotes = MakeVariedQuotes();
+  size_t i = 0;
+  for (auto _ : state) {
+    const WarrantData& w = quotes[i++ & 63].record;
+    benchmark::DoNotOptimize(&w);
+    IVReason why;
+    benchmark::DoNotOptimize(CWarrantCalcEngine::CalcImplyVolalitityFieldData(w, why));
+  }
+}
+BENCHMARK(BM_ConvergedImpliedVolatility);
+
+void BM_QuantLibImpliedStdDevAt1e8(benchmark::State& state) {
+  const auto quotes = MakeVariedQuotes();
+  size_t i = 0;
+  for (auto _ : state) {
+    const VariedQuote& q = quotes[i++ & 63];
+    benchmark::DoNotOptimize(&q);
+    benchmark::DoNotOptimize(QuantLib::blackFormulaImpliedStdDev(q.side, q.K, q.forward, q.price, q.discount, 0.0,
+                                                                 QuantLib::Null<double>(), 1e-8, 100));
+  }
+}
+BENCHMARK(BM_QuantLibImpliedStdDevAt1e8);
 
 }  // namespace
 

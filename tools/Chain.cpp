@@ -3,6 +3,7 @@
 #include "Chain.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,8 +54,11 @@ const char* ReasonCell(IVReason why) {
   }
 }
 
-// "%.Nf" of v without a fixed buffer.
+// "%.Nf" of v (printf's digits, by to_chars), without a fixed cut.
 std::string Fixed(double v, int decimals) {
+  char buffer[400];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  if (end.ec == std::errc()) return std::string(buffer, end.ptr);
   const int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
   std::string s(size_t(n > 0 ? n : 0), '\0');
   std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, v);
@@ -82,9 +86,9 @@ int DaysCounted(int from, int to) {
 }
 
 std::string Clock(long seconds) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
-  return text;
+  const long h = seconds / 3600 % 100, m = seconds / 60 % 60, sec = seconds % 60;
+  return {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10), char('0' + m % 10), ':',
+          char('0' + sec / 10), char('0' + sec % 10)};
 }
 
 // The value of name="..." (or '...') in an attribute text; empty without one.
