@@ -125,19 +125,27 @@ std::string LiveServer::Snapshot() {
   std::string out = "event: snapshot\ndata: {\"seq\":" + std::to_string(seq_) + ",\"clock\":" +
                     Json(clock_ < 0 ? "" : FormatClock(clock_)) + ",\"finished\":" + (finished_ ? "true" : "false") +
                     ",\"columns\":[";
-  for (size_t c = 0; c < columns_.size(); ++c) out += (c ? "," : "") + Json(columns_[c].title);
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (c) out += ',';
+    out += Json(columns_[c].title);
+  }
   out += "],\"left\":[";
-  for (size_t c = 0; c < columns_.size(); ++c) out += std::string(c ? "," : "") + (columns_[c].alignLeft ? "true" : "false");
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    if (c) out += ',';
+    out += columns_[c].alignLeft ? "true" : "false";
+  }
   out += "],\"rows\":[";
   for (int i = 0; i < boardRows_; ++i) {
     shown_[size_t(i)] = RowCells(session_.Key(i), columns_);
-    out += (i ? "," : "") + std::string("{\"id\":") + Json(ids_[size_t(i)]) + ",\"cells\":" +
+    if (i) out += ',';
+    out += "{\"id\":" + Json(ids_[size_t(i)]) + ",\"cells\":" +
            JsonArray(shown_[size_t(i)]) + "}";
   }
   out += "],\"chains\":[";
-  for (size_t c = 0; c < chains_.size(); ++c)
-    out += (c ? "," : "") + std::string("{\"product\":") + Json(chains_[c].product) +
-           ",\"month\":" + std::to_string(chains_[c].month) + "}";
+  for (size_t c = 0; c < chains_.size(); ++c) {
+    if (c) out += ',';
+    out += "{\"product\":" + Json(chains_[c].product) + ",\"month\":" + std::to_string(chains_[c].month) + "}";
+  }
   return out + "]}\n\n";
 }
 
@@ -175,7 +183,8 @@ void LiveServer::PublishBatch(int time) {
     std::string cells;
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (now[c] == shown_[size_t(i)][c]) continue;
-      cells += (cells.empty() ? "" : ",") + Json(std::to_string(c)) + ":" + Json(now[c]);
+      if (!cells.empty()) cells += ',';
+      cells += Json(std::to_string(c)) + ":" + Json(now[c]);
     }
     shown_[size_t(i)] = std::move(now);
     if (cells.empty()) continue;
@@ -183,7 +192,8 @@ void LiveServer::PublishBatch(int time) {
     const int32_t last = lastTrade_[size_t(i)], before = publishedTrade_[size_t(i)];
     const int direction = last == vq::kReplayNoValue || before == vq::kReplayNoValue ? 0 : (last > before) - (last < before);
     publishedTrade_[size_t(i)] = last;
-    rows += (rows.empty() ? "" : ",") + std::string("{\"row\":") + std::to_string(i) +
+    if (!rows.empty()) rows += ',';
+    rows += "{\"row\":" + std::to_string(i) +
             ",\"dir\":" + std::to_string(direction) + ",\"cells\":{" + cells + "}}";
   }
   hub_.Publish(std::make_shared<const std::string>(
@@ -238,7 +248,8 @@ std::string LiveServer::TicksJson(int key, int last) {
   const int count = k.GetTickCurrentIndex(vq::kReplayTradeTickId);
   std::string out = "[";
   for (int index = std::max(0, count - last); index < count; ++index) {
-    out += std::string(out.size() > 1 ? "," : "") + "{\"time\":" +
+    if (out.size() > 1) out += ',';
+    out += "{\"time\":" +
            Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_TIME)) +
            ",\"price\":" + Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_LAST_PRICE)) +
            ",\"volume\":" + Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_VOLUME)) + "}";
@@ -269,7 +280,8 @@ std::string LiveServer::ChainJson(const ChainMonth& chain) {
   }
   bool first = true;
   for (const auto& [strike, sides] : rows) {
-    out += std::string(first ? "" : ",") + "{\"strike\":" + std::to_string(strike) +
+    if (!first) out += ',';
+    out += "{\"strike\":" + std::to_string(strike) +
            ",\"call\":" + JsonArray(sides.first) + ",\"put\":" + JsonArray(sides.second) + "}";
     first = false;
   }
