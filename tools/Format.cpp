@@ -30,22 +30,6 @@ std::string CsvCell(const Value& v) {
   return out + "\"";
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char e[8];
-      std::snprintf(e, sizeof e, "\\u%04x", c);
-      out += e;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string JsonValue(const Value& v) {
   if (v.kind == Value::Null) return "null";
@@ -83,6 +67,23 @@ std::string JsonObject(const std::vector<std::string>& names, const std::vector<
 }
 
 }  // namespace
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x20) {
+      char e[8];
+      std::snprintf(e, sizeof e, "\\u%04x", c);
+      out += e;
+    } else {
+      out += char(c);
+    }
+  }
+  return out + "\"";
+}
 
 bool ParseFormat(const Args& args, Format& out, std::string& error) {
   auto it = args.options.find("--format");

@@ -16,6 +16,10 @@ enum class Format { Text, Csv, Json };
 // --format text|csv|json (text when absent); false with the error.
 bool ParseFormat(const Args& args, Format& out, std::string& error);
 
+// A text as a JSON string: quoted, '"' and '\\' escaped, control
+// characters as \u00XX.
+std::string JsonString(const std::string& text);
+
 // One value of a machine-readable row.
 struct Value {
   enum Kind { Null, Number, Text } kind = Null;

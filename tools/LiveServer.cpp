@@ -12,6 +12,7 @@
 #include <map>
 
 #include "CommandTypes.h"
+#include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "DayBars.h"
 #include "WebAssets.h"
@@ -28,31 +29,11 @@ constexpr int kChartMinutes = 5;
 // A gap between two events longer than this is closed hours: not slept.
 constexpr int kClosedGap = 30 * 60;
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::string JsonArray(const std::vector<std::string>& texts) {
   std::string out = "[";
   for (size_t i = 0; i < texts.size(); ++i) {
     if (i) out += ',';  // not `"," + text`: GCC 12 at -O3 warns falsely of it (-Wrestrict)
-    out += Json(texts[i]);
+    out += JsonString(texts[i]);
   }
   return out + "]";
 }
@@ -123,11 +104,11 @@ int LiveServer::KeyOf(const std::string& id) const {
 
 std::string LiveServer::Snapshot() {
   std::string out = "event: snapshot\ndata: {\"seq\":" + std::to_string(seq_) + ",\"clock\":" +
-                    Json(clock_ < 0 ? "" : FormatClock(clock_)) + ",\"finished\":" + (finished_ ? "true" : "false") +
+                    JsonString(clock_ < 0 ? "" : FormatClock(clock_)) + ",\"finished\":" + (finished_ ? "true" : "false") +
                     ",\"columns\":[";
   for (size_t c = 0; c < columns_.size(); ++c) {
     if (c) out += ',';
-    out += Json(columns_[c].title);
+    out += JsonString(columns_[c].title);
   }
   out += "],\"left\":[";
   for (size_t c = 0; c < columns_.size(); ++c) {
@@ -138,13 +119,13 @@ std::string LiveServer::Snapshot() {
   for (int i = 0; i < boardRows_; ++i) {
     shown_[size_t(i)] = RowCells(session_.Key(i), columns_);
     if (i) out += ',';
-    out += "{\"id\":" + Json(ids_[size_t(i)]) + ",\"cells\":" +
+    out += "{\"id\":" + JsonString(ids_[size_t(i)]) + ",\"cells\":" +
            JsonArray(shown_[size_t(i)]) + "}";
   }
   out += "],\"chains\":[";
   for (size_t c = 0; c < chains_.size(); ++c) {
     if (c) out += ',';
-    out += "{\"product\":" + Json(chains_[c].product) + ",\"month\":" + std::to_string(chains_[c].month) + "}";
+    out += "{\"product\":" + JsonString(chains_[c].product) + ",\"month\":" + std::to_string(chains_[c].month) + "}";
   }
   return out + "]}\n\n";
 }
@@ -163,10 +144,10 @@ void LiveServer::Played(int i, const vq::ReplayEvent& e) {
   const int index = key.GetTickCurrentIndex(vq::kReplayTradeTickId) - 1;
   if (index < 0) return;
   hub_.Publish(std::make_shared<const std::string>(
-                   "event: tick\ndata: {\"m\":" + std::to_string(batchStart_) + ",\"id\":" + Json(ids_[size_t(i)]) +
-                   ",\"time\":" + Json(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_TICK_TIME)) +
-                   ",\"price\":" + Json(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_LAST_PRICE)) +
-                   ",\"volume\":" + Json(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_TICK_VOLUME)) +
+                   "event: tick\ndata: {\"m\":" + std::to_string(batchStart_) + ",\"id\":" + JsonString(ids_[size_t(i)]) +
+                   ",\"time\":" + JsonString(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_TICK_TIME)) +
+                   ",\"price\":" + JsonString(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_LAST_PRICE)) +
+                   ",\"volume\":" + JsonString(TickCellText(key, vq::kReplayTradeTickId, index, FIELD_TICK_VOLUME)) +
                    ",\"dir\":" + std::to_string(direction) + "}\n\n"),
                i);
 }
@@ -184,7 +165,7 @@ void LiveServer::PublishBatch(int time) {
     for (size_t c = 0; c < columns_.size(); ++c) {
       if (now[c] == shown_[size_t(i)][c]) continue;
       if (!cells.empty()) cells += ',';
-      cells += Json(std::to_string(c)) + ":" + Json(now[c]);
+      cells += JsonString(std::to_string(c)) + ":" + JsonString(now[c]);
     }
     shown_[size_t(i)] = std::move(now);
     if (cells.empty()) continue;
@@ -198,7 +179,7 @@ void LiveServer::PublishBatch(int time) {
   }
   hub_.Publish(std::make_shared<const std::string>(
       "event: update\ndata: {\"seq\":" + std::to_string(++seq_) + ",\"m\":" + std::to_string(batchStart_) +
-      ",\"clock\":" + Json(FormatClock(time)) + ",\"rows\":[" + rows + "]}\n\n"));
+      ",\"clock\":" + JsonString(FormatClock(time)) + ",\"rows\":[" + rows + "]}\n\n"));
   batchStart_ = 0;
 }
 
@@ -234,7 +215,7 @@ void LiveServer::PlayDay() {
   std::lock_guard<std::mutex> lock(world_);
   finished_ = true;
   hub_.Publish(std::make_shared<const std::string>("event: finished\ndata: {\"seq\":" + std::to_string(++seq_) +
-                                                   ",\"clock\":" + Json(clock_ < 0 ? "" : FormatClock(clock_)) +
+                                                   ",\"clock\":" + JsonString(clock_ < 0 ? "" : FormatClock(clock_)) +
                                                    "}\n\n"));
 }
 
@@ -250,9 +231,9 @@ std::string LiveServer::TicksJson(int key, int last) {
   for (int index = std::max(0, count - last); index < count; ++index) {
     if (out.size() > 1) out += ',';
     out += "{\"time\":" +
-           Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_TIME)) +
-           ",\"price\":" + Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_LAST_PRICE)) +
-           ",\"volume\":" + Json(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_VOLUME)) + "}";
+           JsonString(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_TIME)) +
+           ",\"price\":" + JsonString(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_LAST_PRICE)) +
+           ",\"volume\":" + JsonString(TickCellText(k, vq::kReplayTradeTickId, index, FIELD_TICK_VOLUME)) + "}";
   }
   return out + "]";
 }
@@ -265,8 +246,8 @@ std::string LiveServer::ChainJson(const ChainMonth& chain) {
     u->GetID(id, 0);
     underlying = std::string(id.GetString()) + " " + CellText(*u, FIELD_LAST_PRICE);
   }
-  std::string out = "{\"product\":" + Json(chain.product) + ",\"month\":" + std::to_string(chain.month) +
-                    ",\"underlying\":" + Json(underlying) + ",\"titles\":" + JsonArray(ChainCellTitles()) +
+  std::string out = "{\"product\":" + JsonString(chain.product) + ",\"month\":" + std::to_string(chain.month) +
+                    ",\"underlying\":" + JsonString(underlying) + ",\"titles\":" + JsonArray(ChainCellTitles()) +
                     ",\"rows\":[";
   std::map<long, std::pair<std::vector<std::string>, std::vector<std::string>>> rows;
   // A last more than five minutes older than the underlying's is marked
