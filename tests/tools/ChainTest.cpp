@@ -20,19 +20,7 @@
 
 namespace {
 
-// The README's sample output under the line that starts with `command`.
-std::string ReadmeSample(const std::string& command) {
-  std::ifstream in(std::string(ZUSTOCK_DATA_DIR) + "/../README.md");
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
-  const size_t at = text.find("\n`" + command + "`");
-  if (at == std::string::npos) return "";
-  const size_t begin = text.find("```text\n", at);
-  if (begin == std::string::npos) return "";
-  const size_t end = text.find("```", begin + 8);
-  return text.substr(begin + 8, end - begin - 8);
-}
+using zutest::ReadmeSample;
 
 using zutest::RunResult;
 using zutest::RunZustock;
