@@ -1,16 +1,16 @@
-// The 64 info-table slots of CStockKey. A slot is taken on its type's
+// The 64 info-table slots of the key. A slot is taken on its type's
 // first AddInfoData, counted by its users and freed with its last one. The
 // slot after the one taken is always freed, so at most 63 tables are held.
 // The host adds and removes tables from one thread, before and after the
 // keys and calculators that read them run, so the slots take no lock.
+#include "info/InfoDataSlots.h"
+
 #include "info/InfoRows.h"
 #include "refdata/ReferenceTables.h"
-#include "zustock/StockKey.h"
+#include "zustock/VQProxy.h"
 
+namespace zustock::detail {
 namespace {
-
-using zustock::detail::InfoSlotOf;
-using zustock::detail::InfoSlots;
 
 // Releases one user of the slot, or all of them; the last one deletes the
 // rows, tells the engine and frees the slot.
@@ -33,7 +33,7 @@ void ReleaseSlot(ZUInfoData& slot, bool allUsers) {
 
 }  // namespace
 
-int CStockKey::AddInfoData(InfoType type) {
+int AddInfoTable(InfoType type) {
   if (type == INFO_NONE) return 0;
   const auto slots = InfoSlots();
   ZUInfoData* slot = InfoSlotOf(slots, type);
@@ -57,12 +57,12 @@ int CStockKey::AddInfoData(InfoType type) {
     return 1;
   }
   if (!VQAddInfoData(type)) return 0;
-  SetInfoData(type);
+  FillInfoTable(type);
   ++slot->m_nRefCount;
   return 1;
 }
 
-void CStockKey::SetInfoData(InfoType type) {
+void FillInfoTable(InfoType type) {
   ZUInfoData* slot = InfoSlotOf(InfoSlots(), type);
   if (!slot) return;
   char* text = nullptr;
@@ -71,8 +71,8 @@ void CStockKey::SetInfoData(InfoType type) {
     delete[] text;
     return;
   }
-  zustock::detail::InfoRowList rows;
-  bool built = text && length >= 0 && zustock::detail::BuildInfoRows(text, size_t(length), type, rows);
+  InfoRowList rows;
+  bool built = text && length >= 0 && BuildInfoRows(text, size_t(length), type, rows);
   delete[] text;
   if (!built) return;
   try {
@@ -86,11 +86,13 @@ void CStockKey::SetInfoData(InfoType type) {
   }
 }
 
-void CStockKey::RemoveInfoData(InfoType type) {
+void RemoveInfoTable(InfoType type) {
   ZUInfoData* slot = InfoSlotOf(InfoSlots(), type);
   if (slot) ReleaseSlot(*slot, false);
 }
 
-void CStockKey::FreeInfoData() {
+void FreeInfoTables() {
   for (ZUInfoData& slot : InfoSlots()) ReleaseSlot(slot, true);
 }
+
+}  // namespace zustock::detail

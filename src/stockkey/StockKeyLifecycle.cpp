@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/StockStores.h"
 #include "refdata/Frequencies.h"
 #include "stockkey/RecordBuffer.h"
 #include "stockkey/StockKeyInternal.h"
@@ -66,7 +67,7 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
   m_bPassive = passive;
   if (!*id) return 0;
   CopySetupID(m_szSetupID, id);
-  fnLoadStockFile(m_szSetupID);
+  zustock::detail::LoadSymbolStore(m_stockData, m_szSetupID);
 
   if (attr) {
     std::memcpy(&m_baseAttr, attr, sizeof(BaseAttr));
@@ -83,7 +84,7 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
     BaseAttr record{};
     if (!VQGetSymbolBaseAttr(m_hSymbol, &record)) return Release(), 0;
     std::memcpy(&m_baseAttr, &record, sizeof(BaseAttr));
-    fnLoadSymbolFile(m_baseAttr.m_nSymbolType);
+    zustock::detail::LoadSymbolTypeStore(m_symbolTypeData, m_baseAttr.m_nSymbolType);
     zustock::detail::FillTickDescriptors(*this);
   }
 
@@ -102,7 +103,7 @@ int CStockKey::SetupFixPage(const char* id, const char* appID) {
   if (!fnGetSymbol()) return Release(), 0;
   std::memset(&m_baseAttr, 0, sizeof(BaseAttr));
   if (!VQGetSymbolBaseAttr(m_hSymbol, &m_baseAttr)) return Release(), 0;
-  fnLoadSymbolFile(m_baseAttr.m_nSymbolType);
+  zustock::detail::LoadSymbolTypeStore(m_symbolTypeData, m_baseAttr.m_nSymbolType);
   zustock::detail::FillTickDescriptors(*this);
   return 1;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // A warrant or option key and its underlying's key over hand-made quotes,
-// with info tables fed through the reference engine, and Black-Scholes in
+// with info tables put in their slots, and Black-Scholes in
 // closed form to check the engines against.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "fields/FieldStringFixture.h"
+#include "refdata/ReferenceTables.h"
 #include "zustock/StockKey.h"
 
 namespace zutest {
@@ -34,20 +35,34 @@ struct ClosedForm {
 class EngineTest : public DisplayTest {
  protected:
   void TearDown() override {
-    CStockKey::FreeInfoData();
+    FreeInfoTables();
     DisplayTest::TearDown();
   }
 
-  // Info table `type` with one row per entry, columns V1, V2, ….
+  // Info table `type` with one row per entry, columns 1, 2, …, in the slot
+  // the info service would fill (the type's own, else a free one).
   void LoadInfoTable(int type, const std::vector<std::vector<std::string>>& rows) {
-    std::string xml = "<Data InfoType=\"" + std::to_string(type) + "\">";
+    const auto slots = zustock::detail::InfoSlots();
+    ZUInfoData* slot = zustock::detail::InfoSlotOf(slots, InfoType(type));
+    for (size_t i = 0; slot == nullptr && i < slots.size(); ++i)
+      if (slots[i].m_nInfoType == INFO_NONE) slot = &slots[i];
+    ASSERT_NE(slot, nullptr);
+    slot->DeleteRecords();
+    slot->m_nInfoType = InfoType(type);
+    slot->m_nRefCount = 1;
     for (const auto& row : rows) {
-      xml += "<R";
-      for (size_t i = 0; i < row.size(); ++i) xml += " V" + std::to_string(i + 1) + "=\"" + row[i] + "\"";
-      xml += "/>";
+      auto* cells = new CStringArray;
+      for (const auto& text : row) cells->Add(CString(text.c_str()));
+      slot->m_arrRecords.Add(cells);
     }
-    market().SetInfoData(type, xml + "</Data>");
-    ASSERT_EQ(CStockKey::AddInfoData(InfoType(type)), 1);
+  }
+
+  static void FreeInfoTables() {
+    for (ZUInfoData& slot : zustock::detail::InfoSlots()) {
+      slot.DeleteRecords();
+      slot.m_nRefCount = 0;
+      slot.m_nInfoType = INFO_NONE;
+    }
   }
 
   // An underlying "B.TW" (2 decimals) of symbol type `symbolType` whose last

@@ -98,7 +98,7 @@ TEST_F(GuaranteeTest, FuturesMarginsByScheduleRow) {
     CStockKey key;
     ServeContract(key, "TX202108.TF", 8, "TX", 0, 17200, 17000);
     EXPECT_DOUBLE_EQ(G::CalcGuaranteeMoneyFutures(&key, c.alt, c.qty), c.want);
-    CStockKey::FreeInfoData();
+    FreeInfoTables();
   }
   EXPECT_EQ(G::CalcGuaranteeMoneyFutures(nullptr, false, 1), -1.0);
 }
@@ -127,10 +127,10 @@ TEST_F(GuaranteeTest, PercentageRowsTakeTheBestPriceAtHand) {
     EXPECT_NEAR(G::CalcGuaranteeMoneyFutures(&key, false, 1), c.price ? c.price * 200 * 0.1 : -1.0, 1e-6);
     // The percentage row applies: without a price it ends the search, and
     // a later row of the product does not answer for it.
-    CStockKey::FreeInfoData();
+    FreeInfoTables();
     LoadInfoTable(12, {Percent("TX", "200", "10"), Fixed("TX", "200", "3", "4")});
     EXPECT_NEAR(G::CalcGuaranteeMoneyFutures(&key, false, 1), c.price ? c.price * 200 * 0.1 : -1.0, 1e-6);
-    CStockKey::FreeInfoData();
+    FreeInfoTables();
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(GuaranteeTest, CombinationsValueTheHigherLegThroughTemporaryKeys) {
   EXPECT_EQ(G::CalcGuaranteeMoneyFuturesM(&contract, "", "TXN.TF", false, 1), -1.0);
   EXPECT_EQ(Calls("VQSymbolAddQuote") - adds, Calls("VQSymbolRemoveQuote") - removes);
   // A fixed row needs no leg keys.
-  CStockKey::FreeInfoData();
+  FreeInfoTables();
   LoadInfoTable(12, {Fixed("TX", "200", "184000", "32000")});
   const long before = Calls("VQGetSymbol");
   EXPECT_DOUBLE_EQ(G::CalcGuaranteeMoneyFuturesM(&contract, "TXN.TF", "TXF.TF", true, 2), 64000);
@@ -210,7 +210,7 @@ TEST_F(GuaranteeTest, OptionMarginsBySideKindAndRow) {
     EXPECT_NEAR(G::CalcGuaranteeMoneyOption(&option, &underlying, JT_OFFSET_OPEN, JT_BS(c.bs), JT_PT(c.pt), c.qty,
                                             c.price),
                 c.want, 1e-6);
-    CStockKey::FreeInfoData();
+    FreeInfoTables();
   }
 }
 

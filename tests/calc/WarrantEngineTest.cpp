@@ -132,7 +132,7 @@ TEST_F(WarrantEngineTest, BidVolatilitySetsTheRecordsPrice) {
 // Table 29 by the underlying's market (ignoring case, short rows
 // skipped), with neutral answers without a match.
 TEST_F(WarrantEngineTest, RateAndExchangeRateByMarket) {
-  CStockKey::FreeInfoData();
+  FreeInfoTables();
   CStockKey none;
   EXPECT_EQ(W::GetRisklessRData(nullptr, nullptr), 0.0);
   LoadInfoTable(29, {{"9", "9"}, {"1.5", "1.0", "TW"}, {"2.0", "30.5", "hk"}});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "info/InfoDataSlots.h"
 #include "refdata/ReferenceTables.h"
 #include "engine/ZuLogMgr.h"
 #include "support/MarketFixture.h"
@@ -80,8 +81,9 @@ class InfoTest : public MarketTest {
     zuStockVQSDataNotify(nullptr, 3, LONG(reinterpret_cast<uintptr_t>(record)));
   }
   static void ClearTables() {
-    CStockKey::FreeInfoData();
-    // The reference tables, as CStockKey::Free*Info free them.
+    // The info slots and the reference tables, as CStockKey::FreeInfoData
+    // and the Free*Info operations free them.
+    zustock::detail::FreeInfoTables();
     zustock::detail::FreeExchTable();
     zustock::detail::FreeSymbolTypeTable();
     zustock::detail::FreeTADataTable();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MarketFixture.h"
+#include "engine/StockStores.h"
 #include "zustock/StockKey.h"
 
 using zutest::MakeAttr;
@@ -127,13 +128,13 @@ TEST_F(LifecycleTest, FixPageSetupBindsAndReadsAttributesOnly) {
   std::strcpy(attr.m_szReadID, "TXF08.TF");  // no companion even so
   market().AddSymbol(attr);
   {
-    CStockKey writer;  // leaves a value in each store
-    writer.fnLoadStockFile("TXF.TF");
-    writer.fnLoadSymbolFile(5);
-    writer.fnStockDataSetInt("k", 1);
-    writer.fnSymbolTypeSetInt("k", 2);
-    writer.fnUpdateStockFile();
-    writer.fnUpdateSymbolFile();
+    CzuUndefData stock, type;  // a value in each store
+    zustock::detail::LoadSymbolStore(stock, "TXF.TF");
+    zustock::detail::LoadSymbolTypeStore(type, 5);
+    stock.fnSetInt("k", 1);
+    type.fnSetInt("k", 2);
+    stock.fnUpdateData();
+    type.fnUpdateData();
   }
   CStockKey key;
   ASSERT_EQ(key.Setup("", 1, nullptr, "", 0, true), 0);  // passive from here on
@@ -150,8 +151,8 @@ TEST_F(LifecycleTest, FixPageSetupBindsAndReadsAttributesOnly) {
   EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickID, 1);
   EXPECT_EQ(key.m_keyGuide.m_aTickDesc[0].m_nTickSize, 20);
   int v = 0;
-  EXPECT_EQ(key.fnStockDataGetInt("k", v), 0);  // the symbol's store is not loaded
-  EXPECT_NE(key.fnSymbolTypeGetInt("k", v), 0);
+  EXPECT_EQ(key.m_stockData.fnGetInt("k", v), 0);  // the symbol's store is not loaded
+  EXPECT_NE(key.m_symbolTypeData.fnGetInt("k", v), 0);
   EXPECT_EQ(v, 2);
 }
 

@@ -1,11 +1,9 @@
-// The key's two per-symbol stores: one for its symbol, one for its symbol
-// type, in files under <root>/User/Data/StockDat/.
-#include <cstring>
+#include "engine/StockStores.h"
+
 #include <string>
 #include <string_view>
 
 #include "engine/ZuLogMgr.h"
-#include "zustock/StockKey.h"
 #include "zustock/platform/Module.h"
 
 namespace {
@@ -74,38 +72,16 @@ void LoadStore(CzuUndefData& store, const CString& name, const CString& fileName
 
 }  // namespace
 
-int CStockKey::fnLoadStockFile(CString id) {
-  LoadStore(m_stockData, id, StoreFileName(id), "fnLoadStockFile");
-  return 1;
+namespace zustock::detail {
+
+void LoadSymbolStore(CzuUndefData& store, const CString& id) {
+  LoadStore(store, id, StoreFileName(id), "fnLoadStockFile");
 }
 
-int CStockKey::fnLoadSymbolFile(int symbolType) {
+void LoadSymbolTypeStore(CzuUndefData& store, int symbolType) {
   CString name;
   name.Format("Symbol_%d.dat", symbolType);
-  LoadStore(m_symbolTypeData, name, name, "fnLoadSymbolFile");
-  return 1;
+  LoadStore(store, name, name, "fnLoadSymbolFile");
 }
 
-int CStockKey::fnUpdateStockFile() { return m_stockData.fnUpdateData(); }
-int CStockKey::fnUpdateSymbolFile() { return m_symbolTypeData.fnUpdateData(); }
-
-int CStockKey::fnStockDataGetInt(const CString& key, int& value) { return m_stockData.fnGetInt(key, value); }
-int CStockKey::fnStockDataSetInt(const CString& key, int value) { return m_stockData.fnSetInt(key, value); }
-int CStockKey::fnStockDataRemoveInt(const CString& key) { return m_stockData.fnRemoveInt(key); }
-int CStockKey::fnStockDataGetSizeOfIntArray(const CString& key) { return m_stockData.fnGetSizeOfIntArray(key); }
-int CStockKey::fnStockDataGetIntFromArray(const CString& key, int index, int& value) {
-  return m_stockData.fnGetIntFromArray(key, index, value);
-}
-int CStockKey::fnStockDataArrayAddInt(const CString& key, int value) { return m_stockData.fnArrayAddInt(key, value); }
-int CStockKey::fnStockDataRemoveIntArray(const CString& key) { return m_stockData.fnRemoveIntArray(key); }
-int CStockKey::fnStockDataGetSizeOfStringArray(const CString& key) { return m_stockData.fnGetSizeOfStringArray(key); }
-int CStockKey::fnStockDataGetStringFromArray(const CString& key, int index, CString& value) {
-  return m_stockData.fnGetStringFromArray(key, index, value);
-}
-int CStockKey::fnStockDataArrayAddString(const CString& key, const CString& value) {
-  return m_stockData.fnArrayAddString(key, value);
-}
-int CStockKey::fnStockDataRemoveStringArray(const CString& key) { return m_stockData.fnRemoveStringArray(key); }
-int CStockKey::fnSymbolTypeGetInt(const CString& key, int& value) { return m_symbolTypeData.fnGetInt(key, value); }
-int CStockKey::fnSymbolTypeSetInt(const CString& key, int value) { return m_symbolTypeData.fnSetInt(key, value); }
-int CStockKey::fnSymbolTypeRemoveInt(const CString& key) { return m_symbolTypeData.fnRemoveInt(key); }
+}  // namespace zustock::detail
