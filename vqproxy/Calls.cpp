@@ -12,12 +12,7 @@
 namespace vq::detail {
 namespace {
 
-// One engine function's call count and injected failure. Counters are
-// never destroyed, so their addresses can be cached per thread.
-struct Counter {
-  std::atomic<long> calls{0};
-  std::atomic<bool> failing{false};
-};
+using Counter = CallCounter;
 
 struct CallBook {
   std::mutex mutex;
@@ -37,8 +32,8 @@ CallBook& Book() {
 }
 
 // Engine functions name themselves with string literals: a small per-thread
-// cache by address keeps the hot path free of locks and string compares.
-Counter& CounterOf(const char* function) {
+// cache by address keeps the path free of locks and string compares.
+Counter& CachedCounterOf(const char* function) {
   struct Slot {
     const char* key = nullptr;
     Counter* counter = nullptr;
@@ -51,11 +46,9 @@ Counter& CounterOf(const char* function) {
 
 }  // namespace
 
-bool Enter(const char* function) {
-  Counter& c = CounterOf(function);
-  c.calls.fetch_add(1, std::memory_order_relaxed);
-  return !c.failing.load(std::memory_order_relaxed);
-}
+CallCounter& CounterOf(const char* function) { return Book().Find(function ? function : ""); }
+
+bool Enter(const char* function) { return Enter(CachedCounterOf(function)); }
 
 void ResetCalls() {
   CallBook& book = Book();

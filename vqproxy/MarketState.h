@@ -79,6 +79,10 @@ int QuoteLength(const QuoteAttr& qa);
 void PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
                     int tickCount);
 
+// Hands a copy of the record to the sink (when there is one); the caller
+// took the sink under the mutex and does not hold it now.
+void Deliver(const Market::NotifySink& sink, unsigned code, const void* record, size_t len);
+
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
 int TickSizeOf(const BaseAttr& attr, int tickId);
 

@@ -41,18 +41,22 @@ namespace vq::detail {
 // The quote record is the header followed by the newest record of each
 // carried slot, in the layout the caller's QuoteAttr describes.
 void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info) {
-  const int headerSize = std::max<int>(0, qa.m_nHeaderSize);
-  std::memset(buffer, 0, size_t(headerSize));
-  if (!s.header.empty()) std::memcpy(buffer, s.header.data(), std::min<size_t>(s.header.size(), size_t(headerSize)));
-  size_t run = size_t(headerSize);
+  const size_t headerSize = size_t(std::max<int>(0, qa.m_nHeaderSize));
+  const size_t fed = std::min(s.header.size(), headerSize);
+  if (fed) std::memcpy(buffer, s.header.data(), fed);
+  std::memset(buffer + fed, 0, headerSize - fed);
+  size_t run = headerSize;
   for (int k = 0; k < qa.m_nCount && k < 25; ++k) {
     const int tickId = qa.m_anTickID[k];
-    const int size = std::max<int>(0, qa.m_anTickSize[k]);
-    std::memset(buffer + run, 0, size_t(size));
-    const int n = SeriesCount(s, tickId);
-    if (n > 0 && size == TickSizeOf(s.attr, tickId))
-      std::memcpy(buffer + run, s.ticks[tickId].data() + size_t(n - 1) * size_t(size), size_t(size));
-    run += size_t(size);
+    const size_t size = size_t(std::max<int>(0, qa.m_anTickSize[k]));
+    const int own = TickSizeOf(s.attr, tickId);
+    auto it = s.ticks.find(tickId);
+    const size_t n = own > 0 && it != s.ticks.end() ? it->second.size() / size_t(own) : 0;
+    if (n > 0 && size == size_t(own))
+      std::memcpy(buffer + run, it->second.data() + (n - 1) * size, size);
+    else
+      std::memset(buffer + run, 0, size);
+    run += size;
   }
   if (info) {
     *info = QuoteInfo{};
@@ -72,9 +76,11 @@ int QuoteLength(const QuoteAttr& qa) {
 extern "C" {
 
 int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info, const char*) {
-  if (!Enter("VQGetSymbolQuote") || !buffer || !qa) return 0;
-  std::lock_guard lock(State().mutex);
-  SymbolState* s = State().FindHandle(h);
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQGetSymbolQuote");
+  if (!Enter(calls) || !buffer || !qa) return 0;
+  vq::detail::MarketState& market = State();
+  std::lock_guard lock(market.mutex);
+  SymbolState* s = market.FindHandle(h);
   if (!s) return 0;
   vq::detail::FillQuote(*s, buffer, *qa, info);
   return 1;
@@ -83,7 +89,8 @@ int VQGetSymbolQuote(VQHANDLE h, uint8_t* buffer, QuoteAttr* qa, QuoteInfo* info
 // Writes records first..first+count-1 (1-based) that exist; the request's
 // count becomes the number written.
 int VQGetSymbolTick(VQHANDLE h, uint8_t* dest, VQTickRequest* request, const char*) {
-  if (!Enter("VQGetSymbolTick") || !dest || !request) return 0;
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQGetSymbolTick");
+  if (!Enter(calls) || !dest || !request) return 0;
   std::lock_guard lock(State().mutex);
   SymbolState* s = State().FindHandle(h);
   if (!s) return 0;
@@ -107,7 +114,8 @@ int VQGetSymbolTick(VQHANDLE h, uint8_t* dest, VQTickRequest* request, const cha
 }
 
 int VQGetSymbolTickArray(VQHANDLE h, uint8_t** records, VQTickRequest* request, const char*) {
-  if (!Enter("VQGetSymbolTickArray") || !records || !request) return 0;
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQGetSymbolTickArray");
+  if (!Enter(calls) || !records || !request) return 0;
   *records = nullptr;
   std::lock_guard lock(State().mutex);
   SymbolState* s = State().FindHandle(h);
@@ -126,7 +134,8 @@ int VQGetSymbolTickArray(VQHANDLE h, uint8_t** records, VQTickRequest* request, 
 }
 
 int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c) {
-  if (!Enter("VQSymbolAskPageupTickData")) return 0;
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQSymbolAskPageupTickData");
+  if (!Enter(calls)) return 0;
   std::lock_guard lock(State().mutex);
   if (!State().FindHandle(h)) return 0;
   State().Log("VQSymbolAskPageupTickData", h, std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
@@ -136,7 +145,8 @@ int VQSymbolAskPageupTickData(VQHANDLE h, long a, long b, long c) {
 }  // extern "C"
 
 extern "C" int VQGetSymbolFixPage(VQHANDLE h, int page, int, const char* rows, uint8_t* dest, int size) {
-  if (!Enter("VQGetSymbolFixPage") || !dest || size <= 0 || unsigned(page) > 1) return 0;
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQGetSymbolFixPage");
+  if (!Enter(calls) || !dest || size <= 0 || unsigned(page) > 1) return 0;
   std::lock_guard lock(State().mutex);
   SymbolState* s = State().FindHandle(h);
   if (!s) return 0;

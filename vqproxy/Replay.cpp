@@ -55,6 +55,7 @@ struct Replay::Impl {
     detail::HistoryBuilder history;
     // The market's record of this symbol, found once per market generation.
     detail::SymbolState* market = nullptr;
+    std::vector<uint8_t>* series = nullptr;  // market->ticks[kReplayTradeTickId]
     uint64_t generation = 0;
   };
 
@@ -64,35 +65,47 @@ struct Replay::Impl {
 
   int Position(int t) const { return ((t - dayStart) % kDay + kDay) % kDay; }
 
-  // The market's record of the symbol, found once per market generation
-  // instead of by its id on every call; the market's lock is held.
-  static detail::SymbolState& MarketOf(Running& r) {
-    if (!r.market || r.generation != detail::State().generation) {
-      r.market = &detail::State().Ensure(r.id.c_str());
-      r.generation = detail::State().generation;
+  // The market's record of the symbol and its trade series, found once per
+  // market generation instead of by its id on every call; the market's
+  // lock is held. Map nodes stay put until a Reset.
+  static detail::SymbolState& MarketOf(detail::MarketState& m, Running& r) {
+    if (!r.market || r.generation != m.generation) {
+      r.market = &m.Ensure(r.id.c_str());
+      r.series = &r.market->ticks[kReplayTradeTickId];
+      r.generation = m.generation;
     }
     return *r.market;
   }
 
-  // As Market::SetQuote.
-  void PublishQuote(Running& r) {
+  // As Market::SetQuote; the caller holds the lock.
+  static void PublishQuoteLocked(detail::MarketState& m, Running& r) {
     r.encoder.EncodeHeader(r.state, r.header.data(), r.changed);
     r.changed = 0;
-    std::lock_guard lock(detail::State().mutex);
-    MarketOf(r).header.assign(r.header.begin(), r.header.end());
+    MarketOf(m, r).header.assign(r.header.begin(), r.header.end());
   }
 
-  // Hands the history built since the last call to the market.
-  void PublishHistory(Running& r) {
+  void PublishQuote(Running& r) {
+    detail::MarketState& m = detail::State();
+    std::lock_guard lock(m.mutex);
+    PublishQuoteLocked(m, r);
+  }
+
+  // Hands the history built since the last call to the market; the caller
+  // holds the lock.
+  static void PublishHistoryLocked(detail::MarketState& m, Running& r) {
     const auto& bars = r.history.Bars();
     const auto& ticks = r.history.Ticks();
     const size_t bar = r.history.FirstChangedBar();
-    if (bar < bars.size() || !ticks.empty()) {
-      std::lock_guard lock(detail::State().mutex);
-      detail::PublishHistory(MarketOf(r), detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
+    if (bar < bars.size() || !ticks.empty())
+      detail::PublishHistory(MarketOf(m, r), detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
                              ticks.data(), int(ticks.size()));
-    }
     r.history.MarkPublished();
+  }
+
+  void PublishHistory(Running& r) {
+    detail::MarketState& m = detail::State();
+    std::lock_guard lock(m.mutex);
+    PublishHistoryLocked(m, r);
   }
 
   // Folds the event in; true when it was a trade whose record was queued.
@@ -108,23 +121,37 @@ struct Replay::Impl {
     return true;
   }
 
-  // As Market::AppendTicks and Market::AppendMinuteTrades, under one lock.
-  int FlushTicks(Running& r) {
+  // As Market::AppendTicks and Market::AppendMinuteTrades; the caller holds
+  // the lock.
+  static int FlushTicksLocked(detail::MarketState& m, Running& r) {
     const int n = r.encoder.TickSize() ? int(r.ticks.size() / size_t(r.encoder.TickSize())) : 0;
     if (n > 0 || !r.minuteTrades.empty()) {
-      std::lock_guard lock(detail::State().mutex);
-      detail::SymbolState& s = MarketOf(r);
+      detail::SymbolState& s = MarketOf(m, r);
       const int size = detail::TickSizeOf(s.attr, kReplayTradeTickId);
-      if (n > 0 && size > 0) {
-        auto& series = s.ticks[kReplayTradeTickId];
-        series.insert(series.end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
-      }
+      if (n > 0 && size > 0) r.series->insert(r.series->end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
       s.minuteTrades.insert(s.minuteTrades.end(), r.minuteTrades.begin(), r.minuteTrades.end());
     }
     r.ticks.clear();
     r.minuteTrades.clear();
     r.tickCount += n;
     return n;
+  }
+
+  int FlushTicks(Running& r) {
+    detail::MarketState& m = detail::State();
+    std::lock_guard lock(m.mutex);
+    return FlushTicksLocked(m, r);
+  }
+
+  // The ticks, history and quote of one played event under one lock; gives
+  // the sink its notice is to go to.
+  static Market::NotifySink PublishEvent(Running& r) {
+    detail::MarketState& m = detail::State();
+    std::lock_guard lock(m.mutex);
+    FlushTicksLocked(m, r);
+    PublishHistoryLocked(m, r);
+    PublishQuoteLocked(m, r);
+    return m.sink;
   }
 };
 
@@ -215,10 +242,8 @@ long Replay::Play(int until, const Played& played) {
     while (true) {
       const ReplayEvent& e = r.symbol.events[r.next++];
       const bool trade = impl_->Apply(r, e);
-      impl_->FlushTicks(r);
-      impl_->PublishHistory(r);
-      impl_->PublishQuote(r);
-      Market::Get().Post(trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, trade ? r.tradeNotice : r.quoteNotice);
+      const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
+      detail::Deliver(Impl::PublishEvent(r), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);

@@ -112,7 +112,7 @@ bool RecordEncoder::Resolve(std::span<const LayoutRow> layout, int size, const a
     const LayoutRow* row = zustock::detail::FindLayoutRow(layout, source.field);
     if (!row || row->kind == FieldKind::Text) continue;
     if (row->offset + FieldKindWidth(row->kind) > size) return false;
-    out.push_back({row, source.offset, source.wide, source.part});
+    out.push_back({row->offset, row->kind, source.wide, source.offset, source.part});
   }
   return true;
 }
@@ -122,7 +122,13 @@ bool RecordEncoder::Init(const BaseAttr& attr) {
   tickSize_ = 0;
   tick_.clear();
   const auto header = zustock::detail::HeaderLayout(attr.m_nHeaderType);
-  if (header.empty() || headerSize_ <= 0 || !Resolve(header, headerSize_, kHeaderFields, header_)) return false;
+  if (header.empty() || headerSize_ <= 0 || !Resolve(header, headerSize_, kHeaderFields, header_[kPartAll]))
+    return false;
+  for (unsigned parts = 0; parts < kPartAll; ++parts) {
+    header_[parts].clear();
+    for (const Cell& c : header_[kPartAll])
+      if (c.part & parts) header_[parts].push_back(c);
+  }
   for (int i = 0; i < attr.m_nTickCount && i < 25; ++i) {
     if (attr.m_anTickID[i] != kReplayTradeTickId) continue;
     const auto layout = zustock::detail::TickLayout(attr.m_anTickType[i]);
@@ -133,11 +139,11 @@ bool RecordEncoder::Init(const BaseAttr& attr) {
   return true;
 }
 
-// The library's writer does the store.
-void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record, unsigned parts) {
+// Stores as the library's WriteLayoutRow does for a value it is given as
+// a double: the integer kinds take the low bytes of the integer.
+void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record) {
   const auto* base = reinterpret_cast<const uint8_t*>(&state);
   for (const Cell& c : cells) {
-    if (!(c.part & parts)) continue;
     int64_t v;
     if (c.wide) {
       std::memcpy(&v, base + c.offset, sizeof v);
@@ -146,14 +152,34 @@ void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& stat
       std::memcpy(&narrow, base + c.offset, sizeof narrow);
       v = narrow;
     }
-    zustock::detail::WriteLayoutRow(record, *c.row, double(v));
+    uint8_t* p = record + c.at;
+    switch (c.kind) {
+      case FieldKind::I8: *p = uint8_t(v); break;
+      case FieldKind::I16: {
+        const uint16_t w = uint16_t(v);
+        std::memcpy(p, &w, sizeof w);
+        break;
+      }
+      case FieldKind::I32:
+      case FieldKind::U32: {
+        const uint32_t w = uint32_t(v);
+        std::memcpy(p, &w, sizeof w);
+        break;
+      }
+      case FieldKind::F64: {
+        const double d = double(v);
+        std::memcpy(p, &d, sizeof d);
+        break;
+      }
+      default: break;
+    }
   }
 }
 
 void RecordEncoder::EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts) const {
-  Encode(header_, state, header, parts);
+  Encode(header_[parts & kPartAll], state, header);
 }
 
-void RecordEncoder::EncodeTick(const FeedState& state, uint8_t* record) const { Encode(tick_, state, record, kPartAll); }
+void RecordEncoder::EncodeTick(const FeedState& state, uint8_t* record) const { Encode(tick_, state, record); }
 
 }  // namespace vq::detail

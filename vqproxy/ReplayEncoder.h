@@ -52,21 +52,25 @@ class RecordEncoder {
   void EncodeTick(const FeedState& state, uint8_t* record) const;
 
  private:
-  // A field the layout has, and where its value lies in FeedState.
+  // A field the layout has: where it lies in the record, its kind, and
+  // where its value lies in FeedState.
   struct Cell {
-    const zustock::detail::LayoutRow* row;
-    uint16_t offset;
+    uint16_t at;
+    zustock::detail::FieldKind kind;
     bool wide;
+    uint16_t offset;
     unsigned part;
   };
   template <std::size_t N>
   static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size, const auto (&sources)[N],
                       std::vector<Cell>& out);
-  static void Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record, unsigned parts);
+  static void Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record);
 
   int headerSize_ = 0;
   int tickSize_ = 0;
-  std::vector<Cell> header_;
+  // The header's cells of each combination of FeedParts, in layout order:
+  // an event writes only the fields of the parts it changed.
+  std::vector<Cell> header_[kPartAll + 1];
   std::vector<Cell> tick_;
 };
 

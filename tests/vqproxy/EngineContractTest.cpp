@@ -3,6 +3,8 @@
 // and what Reset forgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +36,13 @@ TEST_F(EngineContractTest, AFailingFunctionAnswersZeroUntilClearedAndEveryCallCo
       {"VQGetSymbolBaseAttr", [handle] { BaseAttr a{}; return VQGetSymbolBaseAttr(handle, &a); }},
       {"VQSymbolAddQuote", [handle] { return VQSymbolAddQuote(handle, 1); }},
       {"VQSymbolAddTick", [handle] { return VQSymbolAddTick(handle, 1, 1); }},
+      {"VQGetSymbolQuote",
+       [handle] {
+         uint8_t buffer[64] = {};
+         QuoteAttr qa{};
+         qa.m_nHeaderSize = 16;
+         return VQGetSymbolQuote(handle, buffer, &qa, nullptr, "t");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +73,32 @@ TEST_F(EngineContractTest, RegistrationLogListsEachCallInOrder) {
       "VQSymbolAddQuote(2330.TW,1)", "VQSymbolAddTick(2330.TW,1,1)", "VQSymbolAddTAData(2330.TW,3,2,5,10)",
       "VQSymbolRemoveTick(2330.TW,1,1)"};
   EXPECT_EQ(market().RegistrationLog(), want);
+}
+
+// The sink gets its own copy of the record with a zero byte after it,
+// whether the record is short or longer than any the engine posts.
+TEST_F(EngineContractTest, PostHandsTheSinkACopyOfAnyLength) {
+  for (size_t len : {size_t(0), size_t(7), size_t(1023), size_t(1024), size_t(5000)}) {
+    SCOPED_TRACE(len);
+    std::vector<uint8_t> record(len);
+    for (size_t i = 0; i < len; ++i) record[i] = uint8_t(i * 7 + 1);
+    std::vector<uint8_t> seen;
+    const void* at = nullptr;
+    market().SetNotifySink([&](unsigned code, const void* p) {
+      EXPECT_EQ(code, 3u);
+      at = p;
+      const auto* bytes = static_cast<const uint8_t*>(p);
+      seen.assign(bytes, bytes + len + 1);
+    });
+    market().Post(3, record.data(), len);
+    ASSERT_EQ(seen.size(), len + 1);
+    EXPECT_NE(at, static_cast<const void*>(record.data()));
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), seen.begin()));
+    EXPECT_EQ(seen[len], 0);
+    market().Post(3, nullptr, len);  // no record: zeros
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), long(len + 1));
+  }
+  market().SetNotifySink(nullptr);
 }
 
 TEST_F(EngineContractTest, ResetForgetsSymbolsCountsFailuresAndTheLog) {
