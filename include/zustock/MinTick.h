@@ -15,6 +15,33 @@ struct ZUMinTick {
 };
 static_assert(sizeof(ZUMinTick) == 32);
 
+// Buffers the engine fills with merged minute records (CStockKey::MinTick_K
+// and CStockKey::MinTick_L2).
+struct ZUMinTickBufK {
+  uint8_t* m_pData = nullptr;  // records of 53 bytes
+  int m_nSize = 0;             // capacity in records
+  int m_nCount = 0;            // records filled
+  int m_nState = 0;            // kept by the engine between merges
+  // What the held bars of this frequency (m_mapMinTick) were converted
+  // with: a merge that changes none of it converts only its newest bar
+  // and the new ones.
+  bool m_bBarsHeld = false;
+  bool m_bBarsLots = false;
+  long m_nBarsLot = 0;
+  long m_nBarsBase = 0;
+  long m_nBarsStart = 0;
+  long m_nBarsDays = 0, m_nBarsDate = 0;  // the last day offset converted and its date
+  // The first and the last settled record as converted: bytes that read
+  // otherwise mean the engine merged again from the start.
+  uint8_t m_abBarsFirst[53] = {}, m_abBarsSettled[53] = {};
+};
+struct ZUMinTickBufL2 {
+  uint8_t* m_pData = nullptr;  // records of 56 bytes
+  int m_nSize = 0;
+  int m_nCount = 0;
+  int m_nState = 0;
+};
+
 // Everything besides the trades that the local bars depend on: a saved
 // builder state is only gone on from while these are as they were.
 struct MinTickInputs {

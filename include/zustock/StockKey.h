@@ -41,31 +41,9 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   DECLARE_DYNCREATE(CStockKey)
 
  public:
-  // Buffers the engine fills with merged minute records.
-  struct MinTick_K {
-    uint8_t* m_pData = nullptr;  // records of 53 bytes
-    int m_nSize = 0;             // capacity in records
-    int m_nCount = 0;            // records filled
-    int m_nState = 0;            // kept by the engine between merges
-    // What the held bars of this frequency (m_mapMinTick) were converted
-    // with: a merge that changes none of it converts only its newest bar
-    // and the new ones.
-    bool m_bBarsHeld = false;
-    bool m_bBarsLots = false;
-    long m_nBarsLot = 0;
-    long m_nBarsBase = 0;
-    long m_nBarsStart = 0;
-    long m_nBarsDays = 0, m_nBarsDate = 0;  // the last day offset converted and its date
-    // The first and the last settled record as converted: bytes that read
-    // otherwise mean the engine merged again from the start.
-    uint8_t m_abBarsFirst[53] = {}, m_abBarsSettled[53] = {};
-  };
-  struct MinTick_L2 {
-    uint8_t* m_pData = nullptr;  // records of 56 bytes
-    int m_nSize = 0;
-    int m_nCount = 0;
-    int m_nState = 0;
-  };
+  // Buffers the engine fills with merged minute records (zustock/MinTick.h).
+  using MinTick_K = ZUMinTickBufK;
+  using MinTick_L2 = ZUMinTickBufL2;
 
   CStockKey();
   ~CStockKey() override;
@@ -777,5 +755,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // The key's own caches, which its interface does not give it (defined
   // with the library's sources): made on first use with their deleter.
   mutable std::unique_ptr<zustock::detail::KeyParts, void (*)(zustock::detail::KeyParts*)> m_parts{nullptr, nullptr};
+
+ protected:
+  // The parts (CTAStockKey's operations reach theirs here too).
   zustock::detail::KeyParts& Parts() const;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // CTAStockKey: the minute series and instant indicator values of a stock
 // key. It adds no data members and no virtual functions: every piece of
-// state it uses is a member of CStockKey, and the same thread rule holds
-// (one thread at a time, no locks).
+// state it uses is the key's (its members, and its own caches behind its
+// parts), and the same thread rule holds (one thread at a time, no locks).
 #include <vector>
 
 #include "zustock/Export.h"
@@ -134,7 +134,4 @@ class ZUSTOCK_API CTAStockKey : public CStockKey {
   // one a day's bars of ft. Leaves it as it was when that is impossible.
   void GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const;
   void GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const;
-  // GetTradeTimeSize for a const key, into arrays of at most 4 sections.
-  int TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const;
-  int InstantText(Field f, bool tickGated, double scale, TAData_1& record);
 };

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ta/TAView.h"
 #include "zustock/Frequency.h"
-#include "zustock/StockKey.h"
 #include "zustock/TAData.h"
 
 namespace zustock::detail {
@@ -56,7 +56,7 @@ struct TickSeries {
 };
 // The held series of slot `tickIndex` when it has records of at least 8
 // bytes and carries tickId (tickId < 0: any); false otherwise.
-bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out);
+bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out);
 
 // Merges up to four sections HHMMhhmm (the first value < 1 ends them) as
 // GetTradeTimeSize does; the day's bars of barSec seconds (0 for none).
@@ -64,12 +64,12 @@ int MergeSections(const long (&values)[4], long barSec, int& sections, long (&st
 
 // The key's memo of the quote values the local bars read, brought up to
 // date (see MinTickQuoteMemo).
-const MinTickQuoteMemo& QuoteValues(CStockKey& key);
+const MinTickQuoteMemo& QuoteValues(TAView& v);
 // MergeSections over the memo's sections, kept for the last bar length.
-int DaySections(CStockKey& key, long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
+int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
 // GetSegDate(b) through the memo: the same bar asked again under unchanged
 // values is not worked out again. checked: QuoteValues ran in this call.
-long BarDate(CStockKey& key, long b, bool checked = false);
+long BarDate(TAView& v, long b, bool checked = false);
 
 // Where time of day t (or t + 86400 past midnight) lies on the trading
 // day: section index * 2 days + the second inside the section; -1 when

@@ -7,12 +7,8 @@
 #include "TAInternal.h"
 #include "engine/DataCheck.h"
 #include "zustock/Codes.h"
-#include "zustock/TAStockKey.h"
 
-using zustock::detail::DecodedTick;
-using zustock::detail::kDaySeconds;
-using zustock::detail::TickSeries;
-
+namespace zustock::detail {
 namespace {
 
 // Bars a section can hold at most.
@@ -21,15 +17,15 @@ int SectionBars(long start, long end, long barSec) {
   return span > 0 && barSec > 0 ? int((span + barSec - 1) / barSec) : 0;
 }
 
-long LotSizeOf(CStockKey& key, int recordType) {
+long LotSizeOf(TAView& v, int recordType) {
   if (recordType != 10) return 0;
   CString text;
-  return key.GetFieldString(FIELD_LOT_SIZE, text, 0);
+  return v.host.GetFieldString(FIELD_LOT_SIZE, text, 0);
 }
 
-bool OpenTickRuleOf(const CStockKey& key, const TickSeries& ticks) {
-  if (key.m_baseAttr.m_szID[0] == 'T' && std::strncmp(key.m_baseAttr.m_szID, "TWSE.FS", sizeof key.m_baseAttr.m_szID) == 0)
-    return true;
+bool OpenTickRuleOf(const TAView& v, const TickSeries& ticks) {
+  const char* id = v.attr.m_baseAttr.m_szID;
+  if (id[0] == 'T' && std::strncmp(id, "TWSE.FS", sizeof v.attr.m_baseAttr.m_szID) == 0) return true;
   return ticks.openRule != 0;
 }
 
@@ -78,14 +74,14 @@ struct SectionBuilder {
 
   // Builds into out[0..room-1] from pos; saves the state at the newest
   // trade into *resume when given. Bars written in all.
-  int Run(CStockKey& key, const TickSeries& ticks, ZUMinTick* out, int room, MinTickResume* resume, int section,
+  int Run(TAView& v, const TickSeries& ticks, ZUMinTick* out, int room, MinTickResume* resume, int section,
           int outBase) {
     if (barSec <= 0 || !out) return 0;
-    const bool openRule = OpenTickRuleOf(key, ticks);
-    const zustock::detail::SectionWalk walk(barSec, start, end, nextStart, nextEnd);
+    const bool openRule = OpenTickRuleOf(v, ticks);
+    const SectionWalk walk(barSec, start, end, nextStart, nextEnd);
     const long lastBar = walk.lastBar;
-    const long lot = LotSizeOf(key, ticks.type);
-    const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
+    const long lot = LotSizeOf(v, ticks.type);
+    const int symbolType = v.attr.GetSymbolType(), subType = v.attr.GetSubType();
 
     auto write = [&](long b) {
       if (bars >= room) return false;
@@ -95,7 +91,7 @@ struct SectionBuilder {
       m.m_nLow = int32_t(low ? low : last);
       m.m_nClose = int32_t(last);
       m.m_nVolume = int32_t(vol - base);
-      m.m_nDate = int32_t(zustock::detail::BarDate(key, b % kDaySeconds, quoteChecked));
+      m.m_nDate = int32_t(BarDate(v, b % kDaySeconds, quoteChecked));
       m.m_nTime = int32_t(b % kDaySeconds);
       m.m_nIndex = 0;
       base = vol;
@@ -106,10 +102,10 @@ struct SectionBuilder {
 
     bool full = false;  // out of room: stop where we are
     for (; pos < ticks.count; ++pos) {
-      const DecodedTick d = zustock::detail::DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
+      const DecodedTick d = DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
       long t = d.t;
       const long p = d.p;
-      if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
+      if (t < 0 || t >= kDaySeconds || !TADataUtil::CDataCheckUtil::IsPriceValid(p, symbolType, subType)) continue;
       if (walk.OfNextSection(t)) {
         if (openRule && t == nextStart && d.a == 0) continue;
         break;  // the next section's first tick
@@ -173,17 +169,17 @@ struct SectionBuilder {
 };
 
 // What the bars of a full build depend on besides the trades.
-MinTickInputs InputsOf(CStockKey& key, const MinTickQuoteMemo& quote, int tickIndex, const TickSeries& ticks,
+MinTickInputs InputsOf(TAView& v, const MinTickQuoteMemo& quote, int tickIndex, const TickSeries& ticks,
                        long refPrice, int sections, const long* starts, const long* ends) {
   MinTickInputs in;
   in.m_nSlot = tickIndex;
-  in.m_nRevision = key.m_anTickRevision[tickIndex];
+  in.m_nRevision = v.tickRevision[tickIndex];
   in.m_nTickType = ticks.type;
   in.m_nTickSize = ticks.size;
-  in.m_nOpenRule = OpenTickRuleOf(key, ticks) ? 1 : 0;
-  in.m_nSymbolType = key.GetSymbolType();
-  in.m_nSubType = key.GetSubType();
-  in.m_nLot = LotSizeOf(key, ticks.type);
+  in.m_nOpenRule = OpenTickRuleOf(v, ticks) ? 1 : 0;
+  in.m_nSymbolType = v.attr.GetSymbolType();
+  in.m_nSubType = v.attr.GetSubType();
+  in.m_nLot = LotSizeOf(v, ticks.type);
   in.m_nRefPrice = refPrice;
   in.m_nSections = sections;
   for (int s = 0; s < sections; ++s) in.m_anStarts[s] = starts[s], in.m_anEnds[s] = ends[s];
@@ -196,23 +192,23 @@ MinTickInputs InputsOf(CStockKey& key, const MinTickQuoteMemo& quote, int tickIn
 
 }  // namespace
 
-int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
+int GetMinTickData_1(TAView& v, int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
                                   ZUMinTick* out, int* tickPos, long* lastPrice, long* volumeBase) {
   if (start == 0 && end == 0) return 0;
   if (!tickPos || !lastPrice || !volumeBase) return 0;
   TickSeries ticks;
-  if (!zustock::detail::HeldSeries(*this, tickIndex, -1, ticks)) return 0;
+  if (!HeldSeries(v, tickIndex, -1, ticks)) return 0;
   SectionBuilder b;
   b.Begin(barSec, start, end, nextStart, nextEnd, *tickPos, *lastPrice, *volumeBase);
-  const int bars = b.Run(*this, ticks, out, SectionBars(start, end, barSec), nullptr, 0, 0);
+  const int bars = b.Run(v, ticks, out, SectionBars(start, end, barSec), nullptr, 0, 0);
   *tickPos = b.pos;
   *lastPrice = b.last;
   *volumeBase = b.base;
   return bars;
 }
 
-int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
-  const int symbolType = GetSymbolType();
+int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
+  const int symbolType = v.attr.GetSymbolType();
   // These types resume at the last bar (re-reading its trades); every type
   // goes on from the state saved at the newest trade while nothing but new
   // trades came since, which gives the bars a full build gives.
@@ -220,51 +216,54 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
   bool rebuild = full;
 
   if (!CFrequencyUtility::IsMin(f)) return 0;
-  const int tickIndex = GetTickIndexInBaseAttr(tickId, 1);
+  const int tickIndex = v.host.GetTickIndexInBaseAttr(tickId, 1);
   if (tickIndex < 0) return 0;
   TickSeries ticks;
-  if (!zustock::detail::HeldSeries(*this, tickIndex, tickId, ticks)) return 0;
+  if (!HeldSeries(v, tickIndex, tickId, ticks)) return 0;
   // Reference price, sections and dates: read again only when their
   // header bytes or the attributes changed.
-  const MinTickQuoteMemo& quote = zustock::detail::QuoteValues(*this);
+  const MinTickQuoteMemo& quote = QuoteValues(v);
   if (quote.m_anSections[0] <= 0) return 0;
 
   long last = long(quote.m_nRefPrice);
   if (last == NO_VALUE) last = 0;
-  const long barSec = zustock::detail::LocalBarSeconds(f);
+  const long barSec = LocalBarSeconds(f);
   int sections = 0;
   long starts[4], ends[4];
-  const int n = zustock::detail::DaySections(*this, barSec, sections, starts, ends);
+  const int n = DaySections(v, barSec, sections, starts, ends);
   if (n <= 0) return 0;
 
-  if (m_nMinTickBufSize < n) {
+  MinuteCaches& c = v.minute;
+  LocalBarState& own = v.local;
+
+  if (c.bufSize < n) {
     ZUMinTick* grown = new (std::nothrow) ZUMinTick[size_t(n)]();
     if (!grown) return 0;
-    if (m_pMinTickBuf) std::copy(m_pMinTickBuf, m_pMinTickBuf + std::clamp(m_nMinTickCount, 0, m_nMinTickBufSize), grown);
-    delete[] m_pMinTickBuf;
-    m_pMinTickBuf = grown;
-    m_nMinTickBufSize = n;
+    if (c.buf) std::copy(c.buf, c.buf + std::clamp(c.count, 0, c.bufSize), grown);
+    delete[] c.buf;
+    c.buf = grown;
+    c.bufSize = n;
   }
   // The cache holds one series at one bar length: anything else is rebuilt.
-  if (m_nMinTickTickID != tickId || m_nMinTickFreq != f) rebuild = true;
-  const int before = std::clamp(m_nMinTickCount, 0, m_nMinTickBufSize);
+  if (own.tickId != tickId || own.freq != f) rebuild = true;
+  const int before = std::clamp(c.count, 0, c.bufSize);
 
   // The state saved at the newest trade lets the pass go on from there,
   // with the bars a full build gives: only new trades may have come since
   // (no record rewritten or dropped, the same sections, reference price,
   // dates and attributes).
-  const MinTickInputs inputs = InputsOf(*this, quote, tickIndex, ticks, last, sections, starts, ends);
-  const MinTickResume& resume = m_minTickResume;
-  const bool resumable = !rebuild && resume.m_bValid && m_minTickInputs == inputs && resume.m_nSection < sections &&
+  const MinTickInputs inputs = InputsOf(v, quote, tickIndex, ticks, last, sections, starts, ends);
+  const MinTickResume& resume = own.resume;
+  const bool resumable = !rebuild && resume.m_bValid && own.inputs == inputs && resume.m_nSection < sections &&
                          resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
                          before <= resume.m_nOutBase + resume.m_nBars + 1 &&
                          resume.m_nEnd == ends[resume.m_nSection] &&
                          resume.m_nNextStart == (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
   if (!resumable && !resumesAtLastBar) rebuild = true;
   if (rebuild) {
-    m_nMinTickTickPos = 0;
-    m_nMinTickCount = 0;
-    std::fill(m_pMinTickBuf, m_pMinTickBuf + m_nMinTickBufSize, ZUMinTick{});
+    c.tickPos = 0;
+    c.count = 0;
+    std::fill(c.buf, c.buf + c.bufSize, ZUMinTick{});
   }
 
   int pos = 0, bar = 0, first = 0;
@@ -276,23 +275,23 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     builder.Restore(resume, barSec);
     first = resume.m_nSection;
     bar = resume.m_nOutBase;
-  } else if (m_nMinTickCount > 0) {
+  } else if (c.count > 0) {
     // Resume at the last bar: re-read the ticks from the one before it.
     // Times are compared on the trading day's clock, so that a bar after
     // midnight still lies in its night section.
-    const ZUMinTick& lastBar = m_pMinTickBuf[m_nMinTickCount - 1];
+    const ZUMinTick& lastBar = c.buf[c.count - 1];
     int section = -1;
     long shifted = 0;
-    const long at = zustock::detail::SectionClock(starts, ends, sections, lastBar.m_nTime, &section, &shifted);
+    const long at = SectionClock(starts, ends, sections, lastBar.m_nTime, &section, &shifted);
     if (at >= 0) {
-      const long lot = LotSizeOf(*this, ticks.type);
-      for (int i = int(std::min<long>(m_nMinTickTickPos, ticks.count)) - 1; i >= 0; --i) {
-        const long t = zustock::detail::DecodeTick(ticks.type, ticks.Record(i), ticks.size, lot).t;
+      const long lot = LotSizeOf(v, ticks.type);
+      for (int i = int(std::min<long>(c.tickPos, ticks.count)) - 1; i >= 0; --i) {
+        const long t = DecodeTick(ticks.type, ticks.Record(i), ticks.size, lot).t;
         if (t <= 0) continue;
-        const long clock = zustock::detail::SectionClock(starts, ends, sections, t);
+        const long clock = SectionClock(starts, ends, sections, t);
         if (clock < 0 || clock >= at) continue;
         pos = i + 1;
-        bar = m_nMinTickCount - 1;
+        bar = c.count - 1;
         starts[section] = shifted;
         first = section;
         found = true;
@@ -301,23 +300,23 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     }
     if (found) {
       // The rebuilt bar goes on from the bars before it.
-      for (int b = 0; b < bar; ++b) volumeBase += m_pMinTickBuf[b].m_nVolume;
-      if (bar > 0) last = m_pMinTickBuf[bar - 1].m_nClose;
+      for (int b = 0; b < bar; ++b) volumeBase += c.buf[b].m_nVolume;
+      if (bar > 0) last = c.buf[bar - 1].m_nClose;
     }
   }
 
-  m_minTickResume.m_bValid = 0;  // saved again at the newest trade
+  own.resume.m_bValid = 0;  // saved again at the newest trade
   bool again = false;
   for (int s = first; s < sections; ++s) {
     // Past the newest trade, with the state saved, a section writes nothing.
-    if (m_minTickResume.m_bValid && pos >= ticks.count) break;
+    if (own.resume.m_bValid && pos >= ticks.count) break;
     const bool lastSection = s + 1 >= sections;
     if (!(resumable && s == first))
       builder.Begin(barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1], lastSection ? 0 : ends[s + 1], pos,
                     last, volumeBase);
     const int outBase = bar;
-    const int written = builder.Run(*this, ticks, m_pMinTickBuf + outBase, n - outBase,
-                                    m_minTickResume.m_bValid ? nullptr : &m_minTickResume, s, outBase);
+    const int written = builder.Run(v, ticks, c.buf + outBase, n - outBase,
+                                    own.resume.m_bValid ? nullptr : &own.resume, s, outBase);
     bar = outBase + written;
     pos = builder.pos;
     last = builder.last;
@@ -325,14 +324,16 @@ int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out,
     if (found && written > 1 && !rebuild) again = true;
   }
 
-  if (m_minTickResume.m_bValid && !resumable) m_minTickInputs = inputs;  // when resumed they are the same
-  m_nMinTickTickPos = pos;
-  m_nMinTickCount = bar;
-  m_nMinTickTickID = tickId;
-  m_nMinTickFreq = f;
+  if (own.resume.m_bValid && !resumable) own.inputs = inputs;  // when resumed they are the same
+  c.tickPos = pos;
+  c.count = bar;
+  own.tickId = tickId;
+  own.freq = f;
   // Beyond the bars built the cache stays zero.
-  if (bar < before) std::fill(m_pMinTickBuf + bar, m_pMinTickBuf + before, ZUMinTick{});
-  out = m_pMinTickBuf;
-  if (again) return GetNewMinTickData(tickId, f, out, true);
+  if (bar < before) std::fill(c.buf + bar, c.buf + before, ZUMinTick{});
+  out = c.buf;
+  if (again) return GetNewMinTickData(v, tickId, f, out, true);
   return bar;
 }
+
+}  // namespace zustock::detail

@@ -5,13 +5,10 @@
 #include <new>
 
 #include "TAInternal.h"
+#include "history/History.h"
 #include "engine/DataCheck.h"
-#include "zustock/TAStockKey.h"
 
-using zustock::detail::kDaySeconds;
-using zustock::detail::TARecordSize;
-using zustock::detail::TickSeries;
-
+namespace zustock::detail {
 namespace {
 
 // Value types whose values are in/out volumes instead of field sums.
@@ -43,9 +40,9 @@ void DeleteRecords(TAData* records, int kind) {
 }
 
 // The side of a trade as its text reads: 2 or 1.
-long SideOf(CTAStockKey& key, int tickId, int tickPos, Field f) {
+long SideOf(TAView& v, int tickId, int tickPos, Field f) {
   CString text;
-  key.GetTickFieldString(tickId, tickPos, f, text, 0);
+  v.host.GetTickFieldString(tickId, tickPos, f, text, 0);
   return std::strtol(text.GetString(), nullptr, 10);
 }
 
@@ -55,14 +52,14 @@ int SectionBars(long start, long end, long barSec) {
 }
 
 // One section of records into out[0..room-1]; see GetTAMinTickData.
-int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int kind, int tickId, int* fieldIds,
+int BuildSection(TAView& v, const TickSeries& ticks, int valueType, int kind, int tickId, int* fieldIds,
                  long barSec, long start, long end, long nextStart, long nextEnd, TAData* out, int room,
                  int* tickPos) {
   if (start == 0 && end == 0) return 0;
   if (barSec <= 0 || !out || !tickPos || TARecordSize(kind) == 0) return 0;
-  const zustock::detail::SectionWalk walk(barSec, start, end, nextStart, nextEnd);
+  const SectionWalk walk(barSec, start, end, nextStart, nextEnd);
   const long lastBar = walk.lastBar;
-  const int symbolType = key.GetSymbolType(), subType = key.GetSubType();
+  const int symbolType = v.attr.GetSymbolType(), subType = v.attr.GetSubType();
 
   double values[6] = {};
   long bar = start, last = 0, seen = 0;
@@ -70,7 +67,7 @@ int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int k
   int written = 0;
   auto write = [&](long b) {
     if (written >= room) return false;
-    key.AddTAMinData(kind, values, written, key.GetSegDate(b % kDaySeconds), b % kDaySeconds, out);
+    AddTAMinData(kind, values, written, SegDate(v.history, b % kDaySeconds), out);
     ++written;
     return true;
   };
@@ -79,16 +76,16 @@ int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int k
   bool full = false;
   for (; pos < ticks.count; ++pos) {
     const uint8_t* record = ticks.Record(pos);
-    long t = zustock::detail::WordAt(record, ticks.size, 0);
-    const long p = zustock::detail::WordAt(record, ticks.size, 4);
-    if (t < 0 || t >= kDaySeconds || !CStockKey::IsPriceValid(p, symbolType, subType)) continue;
+    long t = WordAt(record, ticks.size, 0);
+    const long p = WordAt(record, ticks.size, 4);
+    if (t < 0 || t >= kDaySeconds || !TADataUtil::CDataCheckUtil::IsPriceValid(p, symbolType, subType)) continue;
     if (walk.OfNextSection(t)) break;
     if (!walk.Order(t, lastTime)) continue;
     if (!walk.Advance(t, bar, last, write)) {
       full = true;
       break;
     }
-    key.CalcTAMinTickData(valueType, kind, tickId, pos, fieldIds, values);
+    CalcTAMinTickData(v, valueType, kind, tickId, pos, fieldIds, values);
     last = seen = p;
   }
   const bool exhausted = pos >= ticks.count;
@@ -105,33 +102,33 @@ int BuildSection(CTAStockKey& key, const TickSeries& ticks, int valueType, int k
 
 }  // namespace
 
-int CTAStockKey::GetTAMinTickData(int valueType, int kind, int tickId, int* fieldIds, int tickIndex, long barSec,
-                                  long start, long end, long nextStart, long nextEnd, TAData* out, int* tickPos) {
+int GetTAMinTickData(TAView& v, int valueType, int kind, int tickId, int* fieldIds, int tickIndex, long barSec,
+                     long start, long end, long nextStart, long nextEnd, TAData* out, int* tickPos) {
   TickSeries ticks;
-  if (!zustock::detail::HeldSeries(*this, tickIndex, -1, ticks)) return 0;
-  return BuildSection(*this, ticks, valueType, kind, tickId, fieldIds, barSec, start, end, nextStart, nextEnd, out,
+  if (!HeldSeries(v, tickIndex, -1, ticks)) return 0;
+  return BuildSection(v, ticks, valueType, kind, tickId, fieldIds, barSec, start, end, nextStart, nextEnd, out,
                       SectionBars(start, end, barSec), tickPos);
 }
 
-int CTAStockKey::GetNewTAMinTickData(int valueType, int tickId, int* fieldIds, int kind, FrequencyType f,
-                                     TAData** out) {
+int GetNewTAMinTickData(TAView& v, int valueType, int tickId, int* fieldIds, int kind, FrequencyType f,
+                        TAData** out) {
   if (!out || !CFrequencyUtility::IsMin(f) || TARecordSize(kind) == 0) return 0;
-  const int tickIndex = GetTickIndexInBaseAttr(tickId, 1);
+  const int tickIndex = v.host.GetTickIndexInBaseAttr(tickId, 1);
   if (tickIndex < 0) return 0;
   TickSeries ticks;
-  if (!zustock::detail::HeldSeries(*this, tickIndex, tickId, ticks)) return 0;
-  if (GetTradeTime(0) <= 0) return 0;
-  const long barSec = zustock::detail::LocalBarSeconds(f);
+  if (!HeldSeries(v, tickIndex, tickId, ticks)) return 0;
+  if (TradeTimeOf(v.history, 0) <= 0) return 0;
+  const long barSec = LocalBarSeconds(f);
   int sections = 0;
   long starts[4], ends[4];
-  const int n = TradeTimeSize(sections, barSec, starts, ends);
+  const int n = TradeTimeSize(v, sections, barSec, starts, ends);
   if (n <= 0) return 0;
   TAData* records = NewRecords(kind, n);
   if (!records) return 0;
   int pos = 0, total = 0;
   for (int s = 0; s < sections; ++s) {
     const bool lastSection = s + 1 >= sections;
-    total += BuildSection(*this, ticks, valueType, kind, tickId, fieldIds, barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1],
+    total += BuildSection(v, ticks, valueType, kind, tickId, fieldIds, barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1],
                           lastSection ? 0 : ends[s + 1],
                           RecordAt(records, kind, total), n - total, &pos);
   }
@@ -143,42 +140,41 @@ int CTAStockKey::GetNewTAMinTickData(int valueType, int tickId, int* fieldIds, i
   return total;
 }
 
-int CTAStockKey::CalcTAMinTickData(int valueType, int kind, int tickId, int tickPos, int* fieldIds, double* values) {
+int CalcTAMinTickData(TAView& v, int valueType, int kind, int tickId, int tickPos, int* fieldIds, double* values) {
   if (!values) return 0;
-  if (valueType == kValueInOut) return CalcInOutMinTickData(valueType, kind, tickId, tickPos, fieldIds, values);
-  if (valueType == kValueAvgInOut)
-    return CalcAvgInOutMinTickData(valueType, kind, tickId, tickPos, fieldIds, values) ? 1 : 0;
+  if (valueType == kValueInOut) return CalcInOutMinTickData(v, tickId, tickPos, fieldIds, values);
+  if (valueType == kValueAvgInOut) return CalcAvgInOutMinTickData(v, tickId, tickPos, values) ? 1 : 0;
   if (!fieldIds) return 0;
   for (int i = 0; i < kind && i < 4; ++i) {
     CString text;
-    if (GetTickFieldString(tickId, tickPos, Field(fieldIds[i]), text, 0) == NO_VALUE) return 0;
+    if (v.host.GetTickFieldString(tickId, tickPos, Field(fieldIds[i]), text, 0) == NO_VALUE) return 0;
     values[i] += std::atof(text.GetString());
   }
   return 1;
 }
 
-int CTAStockKey::CalcInOutMinTickData(int, int, int tickId, int tickPos, int* fieldIds, double* values) {
+int CalcInOutMinTickData(TAView& v, int tickId, int tickPos, int* fieldIds, double* values) {
   if (!fieldIds || !values) return 1;
   if (tickId == 1) {
-    const long side = SideOf(*this, tickId, tickPos, Field(fieldIds[0]));
-    const long volume = GetTickField(tickId, tickPos, Field(fieldIds[1]));
+    const long side = SideOf(v, tickId, tickPos, Field(fieldIds[0]));
+    const long volume = v.host.GetTickField(tickId, tickPos, Field(fieldIds[1]));
     if (volume == NO_VALUE) return 1;  // a volume without value adds nothing
     if (side == 2) values[0] += double(volume);
     if (side == 1) values[1] += double(volume);
   } else if (tickId == 4) {
     CString first, second;
-    if (GetTickFieldString(tickId, tickPos, Field(fieldIds[0]), first, 0) == NO_VALUE) return 1;
-    if (GetTickFieldString(tickId, tickPos, Field(fieldIds[1]), second, 0) == NO_VALUE) return 1;
+    if (v.host.GetTickFieldString(tickId, tickPos, Field(fieldIds[0]), first, 0) == NO_VALUE) return 1;
+    if (v.host.GetTickFieldString(tickId, tickPos, Field(fieldIds[1]), second, 0) == NO_VALUE) return 1;
     values[0] += std::atof(first.GetString());
     values[1] += std::atof(second.GetString());
   }
   return 1;
 }
 
-int CTAStockKey::CalcAvgInOutMinTickData(int, int, int tickId, int tickPos, int*, double* values) {
+int CalcAvgInOutMinTickData(TAView& v, int tickId, int tickPos, double* values) {
   if (!values) return 1;
-  const long side = SideOf(*this, tickId, tickPos, FIELD_TICK_INOUT);
-  const long volume = GetTickField(tickId, tickPos, FIELD_TICK_VOLUME);
+  const long side = SideOf(v, tickId, tickPos, FIELD_TICK_INOUT);
+  const long volume = v.host.GetTickField(tickId, tickPos, FIELD_TICK_VOLUME);
   if (volume != NO_VALUE) {
     if (side == 2) values[2] += double(volume), values[4] += 1;
     if (side == 1) values[3] += double(volume), values[5] += 1;
@@ -189,7 +185,7 @@ int CTAStockKey::CalcAvgInOutMinTickData(int, int, int tickId, int tickPos, int*
   return 1;
 }
 
-void CTAStockKey::AddTAMinData(int kind, double* values, int index, long date, long, TAData* out) {
+void AddTAMinData(int kind, double* values, int index, long date, TAData* out) {
   if (!out || !values || index < 0) return;
   TAData* record = RecordAt(out, kind, index);
   auto fill = [&](auto* r) {
@@ -204,3 +200,5 @@ void CTAStockKey::AddTAMinData(int kind, double* values, int index, long date, l
     default: break;
   }
 }
+
+}  // namespace zustock::detail

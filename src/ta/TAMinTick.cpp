@@ -8,11 +8,10 @@
 
 #include "TAInternal.h"
 #include "engine/DataCheck.h"
+#include "history/History.h"
 #include "wire/TradeSection.h"
 #include "zustock/Codes.h"
-#include "zustock/TAStockKey.h"
 #include "zustock/platform/Time.h"
-
 
 using zustock::detail::kDaySeconds;
 
@@ -52,16 +51,18 @@ int zustock::detail::MergeSections(const long (&values)[4], long barSec, int& se
   return int(bars);
 }
 
-int CTAStockKey::TradeTimeSize(int& sections, long barSec, long (&starts)[4], long (&ends)[4]) const {
+int zustock::detail::TradeTimeSize(const TAView& v, int& sections, long barSec, long (&starts)[4],
+                                   long (&ends)[4]) {
   long values[4] = {};
   for (int i = 0; i < 4; ++i)
-    if ((values[i] = GetTradeTime(i)) < 1) break;
-  return zustock::detail::MergeSections(values, barSec, sections, starts, ends);
+    if ((values[i] = TradeTimeOf(v.history, i)) < 1) break;
+  return MergeSections(values, barSec, sections, starts, ends);
 }
 
-int CTAStockKey::GetTradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) {
+int zustock::detail::GetTradeTimeSize(const TAView& v, int& sections, long barSec, CUIntArray& starts,
+                                      CUIntArray& ends) {
   long s[4] = {}, e[4] = {};
-  const int bars = TradeTimeSize(sections, barSec, s, e);
+  const int bars = TradeTimeSize(v, sections, barSec, s, e);
   starts.RemoveAll();
   ends.RemoveAll();
   for (int i = 0; i < sections; ++i) {
@@ -101,61 +102,68 @@ void Grow(Buffer& buffer, long dayBars, int recordSize) {
 
 }  // namespace
 
-void CTAStockKey::GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const {
+namespace zustock::detail {
+
+namespace {
+
+// A day's bars of ft, as GrowthBuf gives an empty buffer.
+long DayBarsOf(const TAView& v, FreqType ft) {
   int sections = 0;
   long starts[4], ends[4];
-  const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
-  Grow(buffer, dayBars, int(sizeof(MinTickRecord_K)));
+  return TradeTimeSize(v, sections, long(MinutesPerBar(HostFrequency(ft))) * 60, starts, ends);
 }
 
-void CTAStockKey::GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const {
-  int sections = 0;
-  long starts[4], ends[4];
-  const long dayBars = TradeTimeSize(sections, long(TransformToMin(beta_From(ft))) * 60, starts, ends);
-  Grow(buffer, dayBars, int(sizeof(MinTickRecord_L2)));
+}  // namespace
+
+void GrowthBuf(const TAView& v, ZUMinTickBufK& buffer, FreqType ft) {
+  Grow(buffer, DayBarsOf(v, ft), int(sizeof(MinTickRecord_K)));
 }
 
-void CTAStockKey::UpdateMinTickData(FrequencyType f) {
+void GrowthBuf(const TAView& v, ZUMinTickBufL2& buffer, FreqType ft) {
+  Grow(buffer, DayBarsOf(v, ft), int(sizeof(MinTickRecord_L2)));
+}
+
+void UpdateMinTickData(TAView& v, FrequencyType f) {
   if (!CFrequencyUtility::IsMin(f)) return;
-  const int tickIndex = GetTickIndexInBaseAttr(51, 1);
+  const int tickIndex = v.host.GetTickIndexInBaseAttr(51, 1);
   if (tickIndex < 0) return;
-  const FreqType ft = beta_From(f);
+  const FreqType ft = EngineFrequency(f);
 
   // The sections as TradeTimeSize merges them, read again only when the
   // header bytes or the attributes they come from changed.
   int sections = 0;
   long starts[4], ends[4];
-  const long barSec = long(TransformToMin(f)) * 60;
-  zustock::detail::QuoteValues(*this);
-  const long dayBars = zustock::detail::DaySections(*this, barSec, sections, starts, ends);
+  const long barSec = long(MinutesPerBar(f)) * 60;
+  QuoteValues(v);
+  const long dayBars = DaySections(v, barSec, sections, starts, ends);
 
-  MinTick_K* buffer;
+  ZUMinTickBufK* buffer;
   try {
-    buffer = &m_mapMinTickK[ft];
+    buffer = &v.minute.merged[ft];
   } catch (const std::bad_alloc&) {
     return;
   }
   // The engine answers 0 while the buffer is too small; it also answers 0
   // when it fails, so growth stops at a bound instead of doubling forever.
   const long limit = std::max<long>(dayBars, 1) * kMaxMergeDays;
-  while (!VQMergeMinData(m_hSymbol, tickIndex, buffer->m_pData, buffer->m_nSize, &buffer->m_nCount,
+  while (!VQMergeMinData(v.symbol, tickIndex, buffer->m_pData, buffer->m_nSize, &buffer->m_nCount,
                          &buffer->m_nState, ft)) {
     const int before = buffer->m_nSize;
     if (before >= limit) return;
-    GrowthBuf(*buffer, ft);
+    GrowthBuf(v, *buffer, ft);
     if (buffer->m_nSize == before) return;
   }
 
-  const bool lots = GetSymbolType() == SYMBOL_TYPE_EMERGING;  // volumes in board lots plus odd-lot shares
+  const bool lots = v.attr.GetSymbolType() == SYMBOL_TYPE_EMERGING;  // volumes in board lots plus odd-lot shares
   long lot = 0;
   if (lots) {
     CString text;
-    lot = GetFieldString(FIELD_LOT_SIZE, text, 0);
+    lot = v.host.GetFieldString(FIELD_LOT_SIZE, text, 0);
     if (lot == NO_VALUE) return;
   }
 
-  long base = long(int32_t(GetStartDate()));
-  if (base == NO_VALUE) base = long(int32_t(GetTradingDate()));
+  long base = long(int32_t(StartDate(v.history)));
+  if (base == NO_VALUE) base = long(int32_t(TradingDate(v.history)));
   if (base == NO_VALUE) return;
   if (dayBars == 0 || sections == 0) return;
   const long s0 = starts[0];
@@ -165,7 +173,7 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   static_assert(sizeof(buffer->m_abBarsFirst) == kRecord && sizeof(buffer->m_abBarsSettled) == kRecord);
   const uint8_t* records = buffer->m_pData;
   try {
-    std::vector<ZUMinTick>& bars = m_mapMinTick[ft];
+    std::vector<ZUMinTick>& bars = v.minute.bars[ft];
     // The engine goes on from its newest bar, so the bars before it are
     // final: only that one and the new ones are converted again. All of
     // them are when the conversion's inputs changed or the engine started
@@ -189,7 +197,7 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
       const long roll = (long(r.m_nRollHHMM) / 100 * 60 + r.m_nRollHHMM % 100) * 60;
       const long days = long(r.m_nDayOffset) + (roll + s0 >= kDaySeconds ? 1 : 0);
       const long volume = lots ? long(r.m_nVolume) * lot + r.m_nOddLot : long(r.m_nVolume);
-      if (days != lastDays) lastDays = days, date = zustock::detail::AddDays(base, days);
+      if (days != lastDays) lastDays = days, date = AddDays(base, days);
       bars.push_back(ZUMinTick{int32_t(date), int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds),
                                r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
     }
@@ -206,11 +214,13 @@ void CTAStockKey::UpdateMinTickData(FrequencyType f) {
   }
 }
 
-std::vector<ZUMinTick> CTAStockKey::GetMinTickData(FrequencyType f) {
+std::vector<ZUMinTick> GetMinTickData(const TAView& v, FrequencyType f) {
   try {
-    auto it = m_mapMinTick.find(beta_From(f));
-    return it == m_mapMinTick.end() ? std::vector<ZUMinTick>() : it->second;
+    auto it = v.minute.bars.find(EngineFrequency(f));
+    return it == v.minute.bars.end() ? std::vector<ZUMinTick>() : it->second;
   } catch (const std::bad_alloc&) {
     return {};
   }
 }
+
+}  // namespace zustock::detail

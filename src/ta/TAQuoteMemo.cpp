@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "TAInternal.h"
+#include "history/History.h"
 #include "wire/RecordReaders.h"
 #include "zustock/Codes.h"
 
@@ -24,8 +25,8 @@ constexpr Field kMemoFields[] = {FIELD_REF_PRICE,
                                  Field(FIELD_TRADE_TIME_SECTION1 + 3)};
 static_assert(std::size(kMemoFields) == std::size(MinTickQuoteMemo{}.m_aRows));
 
-int HeaderBytes(const CStockKey& key) {
-  return std::min<int>(key.m_keyGuide.m_quoteAttr.m_nHeaderSize, key.m_keyGuide.m_nQuoteLen);
+int HeaderBytes(const TAView& v) {
+  return std::min<int>(v.guide.m_quoteAttr.m_nHeaderSize, v.guide.m_nQuoteLen);
 }
 
 // Fixed widths compare without a call.
@@ -40,12 +41,12 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, int width) {
 }
 
 // True while the memo describes the key's quote and attributes.
-bool Current(const CStockKey& key, const MinTickQuoteMemo& m) {
+bool Current(const TAView& v, const MinTickQuoteMemo& m) {
   if (!m.m_bValid || !m.m_bHeld) return false;
-  const uint8_t* quote = key.m_keyGuide.m_pQuote;
-  if (!quote || m.m_nHeaderType != key.GetHeaderType() || m.m_nBytes != HeaderBytes(key) ||
-      m.m_nSymbolType != key.GetSymbolType() || m.m_nSubType != key.GetSubType() ||
-      std::memcmp(m.m_anTradeTime, key.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
+  const uint8_t* quote = v.guide.m_pQuote;
+  if (!quote || m.m_nHeaderType != v.attr.GetHeaderType() || m.m_nBytes != HeaderBytes(v) ||
+      m.m_nSymbolType != v.attr.GetSymbolType() || m.m_nSubType != v.attr.GetSubType() ||
+      std::memcmp(m.m_anTradeTime, v.attr.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
     return false;
   for (int i = 0; i < m.m_nRows; ++i) {
     const MinTickQuoteMemo::Row& row = m.m_aRows[i];
@@ -57,25 +58,25 @@ bool Current(const CStockKey& key, const MinTickQuoteMemo& m) {
 // Reads the values afresh; the memo is held only when each field whose
 // value could come from elsewhere (carried ticks, the companion, the quote
 // time) was read from its own header bytes.
-void Refill(CStockKey& key, MinTickQuoteMemo& m) {
+void Refill(TAView& v, MinTickQuoteMemo& m) {
   m = MinTickQuoteMemo{};
   m.m_bValid = 1;
-  m.m_nRefPrice = key.GetField(FIELD_REF_PRICE);
-  for (int i = 0; i < 4; ++i) m.m_anSections[i] = key.GetTradeTime(i);
+  m.m_nRefPrice = v.host.GetField(FIELD_REF_PRICE);
+  for (int i = 0; i < 4; ++i) m.m_anSections[i] = TradeTimeOf(v.history, i);
   long starts[2] = {}, ends[2] = {}, dates[2] = {};
   int count = 0;
-  key.GetSegDataParam(starts, ends, dates, count);
+  SegDataParam(v.history, starts, ends, dates, count);
   m.m_nSegCount = count;
   for (int i = 0; i < 2; ++i) m.m_anSegStarts[i] = starts[i], m.m_anSegEnds[i] = ends[i], m.m_anSegDates[i] = dates[i];
 
-  const uint8_t* quote = key.m_keyGuide.m_pQuote;
-  const int type = key.GetHeaderType();
-  const int bytes = HeaderBytes(key);
+  const uint8_t* quote = v.guide.m_pQuote;
+  const int type = v.attr.GetHeaderType();
+  const int bytes = HeaderBytes(v);
   m.m_nHeaderType = type;
   m.m_nBytes = bytes;
-  m.m_nSymbolType = key.GetSymbolType();
-  m.m_nSubType = key.GetSubType();
-  std::memcpy(m.m_anTradeTime, key.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime);
+  m.m_nSymbolType = v.attr.GetSymbolType();
+  m.m_nSubType = v.attr.GetSubType();
+  std::memcpy(m.m_anTradeTime, v.attr.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime);
   // Without both segment dates a bar's date comes from the quote time.
   if (!quote || count != 2 || m.m_nRefPrice == NO_VALUE) return;
   const std::span<const LayoutRow> layout = HeaderLayout(type);
@@ -100,14 +101,14 @@ void Refill(CStockKey& key, MinTickQuoteMemo& m) {
 
 }  // namespace
 
-const MinTickQuoteMemo& QuoteValues(CStockKey& key) {
-  MinTickQuoteMemo& m = key.m_minTickQuote;
-  if (!Current(key, m)) Refill(key, m);
+const MinTickQuoteMemo& QuoteValues(TAView& v) {
+  MinTickQuoteMemo& m = v.local.quote;
+  if (!Current(v, m)) Refill(v, m);
   return m;
 }
 
-int DaySections(CStockKey& key, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
-  MinTickQuoteMemo& m = key.m_minTickQuote;
+int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
+  MinTickQuoteMemo& m = v.local.quote;
   if (m.m_nBarSec != barSec || !m.m_bValid) {
     const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
                             long(m.m_anSections[3])};
@@ -123,10 +124,10 @@ int DaySections(CStockKey& key, long barSec, int& sections, long (&starts)[4], l
   return m.m_nDayBars;
 }
 
-long BarDate(CStockKey& key, long b, bool checked) {
-  MinTickQuoteMemo& m = key.m_minTickQuote;
-  if (!(checked ? m.m_bValid && m.m_bHeld : Current(key, m))) return key.GetSegDate(b);
-  if (m.m_nDateBar != b) m.m_nDate = key.GetSegDate(b), m.m_nDateBar = b;
+long BarDate(TAView& v, long b, bool checked) {
+  MinTickQuoteMemo& m = v.local.quote;
+  if (!(checked ? m.m_bValid && m.m_bHeld : Current(v, m))) return SegDate(v.history, b);
+  if (m.m_nDateBar != b) m.m_nDate = SegDate(v.history, b), m.m_nDateBar = b;
   return long(m.m_nDate);
 }
 

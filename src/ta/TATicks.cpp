@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "TAInternal.h"
+#include "refdata/Frequencies.h"
 
 namespace zustock::detail {
 namespace {
@@ -25,7 +26,7 @@ long LocalBarSeconds(FrequencyType f) {
     if (row.frequency == f) return row.seconds;
   // 135 minutes (24) and the second 20 minutes (26) are minute frequencies
   // too: their bars are their minutes long, not one second.
-  const int minutes = CStockKey::TransformToMin(f);
+  const int minutes = MinutesPerBar(f);
   return minutes > 0 ? long(minutes) * 60 : 1;
 }
 
@@ -65,19 +66,19 @@ DecodedTick DecodeTick(int recordType, const uint8_t* r, int size, long lot) {
   return d;
 }
 
-bool HeldSeries(const CStockKey& key, int tickIndex, int tickId, TickSeries& out) {
+bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out) {
   if (unsigned(tickIndex) >= 25) return false;
-  const KeyGuideTick& tick = key.m_keyGuide.m_aTick[tickIndex];
-  const KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[tickIndex];
+  const KeyGuideTick& tick = v.guide.m_aTick[tickIndex];
+  const KeyGuideTickDesc& desc = v.guide.m_aTickDesc[tickIndex];
   if (!tick.m_pData || desc.m_nTickSize < 8 || desc.m_nCurIndex <= 0) return false;
   if (tickId >= 0 && desc.m_nTickID != tickId) return false;
   // Never read past what the buffer holds.
   const long held = tick.m_nCapacity / desc.m_nTickSize;
   out.data = tick.m_pData;
   out.size = desc.m_nTickSize;
-  out.type = key.m_baseAttr.m_anTickType[tickIndex];
+  out.type = v.attr.m_baseAttr.m_anTickType[tickIndex];
   out.count = int(std::min<long>(desc.m_nCurIndex, held));
-  out.openRule = key.m_baseAttr.m_anTickOpenRule[tickIndex];
+  out.openRule = v.attr.m_baseAttr.m_anTickOpenRule[tickIndex];
   return out.count > 0;
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The view the TA operations work on, built by CTAStockKey's forwarders.
+#include "key/KeyParts.h"
+#include "ta/TAView.h"
+#include "zustock/TAStockKey.h"
+
+namespace zustock::detail {
+
+// The key's calls the TA operations make.
+class KeyTAHost final : public TAHost {
+ public:
+  explicit KeyTAHost(CStockKey& key) : m_key(key) {}
+  int GetTickIndexInBaseAttr(int tickId, int add) override { return m_key.GetTickIndexInBaseAttr(tickId, add); }
+  long GetField(Field f) override { return m_key.GetField(f); }
+  long GetFieldString(Field f, CString& text, int mode) override { return m_key.GetFieldString(f, text, mode); }
+  long GetTickField(int tickId, int index, Field f) override { return m_key.GetTickField(tickId, index, f); }
+  long GetTickFieldString(int tickId, int index, Field f, CString& text, int mode) override {
+    return m_key.GetTickFieldString(tickId, index, f, text, mode);
+  }
+  int UpdateTick(int tickId, int start, int count) override { return m_key.UpdateTick(tickId, start, count); }
+  int GetTickCurrentIndex(int tickId) override { return m_key.GetTickCurrentIndex(tickId); }
+  int GetStockValue(double& value) override { return m_key.GetStockValue(value); }
+
+ private:
+  CStockKey& m_key;
+};
+
+// A key's TA view for one call. The operations of a const key (GrowthBuf,
+// the day's bar count) still register frequencies through its history view.
+struct TAOf {
+  HistoryOf history;
+  KeyTAHost host;
+  TAView view;
+  TAOf(const CStockKey& key, KeyParts& parts) : TAOf(const_cast<CStockKey&>(key), parts, 0) {}
+  // The view, also of a temporary (which lives to the end of the call).
+  TAView& View() { return view; }
+
+ private:
+  TAOf(CStockKey& key, KeyParts& parts, int)
+      : history(key, parts),
+        host(key),
+        view{key,
+             key.m_keyGuide,
+             key.m_hSymbol,
+             key.m_anTickRevision,
+             MinuteCaches{key.m_mapMinTickK, key.m_mapMinTickL2, key.m_mapMinTick, key.m_pMinTickBuf,
+                          key.m_nMinTickBufSize, key.m_nMinTickCount, key.m_nMinTickTickPos},
+             LocalBarState{key.m_nMinTickTickID, key.m_nMinTickFreq, key.m_minTickResume, key.m_minTickInputs,
+                           key.m_minTickQuote},
+             history.View(),
+             host} {}
+};
+
+}  // namespace zustock::detail
