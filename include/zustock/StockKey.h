@@ -287,26 +287,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // Symbol type 6 with sub type 1 takes zero and negative prices.
   static bool IsPriceValid(long price, int symbolType, int subType);
 
- protected:
-  // 1 for series fetched by record range: not 9, 29-31 or 43.
-  static int IsSequenceTickID(int tickId);
-  // Brings slot's series to total records; record is the newest record as
-  // the quote carries it, or null.
-  void UpdateOneTick(int slot, int total, unsigned char* record);
-  // Stores a quote record allocated by the key's record-buffer allocator.
-  void fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto);
-  // Steps of a quote refresh after the companion's: marks, read, store.
-  // offsets receives each carried slot's record offset.
-  int fnReadQuote(int (&offsets)[25]);
-  // Lays the rows the engine sends over a copy of the page; the page
-  // changes only when every pair fits. 1 when it changed, else 0.
-  int UpdatePartialFixPage(int page, const CString& rows);
-
- private:
-  int UpdateTick(const CString& id, int tickId, int start, int count);
-
- public:
-
   // ---- field access ----------------------------------------------------------
   // Field f as a long: computed fields first, then the quote header, the
   // ticks carried in the quote record and, for fields 141 and 145, the
@@ -430,19 +410,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // value shown as field 143.
   void GetTheoryPriceString(long value, CString& text, int mode);
 
- protected:
-  // Attribute "V1" of group 102 is set.
-  int IsMultiWarrant() const;
-
- public:
   // Width in bytes of each text of the quote record's extension area.
   // Filled once at start-up; read-only afterwards.
   static std::map<Field, int> m_extendDataStringLen;
 
- private:
-  CString FormatBaseDifString(long value);
-
- public:
   // ---- frequencies ---------------------------------------------------------
   // The host's frequency number to the engine's and back; FREQ_NONE /
   // FREQUENCY_NONE (0) outside 0..32 or without a counterpart.
@@ -569,41 +540,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   const std::vector<std::pair<int, int>>& GetHistDailyTimeSection() const;
   bool IsAccrossHistDateData() const;
 
- protected:
-  ZUHistData* GetNewServerKData(FreqType ft, int first, int end, int& count);
-  ZUHistData* GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
-                                bool include, int& count);
-  // All bars of one trading date (ticks come back as one-price bars).
-  ZUHistData* GetDesignateDateHistKData(FreqType ft, long date, int& count);
-  int GetDesignateDateHistKDataSize(FreqType ft, long date) const;
-  // Minute bars of one trading section [start, end] (seconds of day; ends
-  // may pass 86400) from the ticks of tick slot `slot` from *tickPos on,
-  // barSec seconds each; nextStart/nextEnd is the following section, whose
-  // first tick ends the walk. `out` holds (end - start) / barSec + 1 bars.
-  // Bars written; *tickPos and *lastPrice move on.
-  int GetMinTickData(int slot, long barSec, long start, long end, long nextStart, long nextEnd, ZUMinTick* out,
-                     int* tickPos, long* lastPrice);
-
- private:
-  friend struct CStockKeyTestAccess;
-  ZUHistData* fnToKData(FreqType ft, ZUHistData* data, int n, int& count);
-  std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;
-  int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
-  long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;
-  long TransferCrossDateSec(FrequencyType f, long date, long, long time) const;
-  // Bars of f merged into n-minute bars along the traded sections of each
-  // bar's trading date: a new array of maxCount records (the caller's) with
-  // the first or, fromEnd, the last min(groups, maxCount) filled, and that
-  // number. The input stays the caller's. (null, 0) for no input, n <= 0 or
-  // a negative maxCount.
-  std::pair<ZUHistData*, int> MergeNMinKData(FrequencyType f, ZUHistData*& data, int count, int n, int maxCount,
-                                             long, long, long, bool fromEnd, bool);
-  // The engine frequency n-minute bars build from and the factor.
-  FreqType GetFreqTypeForBuildNMinKData(int n);
-  int GetAmplificationForBuildNMinKData(int n) const;
-
- public:
-
   // ---- per-symbol stores ---------------------------------------------------
   // The key's two CzuUndefData stores, files under
   // <module folder>/User/Data/StockDat/; every other call answers as that
@@ -672,31 +608,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // row matches too); null without one. The row stays the slot's.
   static void GetInfoStringArray(InfoType type, const char* key, CStringArray** out, const char* text, int column);
 
- protected:
-  // Companions (SetupOtherStockKey), 1/0: the close-month key of the read
-  // id, marking this key (1 and no companion without a read id; id is not
-  // read); the spot id's key (0 without one); "TSE.TW" or "OTC.TW" for
-  // sub-exchange 'T' or 'O' (0 for any other).
-  int SetUpCloseMonthStockKey(const char* id, int addQuote, const char* appID);
-  int SetUpInnerValueStockKey(int addQuote, const char* appID);
-  int SetUpFundFlowStockKey(char subExchange, int addQuote, const char* appID);
-  // A zeroed buffer of three page copies, then a full read (its result not
-  // counted): 1, or 0 for a page the symbol lacks, one that has a buffer,
-  // a broken descriptor or no memory.
-  int AllocateDefaultFixPage(int page);
-  // 1 when the read changed the page, else 0 (also unbound, no buffer).
-  int UpdateFullFixPage(int page);
-  // Free one buffer; out-of-range slots and pages are ignored.
-  void ReleaseTickData(int slot);
-  void ReleaseFixPageData(int page);
-  void ReleaseQuoteData();
-  // The block of type t (registering it first when add != 0); null unless
-  // the key is bound and 1 <= t <= 50.
-  ZUDBData* GetDBDataPtr(DBType t, int add, CString param);
-  void DeleteHistDaily();
-  int FillExtAttrCache() const;
-
- public:
   // Member data, in the order of the key's data model. Public like the
   // records the host and the subsystems read directly.
   char m_szSetupID[20];
@@ -751,7 +662,89 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
   bool m_bPassive;
 
+ protected:
+  // ---- ticks, quote and fixed pages ----
+  // 1 for series fetched by record range: not 9, 29-31 or 43.
+  static int IsSequenceTickID(int tickId);
+  // Brings slot's series to total records; record is the newest record as
+  // the quote carries it, or null.
+  void UpdateOneTick(int slot, int total, unsigned char* record);
+  // Stores a quote record allocated by the key's record-buffer allocator.
+  void fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto);
+  // Steps of a quote refresh after the companion's: marks, read, store.
+  // offsets receives each carried slot's record offset.
+  int fnReadQuote(int (&offsets)[25]);
+  // Lays the rows the engine sends over a copy of the page; the page
+  // changes only when every pair fits. 1 when it changed, else 0.
+  int UpdatePartialFixPage(int page, const CString& rows);
+
+  // ---- field strings ----
+  // Attribute "V1" of group 102 is set.
+  int IsMultiWarrant() const;
+
+  // ---- history ----
+  ZUHistData* GetNewServerKData(FreqType ft, int first, int end, int& count);
+  ZUHistData* GetNewServerKData(FreqType ft, long date, long time, long index, int requested, bool before,
+                                bool include, int& count);
+  // All bars of one trading date (ticks come back as one-price bars).
+  ZUHistData* GetDesignateDateHistKData(FreqType ft, long date, int& count);
+  int GetDesignateDateHistKDataSize(FreqType ft, long date) const;
+  // Minute bars of one trading section [start, end] (seconds of day; ends
+  // may pass 86400) from the ticks of tick slot `slot` from *tickPos on,
+  // barSec seconds each; nextStart/nextEnd is the following section, whose
+  // first tick ends the walk. `out` holds (end - start) / barSec + 1 bars.
+  // Bars written; *tickPos and *lastPrice move on.
+  int GetMinTickData(int slot, long barSec, long start, long end, long nextStart, long nextEnd, ZUMinTick* out,
+                     int* tickPos, long* lastPrice);
+
+  // ---- lifecycle, buffers and database blocks ----
+  // Companions (SetupOtherStockKey), 1/0: the close-month key of the read
+  // id, marking this key (1 and no companion without a read id; id is not
+  // read); the spot id's key (0 without one); "TSE.TW" or "OTC.TW" for
+  // sub-exchange 'T' or 'O' (0 for any other).
+  int SetUpCloseMonthStockKey(const char* id, int addQuote, const char* appID);
+  int SetUpInnerValueStockKey(int addQuote, const char* appID);
+  int SetUpFundFlowStockKey(char subExchange, int addQuote, const char* appID);
+  // A zeroed buffer of three page copies, then a full read (its result not
+  // counted): 1, or 0 for a page the symbol lacks, one that has a buffer,
+  // a broken descriptor or no memory.
+  int AllocateDefaultFixPage(int page);
+  // 1 when the read changed the page, else 0 (also unbound, no buffer).
+  int UpdateFullFixPage(int page);
+  // Free one buffer; out-of-range slots and pages are ignored.
+  void ReleaseTickData(int slot);
+  void ReleaseFixPageData(int page);
+  void ReleaseQuoteData();
+  // The block of type t (registering it first when add != 0); null unless
+  // the key is bound and 1 <= t <= 50.
+  ZUDBData* GetDBDataPtr(DBType t, int add, CString param);
+  void DeleteHistDaily();
+  int FillExtAttrCache() const;
+
  private:
+  friend struct CStockKeyTestAccess;
+
+  int UpdateTick(const CString& id, int tickId, int start, int count);
+
+  CString FormatBaseDifString(long value);
+
+  // ---- history ----
+  ZUHistData* fnToKData(FreqType ft, ZUHistData* data, int n, int& count);
+  std::vector<std::pair<long, long>> GetTradeTimeRange(FrequencyType f, long date) const;
+  int FindTradeTimeIndex(FrequencyType f, long date, long, long time) const;
+  long FindTradeTimeBegin(FrequencyType f, long date, long, long time) const;
+  long TransferCrossDateSec(FrequencyType f, long date, long, long time) const;
+  // Bars of f merged into n-minute bars along the traded sections of each
+  // bar's trading date: a new array of maxCount records (the caller's) with
+  // the first or, fromEnd, the last min(groups, maxCount) filled, and that
+  // number. The input stays the caller's. (null, 0) for no input, n <= 0 or
+  // a negative maxCount.
+  std::pair<ZUHistData*, int> MergeNMinKData(FrequencyType f, ZUHistData*& data, int count, int n, int maxCount,
+                                             long, long, long, bool fromEnd, bool);
+  // The engine frequency n-minute bars build from and the factor.
+  FreqType GetFreqTypeForBuildNMinKData(int n);
+  int GetAmplificationForBuildNMinKData(int n) const;
+
   // The key's own caches, which its interface does not give it (defined
   // with the library's sources): made on first use with their deleter.
   mutable std::unique_ptr<zustock::detail::KeyParts, void (*)(zustock::detail::KeyParts*)> m_parts{nullptr, nullptr};
