@@ -16,6 +16,7 @@
 #include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
+#include "zustock/ExtAttrColumns.h"
 
 namespace zustock::tool {
 
@@ -124,14 +125,13 @@ std::vector<ChainSeries> ChainSeriesOf(const DataSet& data, const std::string& p
     const std::string code(e.replay.attr.m_szProductCode, strnlen(e.replay.attr.m_szProductCode, 6));
     if (code != product) continue;
     for (const auto& [group, text] : e.extAttrs) {
-      if (group != 3) continue;
+      if (group != extattr::kOptionGroup) continue;
       ChainSeries s;
       s.symbol = int(i);
-      s.month = std::atoi(AttrValue(text, "V1").c_str());
-      s.expiry = std::atoi(AttrValue(text, "V2").c_str());
-      s.strike = std::atol(AttrValue(text, "V3").c_str());
-
-      const std::string side = AttrValue(text, "V4");
+      s.month = std::atoi(AttrValue(text, extattr::kOptionMonth).c_str());
+      s.expiry = std::atoi(AttrValue(text, extattr::kOptionExpiry).c_str());
+      s.strike = std::atol(AttrValue(text, extattr::kStrike).c_str());
+      const std::string side = AttrValue(text, extattr::kSide);
       s.call = side == "C";
       if (s.month != month || (side != "C" && side != "P") || s.strike < low || s.strike > high) continue;
       out.push_back(s);

@@ -17,6 +17,7 @@
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
 #include "zustock/Codes.h"
+#include "zustock/ExtAttrColumns.h"
 #include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/StockKey.h"
 
@@ -287,8 +288,8 @@ int Margin(const Context& ctx, const Args& args) {
           &key, underlying, JT_OFFSET_OPEN, side, order.hasPrice ? JT_PT_GIVEN : JT_PT_MARKET, 1, premium);
       const CStringArray* row = ScheduleRow(key, 10);
       CString kind, strike;
-      key.GetExtAttrField(3, "V4", kind);
-      key.GetExtAttrField(3, "V3", strike);
+      key.GetExtAttrField(extattr::kOptionGroup, extattr::kSide, kind);
+      key.GetExtAttrField(extattr::kOptionGroup, extattr::kStrike, strike);
       line = std::string(side == JT_BS_BUY ? "buy " : "sell ") + Id(key) + " x" + std::to_string(order.qty) + " @ " +
              Amount(premium) + (order.hasPrice ? "" : " (replayed)") + ": margin " + Total(margin, order.qty) +
              "  (multiplier " + Cell(row, 2);

@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "zustock/dataset/Text.h"
 #include "zustock/dataset/Session.h"
+#include "zustock/TradeSection.h"
 
 namespace zustock::tool {
 
@@ -31,15 +32,13 @@ constexpr double kMaxSpeed = 1e6;
 // The trading sections of the keys as ranges on the replay's clock, sorted.
 std::vector<std::pair<int, int>> OpenRanges(Session& session, const vq::Replay& replay) {
   std::vector<std::pair<int, int>> ranges;
-  auto seconds = [](long hhmm) { return int(hhmm / 100 * 3600 + hhmm % 100 * 60); };
   for (int k = 0; k < session.KeyCount(); ++k)
     for (int i = 0; i < 4; ++i) {
       const long v = session.Key(k).GetDefaultTradeTime(i);
       if (v <= 0) continue;
-      const int start = seconds(v / 10000), end = seconds(v % 10000);
-      const int length = (end - start + 86400) % 86400;
-      const int at = replay.Position(start);
-      ranges.emplace_back(at, at + length);
+      const SectionSeconds s = DecodeSection(v);
+      const int at = replay.Position(int(s.start));
+      ranges.emplace_back(at, at + int(s.end - s.start));
     }
   std::sort(ranges.begin(), ranges.end());
   return ranges;

@@ -1,30 +1,12 @@
 #pragma once
-// A trading section as the engine keeps it (BaseAttr::m_anTradeTime,
-// m_anOddTradeTime): HHMMhhmm, the start's hour and minute, then the end's.
-// A value below 1 stands for no section. The library and the reference
-// engine both read sections through these.
+// The library's names for the trading-section codec, which hosts read from
+// the public header.
+#include "zustock/TradeSection.h"
 
 namespace zustock::detail {
-
-inline constexpr long kSecondsOfDay = 86400;
-
-// The start, in seconds of the day.
-constexpr long SectionStartSecond(long v) { return (v / 1000000 * 60 + v / 10000 % 100) * 60; }
-// The end as written, in seconds of the day: before the start when the
-// section crosses midnight.
-constexpr long SectionEndSecond(long v) { return (v / 100 % 100 * 60 + v % 100) * 60; }
-
-struct SectionSeconds {
-  long start = 0;
-  long end = 0;  // past kSecondsOfDay when the section crosses midnight
-};
-
-// Start and end in seconds of the day; an end written before the start
-// falls on the next day (15000500: 54000 to 90000).
-constexpr SectionSeconds DecodeSection(long v) {
-  SectionSeconds s{SectionStartSecond(v), SectionEndSecond(v)};
-  if (s.end < s.start) s.end += kSecondsOfDay;
-  return s;
-}
-
+using zustock::DecodeSection;
+using zustock::kSecondsOfDay;
+using zustock::SectionEndSecond;
+using zustock::SectionSeconds;
+using zustock::SectionStartSecond;
 }  // namespace zustock::detail
