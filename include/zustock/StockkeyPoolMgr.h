@@ -148,6 +148,11 @@ class ZUSTOCK_API CStockkeyPoolMgr {
 
   // The lock every operation takes (recursive).
   CSyncObject* GetPoolLock() const { return m_pcsPool.get(); }
+  // Grows whenever a key is pooled, dropped or replaced, through this pool
+  // or a copy sharing its entries; never otherwise. A host that keeps the
+  // raw pointers of pooled keys reads it holding the lock and takes them
+  // again when it moved.
+  unsigned long GetKeyChanges() const { return *m_pKeyChanges; }
 
  private:
   // Ids are short (at most 20 bytes): whole 8-byte words and the bytes
@@ -175,7 +180,8 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   };
   using PoolMap = std::map<CString, boost::shared_ptr<CStockKeyProxy>>;
   // The index holds the entry's key beside it, so a notification reaches
-  // its key without a visit to the entry.
+  // its key without a visit to the entry; a renewal through a copy sharing
+  // the entry is caught up from the key changes (m_nIndexedChanges).
   struct IndexEntry {
     CStockKeyProxy* m_pEntry;
     CStockKey* m_pKey;
@@ -192,6 +198,10 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   bool ReleaseUse(const CString& id, const boost::weak_ptr<CStockKeyProxy>& entry);
   boost::weak_ptr<CStockKeyProxy> EntryOf(const CString& id) const;
   void RebuildIndex();
+  // Counts one change of the pooled keys made through this pool.
+  void NoteKeyChange();
+  // Takes every entry's key again when a copy changed one.
+  void CatchUpIndex();
 
   // A use a quote list or a worker took, tied to the entry it was taken
   // from: a use whose entry has gone is not given back to a later one.
@@ -212,6 +222,10 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   std::map<unsigned long, std::vector<HeldUse>> m_mapQuoteListUses;
   std::map<CString, ThreadUse> m_mapThreadUse;
   boost::shared_ptr<CCriticalSection> m_pcsPool;
+  // Shared, like the lock, with the copies that share the entries; guarded
+  // by the lock.
+  boost::shared_ptr<unsigned long> m_pKeyChanges;
+  unsigned long m_nIndexedChanges = 0;  // *m_pKeyChanges when the index's keys were last right
   std::unordered_map<std::string, IndexEntry, IdHash, std::equal_to<>> m_mapPoolIndex;
   bool m_bKeyFanOut = false;
 };

@@ -16,9 +16,13 @@ std::string_view ViewOf(const CString& s) { return std::string_view(s.GetString(
 }  // namespace
 
 CStockkeyPoolMgr::CStockkeyPoolMgr(int maxUnusedSize)
-    : m_pUnusedPool(new CUnusedStockKeyPool(maxUnusedSize)), m_pcsPool(new CCriticalSection) {}
+    : m_pUnusedPool(new CUnusedStockKeyPool(maxUnusedSize)),
+      m_pcsPool(new CCriticalSection),
+      m_pKeyChanges(new unsigned long(1)),
+      m_nIndexedChanges(1) {}
 
-CStockkeyPoolMgr::CStockkeyPoolMgr(const CStockkeyPoolMgr& other) : m_pcsPool(other.m_pcsPool) {
+CStockkeyPoolMgr::CStockkeyPoolMgr(const CStockkeyPoolMgr& other)
+    : m_pcsPool(other.m_pcsPool), m_pKeyChanges(other.m_pKeyChanges) {
   CSingleLock lock(m_pcsPool.get(), TRUE);
   m_strAppID = other.m_strAppID;
   m_mapPool = other.m_mapPool;
@@ -50,9 +54,11 @@ void CStockkeyPoolMgr::swap(CStockkeyPoolMgr& other) {
   m_mapQuoteList.swap(other.m_mapQuoteList);
   m_mapQuoteListUses.swap(other.m_mapQuoteListUses);
   m_mapPoolIndex.swap(other.m_mapPoolIndex);
+  std::swap(m_nIndexedChanges, other.m_nIndexedChanges);
   std::swap(m_bKeyFanOut, other.m_bKeyFanOut);
-  // The lock goes with the entries it guards.
+  // The lock and the count of changes go with the entries they guard.
   m_pcsPool.swap(other.m_pcsPool);
+  m_pKeyChanges.swap(other.m_pKeyChanges);
 }
 
 CStockkeyPoolMgr::~CStockkeyPoolMgr() {
@@ -83,16 +89,31 @@ CStockKeyProxy* CStockkeyPoolMgr::FindEntry(std::string_view id) const {
 void CStockkeyPoolMgr::InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry) {
   m_mapPool[id] = entry;
   m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
+  NoteKeyChange();
 }
 
 void CStockkeyPoolMgr::EraseEntry(PoolMap::iterator it) {
   m_mapPoolIndex.erase(std::string(ViewOf(it->first)));
   m_mapPool.erase(it);
+  NoteKeyChange();
 }
 
 void CStockkeyPoolMgr::RebuildIndex() {
   m_mapPoolIndex.clear();
   for (auto& [id, entry] : m_mapPool) m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
+  m_nIndexedChanges = *m_pKeyChanges;
+}
+
+void CStockkeyPoolMgr::NoteKeyChange() {
+  const bool current = m_nIndexedChanges == *m_pKeyChanges;
+  ++*m_pKeyChanges;
+  if (current) m_nIndexedChanges = *m_pKeyChanges;
+}
+
+void CStockkeyPoolMgr::CatchUpIndex() {
+  if (m_nIndexedChanges == *m_pKeyChanges) return;
+  for (auto& [id, index] : m_mapPoolIndex) index.m_pKey = index.m_pEntry->m_pStockKey.get();
+  m_nIndexedChanges = *m_pKeyChanges;
 }
 
 boost::weak_ptr<CStockKeyProxy> CStockkeyPoolMgr::EntryOf(const CString& id) const {
@@ -313,6 +334,7 @@ bool CStockkeyPoolMgr::RenewPoolStockKey(const CString& id) {
   if (index == m_mapPoolIndex.end()) return false;  // dropped meanwhile; the new key goes unused
   index->second.m_pEntry->m_pStockKey.swap(key);
   index->second.m_pKey = index->second.m_pEntry->m_pStockKey.get();
+  NoteKeyChange();
   lock.Unlock();
   key.reset();  // the old key: destroyed here unless a worker still holds it
   return true;
@@ -360,6 +382,7 @@ void CStockkeyPoolMgr::ClearPoolStockKey() {
   CSingleLock lock(m_pcsPool.get(), TRUE);
   dropped.swap(m_mapPool);
   m_mapPoolIndex.clear();
+  NoteKeyChange();
   unused.swap(m_pUnusedPool->m_vecStockKey);
   // The uses that workers and lists took went with the entries.
   m_mapThreadUse.clear();

@@ -164,6 +164,7 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
     // two bytes) names no key.
     if (!record.Has(NotifyMember::SymbolId)) return 0;
     CSingleLock lock(m_pcsPool.get(), TRUE);
+    CatchUpIndex();
     const IndexEntry* index = FindIndex(record.Text(NotifyMember::SymbolId));
     if (!index) return 0;
     CStockKey* key = index->m_pKey;

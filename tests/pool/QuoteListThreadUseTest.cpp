@@ -199,3 +199,37 @@ TEST_F(PoolTest, NotificationsRenewAndFanOut) {
 }
 
 }  // namespace
+
+// A copy shares the entries: a key renewed (and its old object destroyed)
+// through one pool is the key the other's fan-out reaches, and both see
+// the key changes that hosts keeping raw pointers watch.
+TEST_F(PoolTest, FanOutOfACopyReachesTheKeyRenewedThroughTheOther) {
+  pool.SetKeyFanOut(true);
+  pool.AddPoolStockKeys("2330.TW,0050.TW", false);
+  CStockkeyPoolMgr copy(pool);
+  const std::vector<uint8_t> quote = vq::notify::Symbol("2330.TW");
+  SetVersion("2330.TW", 6);
+  EXPECT_EQ(copy.DoVQSDataNotify(3, AsLParam(quote)), 1);  // the copy's index in use before the renewal
+
+  const unsigned long changes = pool.GetKeyChanges();
+  EXPECT_EQ(copy.GetKeyChanges(), changes);
+  pool.GetPoolStockKey("2330.TW");
+  pool.DoVQSDataNotify(3, AsLParam(quote));
+  EXPECT_EQ(pool.GetKeyChanges(), changes);  // reads and notifications change no key
+
+  ASSERT_TRUE(pool.RenewPoolStockKey("2330.TW"));
+  EXPECT_GT(copy.GetKeyChanges(), changes);
+  SetVersion("2330.TW", 7);
+  EXPECT_EQ(copy.DoVQSDataNotify(3, AsLParam(quote)), 1);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("2330.TW")), 7);
+
+  // And the other way round, the renewal through the copy.
+  ASSERT_TRUE(copy.RenewPoolStockKey("2330.TW"));
+  SetVersion("2330.TW", 8);
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(quote)), 1);
+  EXPECT_EQ(VersionOf(copy.GetPoolStockKey("2330.TW")), 8);
+
+  const unsigned long beforeDrop = pool.GetKeyChanges();
+  pool.DelPoolStockKey("0050.TW");
+  EXPECT_GT(pool.GetKeyChanges(), beforeDrop);
+}
