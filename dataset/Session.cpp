@@ -6,6 +6,8 @@
 #include <set>
 
 #include "vqproxy/Market.h"
+#include "zustock/Codes.h"
+#include "zustock/NotifyRecord.h"
 
 namespace zustock::dataset {
 
@@ -88,21 +90,35 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
         error = id + ": the key of its underlying " + related.str() + " could not be set up";
         return false;
       }
-      owners_[related.str()].push_back(id);
+      followers_[related.str()].ids.push_back(id);
     }
   }
-  market.SetNotifySink([this](unsigned code, const void* record) {
-    pool_.DoVQSDataNotify(code, long(reinterpret_cast<intptr_t>(record)));
-    // The underlying's changes also reach the companions that follow it.
-    if (owners_.empty() || code <= 2) return;
-    const char* text = static_cast<const char*>(record);
-    auto it = owners_.find(std::string(text, strnlen(text, 20)));
-    if (it == owners_.end()) return;
-    for (const std::string& owner : it->second)
-      if (CStockKey* key = pool_.GetPoolStockKey(owner.c_str()))
-        key->OnOtherKeyVQSDataNotify(code, LONG(reinterpret_cast<intptr_t>(record)));
-  });
+  market.SetNotifySink([this](unsigned code, const void* record) { Notify(code, record); });
   return true;
+}
+
+void Session::Notify(unsigned code, const void* record) {
+  const long param = long(reinterpret_cast<intptr_t>(record));
+  // Renewals (codes 1 and 2) leave the pool's lock between keys; they name
+  // no underlying either.
+  if (followers_.empty() || code <= NOTIFY_SYMBOL_LIST) {
+    pool_.DoVQSDataNotify(code, param);
+    return;
+  }
+  // One taking of the lock for the named key and every companion that
+  // follows it: the pool's own dispatch enters it again without waiting.
+  CSingleLock lock(pool_.GetPoolLock(), TRUE);
+  pool_.DoVQSDataNotify(code, param);
+  const auto it = followers_.find(NotifyRecord(code, record).SymbolId());
+  if (it == followers_.end()) return;
+  Followers& f = it->second;
+  if (f.keyChanges != pool_.GetKeyChanges()) {
+    f.keys.clear();
+    for (const std::string& id : f.ids)
+      if (CStockKey* key = pool_.GetPoolStockKey(id.c_str())) f.keys.push_back(key);
+    f.keyChanges = pool_.GetKeyChanges();
+  }
+  for (CStockKey* key : f.keys) key->OnOtherKeyVQSDataNotify(code, LONG(param));
 }
 
 }  // namespace zustock::dataset

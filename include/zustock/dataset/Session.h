@@ -60,7 +60,17 @@ class ZUSTOCK_DATASET_API Session {
   CStockkeyPoolMgr pool_;
   std::vector<std::string> ids_;
   std::vector<int> infoTypes_;                                 // info tables registered for the session
-  std::map<std::string, std::vector<std::string>> owners_;     // underlying id -> keys following it
+  // The keys whose companion follows one underlying: their ids, and their
+  // pooled keys as taken when the pool's keys last changed.
+  struct Followers {
+    std::vector<std::string> ids;
+    std::vector<CStockKey*> keys;
+    unsigned long keyChanges = 0;  // the pool's GetKeyChanges() when `keys` were taken
+  };
+  // An engine notification, to the pool and the companions that follow
+  // the symbol it names.
+  void Notify(unsigned code, const void* record);
+  std::map<std::string, Followers, std::less<>> followers_;   // by the underlying's id
 };
 
 }  // namespace zustock::dataset
