@@ -1,8 +1,8 @@
 // Fields 272 and 273 of GetFieldAdv: the margin engine's figures for one
 // contract of the key itself. The sell margin of an option is valued at
 // the option's own current price against its companion (the underlying).
+#include "calc/MarginFields.h"
 #include "engine/DataCheck.h"
-#include "fields/FieldAccessInternal.h"
 #include "zustock/Codes.h"
 #include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/StockKey.h"

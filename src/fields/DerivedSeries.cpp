@@ -5,12 +5,11 @@
 #include <cstdlib>
 
 #include "attr/ScaledNumber.h"
+#include "fields/FieldKey.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 
-using zustock::detail::FormatScaledTruncated;
-
+namespace zustock::detail {
 namespace {
 
 // Trade series of the companion, and its ratio-volume series.
@@ -52,26 +51,33 @@ long Intrinsic(const CStockAttr& companion, long S, long strike, bool call) {
 
 }  // namespace
 
-long CStockKey::GetInnerValueByPreClose() {
-  if (m_pOtherKey == nullptr || !IsSupportInnerValueField()) return NO_VALUE;
+long FieldKey::GetInnerValueByPreClose() const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr || !IsSupportInnerValueField()) return NO_VALUE;
   const long strike = GetInnerValueBase();
-  const long S = m_pOtherKey->GetField(FIELD_REF_PRICE);
-  if (!HasTerms(*this, strike) || S == NO_VALUE || S == 0) return NO_VALUE;
+  const long S = other->GetField(FIELD_REF_PRICE);
+  if (!HasTerms(attr, strike) || S == NO_VALUE || S == 0) return NO_VALUE;
   // The side lives beside the strike: group 101 for warrants.
-  return ToKeyScale(*this, *m_pOtherKey, Intrinsic(*m_pOtherKey, S, strike, IsCallIn(*this, TermsGroup(*this))));
+  return ToKeyScale(attr, other->attr, Intrinsic(other->attr, S, strike, IsCallIn(attr, TermsGroup(attr))));
 }
 
-long CStockKey::GetInnerValueCurrentIndex() { return m_pOtherKey ? m_pOtherKey->GetTickCurrentIndex(kTradeTicks) : 0; }
+long FieldKey::GetInnerValueCurrentIndex() const {
+  const FieldKey* other = GetRelatedStockKey();
+  return other ? other->GetTickCurrentIndex(kTradeTicks) : 0;
+}
 
-long CStockKey::GetInnerValueCurrentPrice() { return m_pOtherKey ? m_pOtherKey->GetField(FIELD_LAST_PRICE) : NO_VALUE; }
+long FieldKey::GetInnerValueCurrentPrice() const {
+  const FieldKey* other = GetRelatedStockKey();
+  return other ? other->GetField(FIELD_LAST_PRICE) : NO_VALUE;
+}
 
-long CStockKey::GetInnerValueFieldString(Field f, CString& text, int call, int strike, CStockKey* underlying) const {
+long FieldKey::GetInnerValueFieldString(Field f, CString& text, int call, int strike, const FieldKey* underlying) const {
   text = "--";
-  const CStockKey* u = underlying ? underlying : m_pOtherKey;
+  const FieldKey* u = underlying ? underlying : GetRelatedStockKey();
   if (u == nullptr) return NO_VALUE;
   if (f == FIELD_TICK_TIME) {
     const long v = u->GetField(FIELD_TICK_TIME);
-    CStockAttr::GetFieldString(FIELD_TICK_TIME, v, text, 0);
+    attr.GetFieldString(FIELD_TICK_TIME, v, text, 0);
     return v;
   }
   if (f != FIELD_LAST_PRICE) return NO_VALUE;
@@ -79,45 +85,47 @@ long CStockKey::GetInnerValueFieldString(Field f, CString& text, int call, int s
   if (strike <= 0) return NO_VALUE;
   const long S = u->GetField(FIELD_LAST_PRICE);
   if (S == 0 || S == NO_VALUE) return S;
-  const long iv = Intrinsic(*u, S, strike, call != 0);
+  const long iv = Intrinsic(u->attr, S, strike, call != 0);
   FormatScaledTruncated(iv, u->GetDecimalPt(), u->GetDecimalPt(), text);
-  return ToKeyScale(*this, *u, iv);
+  return ToKeyScale(attr, u->attr, iv);
 }
 
-void CStockKey::GetInnerValueString(long value, CString& text) {
-  if (m_pOtherKey == nullptr) return;
-  FormatScaledTruncated(value, GetDecimalPt(), m_pOtherKey->GetDecimalPt(), text);
+void FieldKey::GetInnerValueString(long value, CString& text) const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr) return;
+  FormatScaledTruncated(value, GetDecimalPt(), other->GetDecimalPt(), text);
 }
 
-long CStockKey::GetInnerValueTickField(int index, Field f) {
-  if (m_pOtherKey == nullptr) return NO_VALUE;
-  if (f == FIELD_TICK_TIME) return m_pOtherKey->GetTickField(kTradeTicks, index, FIELD_TICK_TIME);
+long FieldKey::GetInnerValueTickField(int index, Field f) const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr) return NO_VALUE;
+  if (f == FIELD_TICK_TIME) return other->GetTickField(kTradeTicks, index, FIELD_TICK_TIME);
   if (f != FIELD_LAST_PRICE) return NO_VALUE;
   const long strike = GetInnerValueBase();
-  if (!HasTerms(*this, strike)) return NO_VALUE;
-  const long S = m_pOtherKey->GetTickField(kTradeTicks, index, FIELD_LAST_PRICE);
+  if (!HasTerms(attr, strike)) return NO_VALUE;
+  const long S = other->GetTickField(kTradeTicks, index, FIELD_LAST_PRICE);
   // A trade without a price has no intrinsic value (NO_VALUE is no price
   // of 2^31 below zero).
   if (S == 0 || S == NO_VALUE) return NO_VALUE;
-  return ToKeyScale(*this, *m_pOtherKey, Intrinsic(*m_pOtherKey, S, strike, IsCallIn(*this, TermsGroup(*this))));
+  return ToKeyScale(attr, other->attr, Intrinsic(other->attr, S, strike, IsCallIn(attr, TermsGroup(attr))));
 }
 
-long CStockKey::GetInnerValueTickFieldString(int index, Field f, CString& text, int, int) {
-  if (m_pOtherKey == nullptr || (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE)) return NO_VALUE;
+long FieldKey::GetInnerValueTickFieldString(int index, Field f, CString& text) const {
+  if (GetRelatedStockKey() == nullptr || (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE)) return NO_VALUE;
   const long v = GetInnerValueTickField(index, f);
   if (v == NO_VALUE) return v;
-  CStockAttr::GetFieldString(f, v, text, 0);
+  attr.GetFieldString(f, v, text, 0);
   return v;
 }
 
 // The text takes the companion's decimals also when the intrinsic value is
 // 0 (the option's whole price is time value).
-long CStockKey::GetTimeValueFieldString(Field f, CString& text, CStockKey* underlying) const {
-  const CStockKey* u = underlying ? underlying : m_pOtherKey;
+long FieldKey::GetTimeValueFieldString(Field f, CString& text, const FieldKey* underlying) const {
+  const FieldKey* u = underlying ? underlying : GetRelatedStockKey();
   if (u == nullptr || (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE)) return NO_VALUE;
   if (f == FIELD_TICK_TIME) {
     const long v = GetField(FIELD_TICK_TIME);
-    CStockAttr::GetFieldString(FIELD_TICK_TIME, v, text, 0);
+    attr.GetFieldString(FIELD_TICK_TIME, v, text, 0);
     return v;
   }
   text = "--";
@@ -134,31 +142,34 @@ long CStockKey::GetTimeValueFieldString(Field f, CString& text, CStockKey* under
   return tv;
 }
 
-long CStockKey::GetTimeValueSPOTCurrentIndex() { return GetInnerValueCurrentIndex(); }
-
-long CStockKey::GetTimeValueSPOTTickField(int index, Field f) {
-  if (m_pOtherKey == nullptr) return NO_VALUE;
-  const long v = m_pOtherKey->GetTickField(kTradeTicks, index, f);
-  return f == FIELD_LAST_PRICE ? ToKeyScale(*this, *m_pOtherKey, v) : v;
+long FieldKey::GetTimeValueSPOTTickField(int index, Field f) const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr) return NO_VALUE;
+  const long v = other->GetTickField(kTradeTicks, index, f);
+  return f == FIELD_LAST_PRICE ? ToKeyScale(attr, other->attr, v) : v;
 }
 
-long CStockKey::GetFundFlowCurrentIndex() { return GetInnerValueCurrentIndex(); }
-
-long CStockKey::GetFundFlowTickField(int index) {
-  return m_pOtherKey ? m_pOtherKey->GetTickField(kTradeTicks, index, FIELD_VOLUME) : NO_VALUE;
+long FieldKey::GetFundFlowTickField(int index) const {
+  const FieldKey* other = GetRelatedStockKey();
+  return other ? other->GetTickField(kTradeTicks, index, FIELD_VOLUME) : NO_VALUE;
 }
 
-long CStockKey::GetRatioVolCurrentIndex() {
-  if (m_pOtherKey == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return 0;
-  return m_pOtherKey->GetTickCurrentIndex(kRatioVolumeTicks);
+long FieldKey::GetRatioVolCurrentIndex() const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return 0;
+  return other->GetTickCurrentIndex(kRatioVolumeTicks);
 }
 
-long CStockKey::GetRatioVolCurrentValue() {
-  if (m_pOtherKey == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return NO_VALUE;
-  return m_pOtherKey->GetField(FIELD_RATIO_VOL);
+long FieldKey::GetRatioVolCurrentValue() const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return NO_VALUE;
+  return other->GetField(FIELD_RATIO_VOL);
 }
 
-long CStockKey::GetRatioVolTickField(int index, int field) {
-  if (m_pOtherKey == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return NO_VALUE;
-  return m_pOtherKey->GetTickField(kRatioVolumeTicks, index, Field(field));
+long FieldKey::GetRatioVolTickField(int index, int field) const {
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr || GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION) return NO_VALUE;
+  return other->GetTickField(kRatioVolumeTicks, index, Field(field));
 }
+
+}  // namespace zustock::detail

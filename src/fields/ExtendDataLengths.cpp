@@ -1,8 +1,7 @@
-// The shared extend-data text-length map: how many bytes each text of the
-// quote record's extension area spans.
-#include "stockkey/StockKeyInternal.h"
-#include "zustock/StockKey.h"
+// How many bytes each text of the quote record's extension area spans.
+#include "fields/FieldKey.h"
 
+namespace zustock::detail {
 namespace {
 
 struct ExtendTextWidth {
@@ -26,27 +25,13 @@ constexpr ExtendTextWidth kExtendTextWidths[] = {
     {821, 10},
 };
 
-std::map<Field, int> InitialWidths() {
-  std::map<Field, int> widths;
-  for (const ExtendTextWidth& row : kExtendTextWidths) widths.insert({Field(row.field), row.width});
-  return widths;
-}
-
 }  // namespace
 
-// Filled when the library is loaded; every key constructor fills it again.
-std::map<Field, int> CStockKey::m_extendDataStringLen = InitialWidths();
-
-void CStockKey::InitExtendDataStringLenMap() {
+void AddExtendTextWidths(std::map<Field, int>& widths) {
   // Keys already present keep their width. Looked up first, so that keys
   // constructed on several host threads only read a full map.
   for (const ExtendTextWidth& row : kExtendTextWidths)
-    if (m_extendDataStringLen.find(Field(row.field)) == m_extendDataStringLen.end())
-      m_extendDataStringLen.insert({Field(row.field), row.width});
+    if (widths.find(Field(row.field)) == widths.end()) widths.insert({Field(row.field), row.width});
 }
-
-namespace zustock::detail {
-
-void EnsureExtendDataStringLengths() { CStockKey::InitExtendDataStringLenMap(); }
 
 }  // namespace zustock::detail

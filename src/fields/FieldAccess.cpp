@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "fields/FieldAccessInternal.h"
+#include "fields/FieldKey.h"
 #include "wire/RecordReaders.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -24,10 +24,10 @@ struct RecordRead {
 };
 
 // The record part of GetField: header, then the carried ticks.
-RecordRead ReadRecord(const CStockKey& key, Field f) {
+RecordRead ReadRecord(const FieldKey& key, Field f) {
   RecordRead out;
   const int headerType = key.GetHeaderType();
-  if (key.m_keyGuide.m_pQuote == nullptr || headerType < 1 || headerType > kHeaderTypeCount) return out;
+  if (key.guide.m_pQuote == nullptr || headerType < 1 || headerType > kHeaderTypeCount) return out;
 
   const int exchange = key.GetExchID();
   long r;
@@ -73,7 +73,7 @@ RecordRead ReadRecord(const CStockKey& key, Field f) {
 
 using namespace zustock::detail;
 
-long CStockKey::GetField(Field f) const {
+long FieldKey::GetField(Field f) const {
   if (GetSymbolType() == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
 
   long r = GetFieldAdv(f);
@@ -91,6 +91,7 @@ long CStockKey::GetField(Field f) const {
     r = n != 0 ? n : 1;
   }
 
-  if (r == NO_VALUE && m_pOtherKey != nullptr && fnCanFindOtherSockkeyKey(f)) r = m_pOtherKey->GetField(f);
+  if (r == NO_VALUE && fnCanFindOtherSockkeyKey(f))
+    if (const FieldKey* other = GetRelatedStockKey()) r = other->GetField(f);
   return r;
 }

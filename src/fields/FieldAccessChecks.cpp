@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "fields/FieldAccessInternal.h"
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
 #include "wire/RecordReaders.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -26,7 +26,7 @@ long SharedLevelVolume(long second, long book) {
 
 using namespace zustock::detail;
 
-int CStockKey::GetFieldAdv_Check(Field f) const {
+int FieldKey::GetFieldAdv_Check(Field f) {
   switch (int(f)) {
     case 78: case 79: case 80: case 104: case 106: case 107:
     case 115: case 116: case 117: case 118: case 119: case 120:
@@ -37,7 +37,7 @@ int CStockKey::GetFieldAdv_Check(Field f) const {
   }
 }
 
-int CStockKey::CheckValidField(Field f) const {
+int FieldKey::CheckValidField(Field f) const {
   if (GetFieldAdv_Check(f)) return 1;
   const int headerType = GetHeaderType();
   if (headerType < 1 || headerType > kHeaderTypeCount) return 0;
@@ -52,13 +52,13 @@ int CStockKey::CheckValidField(Field f) const {
   return 0;
 }
 
-bool CStockKey::IsSymbolSupportField(Field f) const {
+bool FieldKey::IsSymbolSupportField(Field f) const {
   if (f != 208) return true;
   const int type = GetSymbolType();
   return IsWarrantSymbol(type, GetSubType()) || IsOptSymbol(type) || type == SYMBOL_TYPE_SECURITY;
 }
 
-int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const {
+int FieldKey::CheckTFXBestBidAsk(Field f, long& v) const {
   if (GetSymbolType() != SYMBOL_TYPE_EXCHANGE_FUTURES) return 0;
   switch (int(f)) {
     case 49: {
@@ -107,4 +107,4 @@ int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const {
   }
 }
 
-int CStockKey::fnCanFindOtherSockkeyKey(Field f) const { return f == 141 || f == 145 ? 1 : 0; }
+int FieldKey::fnCanFindOtherSockkeyKey(Field f) { return f == 141 || f == 145 ? 1 : 0; }

@@ -7,7 +7,7 @@
 
 #include "engine/DataCheck.h"
 #include "fields/FieldAccessInternal.h"
-#include "zustock/StockKey.h"
+#include "fields/FieldKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -21,21 +21,24 @@ constexpr int kDepthTickId = 33;
 constexpr int kTradeTickId = 2;
 
 bool Has(long v) { return v != NO_VALUE; }
-long Get(const CStockKey& key, int f) { return key.GetField(Field(f)); }
+long Get(const FieldKey& key, int f) { return key.GetField(Field(f)); }
 
-long NoComputedValue(const CStockKey&, Field) { return NO_VALUE; }
+long NoComputedValue(const FieldKey&, Field) { return NO_VALUE; }
 
-long NewestTickRecord(const CStockKey& key, int tickId, Field f) {
+// Fields 272 and 273 come from the margin engine above this layer.
+long Margin(const FieldKey& key, Field f) { return key.MarginOfOneContract(f); }
+
+long NewestTickRecord(const FieldKey& key, int tickId, Field f) {
   const int held = key.GetTickCurrentIndex(tickId);
   return held > 0 ? key.GetTickField(tickId, held - 1, f) : NO_VALUE;
 }
 
-long DepthOfNewestTick(const CStockKey& key, Field f) {
+long DepthOfNewestTick(const FieldKey& key, Field f) {
   const long v = NewestTickRecord(key, kDepthTickId, f);
   return Has(v) ? v : NewestTickRecord(key, kTradeTickId, f);
 }
 
-long Change(const CStockKey& key, Field) {
+long Change(const FieldKey& key, Field) {
   const long ref = Get(key, 6);
   if (!Has(ref) || ref == 0) return NO_VALUE;
   const long p = Get(key, key.GetSymbolType() == SYMBOL_TYPE_BID_QUOTED ? 49 : 48);
@@ -43,14 +46,14 @@ long Change(const CStockKey& key, Field) {
   return key.CalcPriceDiff(p, ref);
 }
 
-long ChangeRatio(const CStockKey& key, Field) {
+long ChangeRatio(const FieldKey& key, Field) {
   const long ref = Get(key, 6);
   if (!Has(ref) || ref == 0) return NO_VALUE;
   const long c = Get(key, 78);
   return Has(c) ? key.CalcPriceRatio(c, ref) : NO_VALUE;
 }
 
-long VolumeRatio(const CStockKey& key, Field) {
+long VolumeRatio(const FieldKey& key, Field) {
   if (key.GetSymbolType() == SYMBOL_TYPE_NO_CHANGE) return NO_VALUE;
   const long a = Get(key, 14), b = Get(key, 15);
   if (!Has(a) || !Has(b)) return NO_VALUE;
@@ -62,7 +65,7 @@ long VolumeRatio(const CStockKey& key, Field) {
 
 // Fields 106 and 107: volume summed over the book levels. Symbol type 12
 // keeps board lots and odd shares apart and sums them as shares.
-long BookVolumeTotal(const CStockKey& key, Field f) {
+long BookVolumeTotal(const FieldKey& key, Field f) {
   const bool bid = f == 106;
   const int levels = BookLevelsOfTotals(key);
   long sum = NO_VALUE;
@@ -83,28 +86,28 @@ long BookVolumeTotal(const CStockKey& key, Field f) {
   return sum;
 }
 
-long Difference(const CStockKey& key, int a, int b) {
+long Difference(const FieldKey& key, int a, int b) {
   const long x = Get(key, a), y = Get(key, b);
   return Has(x) && Has(y) ? x - y : NO_VALUE;
 }
 
-long BidDepthDifference(const CStockKey& key, Field) { return Difference(key, 40, 42); }
-long AskDepthDifference(const CStockKey& key, Field) { return Difference(key, 41, 43); }
-long AverageDifference(const CStockKey& key, Field) { return Difference(key, 117, 118); }
-long Difference122And123(const CStockKey& key, Field) { return Difference(key, 122, 123); }
+long BidDepthDifference(const FieldKey& key, Field) { return Difference(key, 40, 42); }
+long AskDepthDifference(const FieldKey& key, Field) { return Difference(key, 41, 43); }
+long AverageDifference(const FieldKey& key, Field) { return Difference(key, 117, 118); }
+long Difference122And123(const FieldKey& key, Field) { return Difference(key, 122, 123); }
 
-long Average(const CStockKey& key, int a, int b) {
+long Average(const FieldKey& key, int a, int b) {
   const long x = Get(key, a), y = Get(key, b);
   if (!Has(x) || !Has(y)) return NO_VALUE;
   if (x == 0 && y == 0) return 0;
   return key.CalcVolumeAverage(x, y);
 }
 
-long BidAverage(const CStockKey& key, Field) { return Average(key, 40, 41); }
-long AskAverage(const CStockKey& key, Field) { return Average(key, 42, 43); }
-long Average97And98(const CStockKey& key, Field) { return Average(key, 97, 98); }
+long BidAverage(const FieldKey& key, Field) { return Average(key, 40, 41); }
+long AskAverage(const FieldKey& key, Field) { return Average(key, 42, 43); }
+long Average97And98(const FieldKey& key, Field) { return Average(key, 97, 98); }
 
-long SpreadRatio(const CStockKey& key, Field) {
+long SpreadRatio(const FieldKey& key, Field) {
   const long p = Get(key, key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES ? 17 : 49);
   if (p <= 0) return NO_VALUE;
   const long s = Get(key, 322);
@@ -114,14 +117,14 @@ long SpreadRatio(const CStockKey& key, Field) {
   return r;
 }
 
-long BidAskSpread(const CStockKey& key, Field) {
+long BidAskSpread(const FieldKey& key, Field) {
   const bool spread = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES;
   const long a = Get(key, spread ? 17 : 49), b = Get(key, spread ? 27 : 50);
   return a >= 0 && b >= 0 ? key.CalcPriceDiff(b, a) : NO_VALUE;
 }
 
 // Fields 858 and 859: the sum of five fields, an absent one counting 0.
-long SumOfFive(const CStockKey& key, Field f) {
+long SumOfFive(const FieldKey& key, Field f) {
   const int first = f == 858 ? 832 : 842;
   long sum = 0;
   for (int i = 0; i < 5; ++i) {
@@ -132,7 +135,7 @@ long SumOfFive(const CStockKey& key, Field f) {
 }
 
 // Fields 863 and 864: field 228 (863) or 863 (864) against field 850.
-long AgainstField850(const CStockKey& key, Field f) {
+long AgainstField850(const FieldKey& key, Field f) {
   const long a = Get(key, f == 863 ? 228 : 863), b = Get(key, 850);
   const int type = key.GetSymbolType(), sub = key.GetSubType();
   if (!CDataCheckUtil::IsPriceValid(a, type, sub) || !CDataCheckUtil::IsPriceValid(b, type, sub)) return NO_VALUE;
@@ -142,7 +145,7 @@ long AgainstField850(const CStockKey& key, Field f) {
 
 // Fields 199-204: how far the price lies from server stock-info value
 // 427..432, in 1/10000, both read back from their display texts.
-long InfoDistance(const CStockKey& key, Field f) {
+long InfoDistance(const FieldKey& key, Field f) {
   const bool spread = IsSpreadSymbol(key.GetSymbolType(), key.GetSubType());
   auto usable = [spread](long v) { return Has(v) && (spread || v != 0); };
   CString price;
@@ -159,12 +162,12 @@ long InfoDistance(const CStockKey& key, Field f) {
 }
 
 // Fields 226-229 stand in for fields 827, 837, 933 and 934.
-long StandIn(const CStockKey& key, Field f) {
+long StandIn(const FieldKey& key, Field f) {
   static constexpr int kSource[] = {827, 837, 933, 934};
   return Get(key, kSource[f - 226]);
 }
 
-using Compute = long (*)(const CStockKey&, Field);
+using Compute = long (*)(const FieldKey&, Field);
 struct ComputedRow {
   int first;
   int last;
@@ -190,7 +193,7 @@ constexpr ComputedRow kComputed[] = {
     {199, 204, InfoDistance},
     {226, 229, StandIn},
     {265, 271, NoComputedValue},
-    {272, 273, MarginOfOneContract},
+    {272, 273, Margin},
     {311, 311, Difference122And123},
     {319, 319, SpreadRatio},
     {320, 321, NoComputedValue},
@@ -223,12 +226,12 @@ constexpr auto kRowOfField = [] {
 
 }  // namespace
 
-long BoardLotOfDisplay(const CStockKey& key) {
+long BoardLotOfDisplay(const FieldKey& key) {
   CString text;
   return key.GetFieldString(FIELD_LOT_SIZE, text, 0);
 }
 
-int BookLevelsOfTotals(const CStockKey& key) {
+int BookLevelsOfTotals(const FieldKey& key) {
   CString text;
   if (key.GetExtendAttr(8, text) == NO_VALUE || text.IsEmpty()) return kBookLevels;
   const char* s = text;
@@ -244,7 +247,7 @@ int BookLevelsOfTotals(const CStockKey& key) {
 
 using namespace zustock::detail;
 
-long CStockKey::GetFieldAdv(Field f) const {
+long FieldKey::GetFieldAdv(Field f) const {
   const unsigned id = unsigned(f);
   if (id >= kRowOfField.size() || kRowOfField[id] == 0) return NO_VALUE;
   return kComputed[kRowOfField[id] - 1].compute(*this, f);

@@ -7,8 +7,8 @@
 
 #include "engine/DataCheck.h"
 #include "fields/FieldAccessInternal.h"
+#include "fields/FieldKey.h"
 #include "wire/RecordReaders.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -28,18 +28,18 @@ long ReaderValueToLong(double value) {
   return value == NO_VALUE_DOUBLE ? NO_VALUE : CDataTypeConvert::TruncateToLong(value);
 }
 
-long ReadHeaderField(const CStockKey& key, Field f) {
-  const KeyGuide& guide = key.m_keyGuide;
+long ReadHeaderField(const FieldKey& key, Field f) {
+  const KeyGuide& guide = key.guide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;
   const int bytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
   return ReaderValueToLong(ReadHeaderRecord(key.GetHeaderType(), guide.m_pQuote, bytes, f));
 }
 
-long ReadCarriedTickField(const CStockKey& key, Field f) {
-  const KeyGuide& guide = key.m_keyGuide;
+long ReadCarriedTickField(const FieldKey& key, Field f) {
+  const KeyGuide& guide = key.guide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;
   // Slots below 25 only, so the slot arrays are read directly.
-  const BaseAttr& attr = key.m_baseAttr;
+  const BaseAttr& attr = key.attr.m_baseAttr;
   const int slots = std::min(key.GetTickCount(), kTickSlotCount);
   const bool spread = IsSpreadSymbol(key.GetSymbolType(), key.GetSubType());
   long pos = guide.m_quoteAttr.m_nHeaderSize;

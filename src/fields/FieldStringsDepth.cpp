@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "attr/ScaledNumber.h"
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -37,11 +37,11 @@ const LotPair* LotPairOf(int shown) {
   return nullptr;
 }
 
-bool IsUnitBook(const CStockKey& key) {
+bool IsUnitBook(const FieldKey& key) {
   return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetExchID() == kUnitBookExchange;
 }
 
-bool HasShownSubExchange(const CStockKey& key) {
+bool HasShownSubExchange(const FieldKey& key) {
   CString sub;
   key.GetSubExchange(sub);
   return sub == "H" || sub == "S";
@@ -49,7 +49,7 @@ bool HasShownSubExchange(const CStockKey& key) {
 
 // Symbol type 12: board lots and odd shares of `shown` as shares / lot;
 // the board-lot count, or NO_VALUE with "--".
-long BoardLotVolume(const CStockKey& key, Field shown, CString& text) {
+long BoardLotVolume(const FieldKey& key, Field shown, CString& text) {
   const LotPair* pair = LotPairOf(shown);
   const long lot = LotSizeOf(key);
   if (pair == nullptr || !Has(lot)) return NO_VALUE;
@@ -62,7 +62,7 @@ long BoardLotVolume(const CStockKey& key, Field shown, CString& text) {
 // The first level of symbol type 16 on exchange 12: board lots in units
 // of field 128 plus the odd shares of fields 1002 and 1003. Levels 2 to 5
 // have no odd-share field in the record, so they show units * lots alone.
-long UnitBookVolume(const CStockKey& key, Field shown, int levelField, int index, CString& text) {
+long UnitBookVolume(const FieldKey& key, Field shown, int levelField, int index, CString& text) {
   const long units = Get(key, 128), lots = Get(key, levelField);
   if (!Has(units) || !Has(lots)) return NO_VALUE;
   long odd = 0;
@@ -70,13 +70,13 @@ long UnitBookVolume(const CStockKey& key, Field shown, int levelField, int index
     odd = Get(key, levelField < 32 ? 1002 : 1003);
     if (!Has(odd)) return NO_VALUE;
   }
-  key.CStockAttr::GetFieldString(shown, units * lots + odd, text, 1);
+  key.attr.GetFieldString(shown, units * lots + odd, text, 1);
   return lots;
 }
 
 // The sum of g over `levels` levels of the runs starting at first and
 // (when not 0) second; NO_VALUE when no level has a value.
-long SumOfLevels(const CStockKey& key, int first, int second, int levels) {
+long SumOfLevels(const FieldKey& key, int first, int second, int levels) {
   if (levels > kBookLevels) levels = kBookLevels;
   long sum = NO_VALUE;
   for (int i = 0; i < levels; ++i) {
@@ -93,31 +93,31 @@ long SumOfLevels(const CStockKey& key, int first, int second, int levels) {
 // nor 16): the sum over the counted levels. Their texts in mode 0 are the
 // whole number, so a sum has a text exactly when it has a value; 163 and
 // 180 use this instead of reading those texts back.
-bool IsShareBook(const CStockKey& key) {
+bool IsShareBook(const FieldKey& key) {
   const int type = key.GetSymbolType();
   return type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK;
 }
 
-long ShareBookTotal(const CStockKey& key, bool bid, const DepthCount& depth) {
+long ShareBookTotal(const FieldKey& key, bool bid, const DepthCount& depth) {
   if (depth.present && depth.count == 0) return 0;
   return SumOfLevels(key, bid ? 22 : 32, 0, depth.count);
 }
 
 }  // namespace
 
-long LotSizeOf(const CStockKey& key) {
-  const long lot = key.m_baseAttr.m_nLotSize;
+long LotSizeOf(const FieldKey& key) {
+  const long lot = key.attr.m_baseAttr.m_nLotSize;
   return lot > 0 ? lot : NO_VALUE;
 }
 
 // Every depth text asks; the attributes change only when the key reads
 // them again, so the answer is kept until the key drops its cache. Nothing
 // is kept while the cache could not be filled (the engine may answer later).
-DepthCount DepthCountOf(const CStockKey& key) {
+DepthCount DepthCountOf(const FieldKey& key) {
   DepthCount depth;
-  if (key.m_nDepthCountState >= 0) {
-    depth.present = key.m_nDepthCountState == 1;
-    if (depth.present) depth.count = key.m_nDepthCount;
+  if (key.depthCount.state >= 0) {
+    depth.present = key.depthCount.state == 1;
+    if (depth.present) depth.count = key.depthCount.count;
     return depth;
   }
   int v = 0;
@@ -125,32 +125,32 @@ DepthCount DepthCountOf(const CStockKey& key) {
     depth.present = true;
     depth.count = v;
   }
-  if (key.m_nExtAttrCount != -1 || key.m_pExtAttr != nullptr) {
-    key.m_nDepthCountState = depth.present ? 1 : 0;
-    key.m_nDepthCount = depth.count;
+  if (key.ExtAttrRead()) {
+    key.depthCount.state = depth.present ? 1 : 0;
+    key.depthCount.count = depth.count;
   }
   return depth;
 }
 
-void ShowInLots(const CStockKey& key, Field f, long lot, double shares, bool fraction, CString& text) {
+void ShowInLots(const FieldKey& key, Field f, long lot, double shares, bool fraction, CString& text) {
   if (!Has(lot) || lot <= 0) return;
   const int decimals = key.GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS ? 0 : (fraction ? 3 : 0);
-  key.CStockAttr::GetFieldString(f, lot, decimals, shares, text);
+  key.attr.GetFieldString(f, lot, decimals, shares, text);
 }
 
-long LotSizeRoad(const CStockKey& key, Field, CString& text, int) {
+long LotSizeRoad(const FieldKey& key, Field, CString& text, int) {
   const long lot = LotSizeOf(key);
   if (Has(lot)) FormatWhole(int(lot), text);
   return lot;
 }
 
-long BoardLotVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long BoardLotVolumeRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) return DefaultRoad(key, f, text, mode);
   return BoardLotVolume(key, f, text);
 }
 
 // Fields 22-26, 32-36 and the second book's 236-240, 246-250.
-long DepthVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long DepthVolumeRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const int base = f <= 26 ? 22 : f <= 36 ? 32 : f <= 240 ? 236 : 246;
   const int index = f - base;
   const bool firstBook = base == 22 || base == 32;
@@ -165,12 +165,12 @@ long DepthVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
   if (!Has(v)) return NO_VALUE;
   if (type == SYMBOL_TYPE_SUB_EXCHANGE_BOOK && !HasShownSubExchange(key)) return v;
   if (type == SYMBOL_TYPE_UNIT_BOOK && (depth.count == 0 || depth.count < index)) return v;
-  key.CStockAttr::GetFieldString(f, v, text, mode);
+  key.attr.GetFieldString(f, v, text, mode);
   return v;
 }
 
 // Fields 72 and 74: the bid and ask depth totals.
-long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long DepthTotalRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const bool bid = f == 72;
   const int type = key.GetSymbolType();
   const DepthCount depth = DepthCountOf(key);
@@ -198,11 +198,11 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
       const long units = Get(key, 128);
       if (!Has(units)) {
         if (!Has(level.result)) return NO_VALUE;
-        key.CStockAttr::GetFieldString(Field(levelRun), level.result, text, mode);
+        key.attr.GetFieldString(Field(levelRun), level.result, text, mode);
         return level.result;
       }
       if (!level.HasText()) return NO_VALUE;
-      key.CStockAttr::GetFieldString(Field(levelRun), TruncateReadBack(level.Number() * double(units)), text, 1);
+      key.attr.GetFieldString(Field(levelRun), TruncateReadBack(level.Number() * double(units)), text, 1);
       return level.result;
     }
     const int secondRun = key.GetExchID() == EXCHANGE_SECOND_BOOK ? (bid ? 236 : 246) : 0;
@@ -211,12 +211,12 @@ long DepthTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
     sum = ShareBookTotal(key, bid, depth);
   }
   if (!Has(sum)) return NO_VALUE;
-  key.CStockAttr::GetFieldString(f, sum, text, mode);
+  key.attr.GetFieldString(f, sum, text, mode);
   return sum;
 }
 
 // Fields 101 and 102: the volume at the best bid and ask.
-long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long BestVolumeRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const DepthCount depth = DepthCountOf(key);
   if (depth.present && depth.count == 0) return NO_VALUE;
   const int levelField = f == 101 ? 22 : 32;
@@ -225,20 +225,20 @@ long BestVolumeRoad(const CStockKey& key, Field f, CString& text, int mode) {
 
   long v = Get(key, levelField);
   if (key.CheckTFXBestBidAsk(f, v)) {
-    if (Has(v)) key.CStockAttr::GetFieldString(f, v, text, 1);
+    if (Has(v)) key.attr.GetFieldString(f, v, text, 1);
     return v;
   }
   if (Has(v) && (key.GetSymbolType() != SYMBOL_TYPE_SUB_EXCHANGE_BOOK || HasShownSubExchange(key)))
-    key.CStockAttr::GetFieldString(Field(levelField), v, text, mode);
+    key.attr.GetFieldString(Field(levelField), v, text, mode);
   return v;
 }
 
 // Fields 106 and 107: volumes summed over the book, as shares.
-long BookVolumeTotalRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long BookVolumeTotalRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) {
-    key.CStockAttr::GetFieldString(f, v, text, mode);
+    key.attr.GetFieldString(f, v, text, mode);
     return v;
   }
   const long lot = LotSizeOf(key);
@@ -248,12 +248,12 @@ long BookVolumeTotalRoad(const CStockKey& key, Field f, CString& text, int mode)
 }
 
 // Field 163: bid depth total minus ask depth total.
-long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long DepthDifferenceRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (IsShareBook(key)) {
     const DepthCount depth = DepthCountOf(key);
     const long bid = ShareBookTotal(key, true, depth), ask = ShareBookTotal(key, false, depth);
     if (!Has(bid) || !Has(ask)) return NO_VALUE;
-    key.CStockAttr::GetFieldString(f, bid - ask, text, mode);
+    key.attr.GetFieldString(f, bid - ask, text, mode);
     return bid - ask;
   }
   const ShownField bid = Show(key, 72), ask = Show(key, 74);
@@ -269,15 +269,15 @@ long DepthDifferenceRoad(const CStockKey& key, Field f, CString& text, int mode)
     if (!Has(units)) return NO_VALUE;
     const long diff =
         TruncateReadBack(bid.Number() * double(units)) - TruncateReadBack(ask.Number() * double(units));
-    key.CStockAttr::GetFieldString(f, diff, text, 1);
+    key.attr.GetFieldString(f, diff, text, 1);
   } else {
-    key.CStockAttr::GetFieldString(f, result, text, mode);
+    key.attr.GetFieldString(f, result, text, mode);
   }
   return result;
 }
 
 // Field 180: (bid - ask) / (bid + ask) of the depth totals, in percent.
-long DepthRatioRoad(const CStockKey& key, Field, CString& text, int) {
+long DepthRatioRoad(const FieldKey& key, Field, CString& text, int) {
   long a, b;
   if (IsShareBook(key)) {
     const DepthCount depth = DepthCountOf(key);

@@ -7,27 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
 
 using namespace extattr;
 
-CString Attr(const CStockKey& key, int group, const char* name) {
+CString Attr(const FieldKey& key, int group, const char* name) {
   CString value;
   key.GetExtAttrField(group, name, value);
   return value;
 }
 
-bool IsCall(const CStockKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
+bool IsCall(const FieldKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
 
 bool IsDashes(const CString& text) { return text.CompareNoCase("--") == 0; }
 
-bool IsDerivativeSymbol(const CStockKey& key) {
+bool IsDerivativeSymbol(const FieldKey& key) {
   switch (key.GetSymbolType()) {
     case 6: case 7: case 9: case 10: case 13: case 14: case 16: case 18: case 19: return true;
     default: return IsWarrantSymbol(key.GetSymbolType(), key.GetSubType());
@@ -35,7 +35,7 @@ bool IsDerivativeSymbol(const CStockKey& key) {
 }
 
 // A number of a shown field; false for no value or no text.
-bool Number(const CStockKey& key, int field, double& value) {
+bool Number(const FieldKey& key, int field, double& value) {
   const ShownField shown = Show(key, field);
   if (!shown.HasText()) return false;
   value = shown.Number();
@@ -44,7 +44,7 @@ bool Number(const CStockKey& key, int field, double& value) {
 
 // The underlying's price: its last price, or its reference price when the
 // last has no value.
-bool UnderlyingPrice(const CStockKey& underlying, double& price) {
+bool UnderlyingPrice(const FieldKey& underlying, double& price) {
   ShownField shown = Show(underlying, 48);
   if (!Has(shown.result)) shown = Show(underlying, 6);
   if (!shown.HasText()) return false;
@@ -54,7 +54,7 @@ bool UnderlyingPrice(const CStockKey& underlying, double& price) {
 
 // As UnderlyingPrice, but the reference price stands in for a last price
 // that is not above 0.
-bool PositivePrice(const CStockKey& key, double& price) {
+bool PositivePrice(const FieldKey& key, double& price) {
   if (Number(key, 48, price) && price > 0) return true;
   return Number(key, 6, price);
 }
@@ -106,7 +106,7 @@ bool ReadSlashedDate(const char* text, int& y, int& m, int& d) {
 
 // The warrant type code of field 207: 0 for "C"/"U", 1 for "P"/"B", -1
 // for any other code.
-int CodeSide(const CStockKey& key) {
+int CodeSide(const FieldKey& key) {
   const CString code = Show(key, 207).text;
   if (code.CompareNoCase("C") == 0 || code.CompareNoCase("U") == 0) return 0;
   if (code.CompareNoCase("P") == 0 || code.CompareNoCase("B") == 0) return 1;
@@ -115,7 +115,7 @@ int CodeSide(const CStockKey& key) {
 
 }  // namespace
 
-bool IsMultiWarrant(const CStockKey& key) { return !Attr(key, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty(); }
+bool IsMultiWarrant(const FieldKey& key) { return !Attr(key, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty(); }
 bool IsWarrantSymbol(int symbolType, int subType) { return symbolType == SYMBOL_TYPE_SECURITY && subType == SUBTYPE_WARRANT; }
 bool IsOptSymbol(int symbolType) {
   switch (symbolType) {
@@ -134,16 +134,15 @@ bool IsOptSymbol(int symbolType) {
 // ---- roads -----------------------------------------------------------------------
 
 // Fields 137-144, 265-271, 320 of warrants and options.
-long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long DerivativeRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (!IsDerivativeSymbol(key)) return DefaultRoad(key, f, text, mode);
-  CStockKey* underlying = key.GetRelatedStockKey();
+  const FieldKey* underlying = key.GetRelatedStockKey();
   if (underlying == nullptr) return NO_VALUE;
   const ShownField volatility = Show(*underlying, 219);
   const double sigma = Has(volatility.result) && volatility.text != "--" ? volatility.Number() : NO_VALUE_DOUBLE;
   const std::vector<double> params = {sigma};
-  const double d = IsWarrantSymbol(key.GetSymbolType(), key.GetSubType())
-                       ? key.GetWarrantFieldString(f, underlying, params, text, 0, true)
-                       : key.GetOptFieldString(f, underlying, params, text, 0, true);
+  const double d = key.CalculatorFieldString(IsWarrantSymbol(key.GetSymbolType(), key.GetSubType()), f, params,
+                                              text, 0, true);
   if (d == NO_VALUE_DOUBLE) {
     text = "--";
     return NO_VALUE;
@@ -152,8 +151,8 @@ long DerivativeRoad(const CStockKey& key, Field f, CString& text, int mode) {
 }
 
 // Fields 114 and 214.
-long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
-  CStockKey* underlying = key.GetRelatedStockKey();
+long IntrinsicValueRoad(const FieldKey& key, Field f, CString& text, int) {
+  const FieldKey* underlying = key.GetRelatedStockKey();
   if (underlying == nullptr || !key.IsSupportInnerValueField()) return NO_VALUE;
   const bool type9 = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION;
   if (type9) {
@@ -181,7 +180,7 @@ long IntrinsicValueRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Field 151.
-long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
+long TimeValueRoad(const FieldKey& key, Field, CString& text, int) {
   if (key.GetSubType() != SUBTYPE_WARRANT)
     return key.GetTimeValueFieldString(FIELD_LAST_PRICE, text, key.GetRelatedStockKey());
   if (IsMultiWarrant(key)) return NO_VALUE;
@@ -194,7 +193,7 @@ long TimeValueRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 207: the warrant type code.
-long WarrantTypeCodeRoad(const CStockKey& key, Field, CString& text, int) {
+long WarrantTypeCodeRoad(const FieldKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField()) return NO_VALUE;
   CString code = Attr(key, kWarrantGroup, kWarrantTypeCode);
   if (code.IsEmpty() || IsDashes(code)) code = Attr(key, kWarrantGroup, kSide);
@@ -204,10 +203,10 @@ long WarrantTypeCodeRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 208: the underlying.
-long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
+long UnderlyingRoad(const FieldKey& key, Field f, CString& text, int) {
   if (!key.IsSymbolSupportField(f) || IsMultiWarrant(key)) return NO_VALUE;
   if (IsOptSymbol(key.GetSymbolType())) {
-    const CStockKey* underlying = key.GetRelatedStockKey();
+    const FieldKey* underlying = key.GetRelatedStockKey();
     if (underlying == nullptr || underlying->GetID(text, 0) == 0) text = "--";
     return NO_VALUE;
   }
@@ -219,7 +218,7 @@ long UnderlyingRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Field 209: the exercise ratio.
-long ExerciseRatioRoad(const CStockKey& key, Field, CString& text, int) {
+long ExerciseRatioRoad(const FieldKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
   const CString ratio = Attr(key, kWarrantGroup, kWarrantRatio);
   if (ratio == "--") return NO_VALUE;
@@ -228,7 +227,7 @@ long ExerciseRatioRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 210: the strike price.
-long StrikePriceRoad(const CStockKey& key, Field, CString& text, int) {
+long StrikePriceRoad(const FieldKey& key, Field, CString& text, int) {
   if (!key.IsSupportInnerValueField() || IsMultiWarrant(key)) return NO_VALUE;
   const CString strike = Attr(key, kWarrantGroup, kStrike);
   if (strike.IsEmpty() || strike == "--" || std::atof(strike) == 0) return NO_VALUE;
@@ -237,14 +236,14 @@ long StrikePriceRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 211: the expiry date.
-long ExpiryDateRoad(const CStockKey& key, Field, CString& text, int) {
+long ExpiryDateRoad(const FieldKey& key, Field, CString& text, int) {
   const int type = key.GetSymbolType();
   if (type == SYMBOL_TYPE_OPTION_7 || type == SYMBOL_TYPE_OPTION_10 || type == SYMBOL_TYPE_OPTION_14 || type == SYMBOL_TYPE_OPTION_19) return NO_VALUE;
   long date;
   if (IsWarrantSymbol(type, key.GetSubType()) || (type == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT)) {
     date = std::atol(Attr(key, kWarrantGroup, kWarrantExpiry));
   } else {
-    date = key.m_baseAttr.m_nDate183;
+    date = key.attr.m_baseAttr.m_nDate183;
   }
   // An empty or unreadable attribute reads as 0: no date.
   if (date <= 0) return NO_VALUE;
@@ -253,8 +252,8 @@ long ExpiryDateRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 213: moneyness in percent of the strike.
-long MoneynessRoad(const CStockKey& key, Field, CString& text, int) {
-  const CStockKey* underlying = key.GetRelatedStockKey();
+long MoneynessRoad(const FieldKey& key, Field, CString& text, int) {
+  const FieldKey* underlying = key.GetRelatedStockKey();
   if (IsMultiWarrant(key) || underlying == nullptr) return NO_VALUE;
   const bool call = IsCall(key, kWarrantGroup);
   double s = 0, k = 0;
@@ -264,7 +263,7 @@ long MoneynessRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 254: days from the trading date to the expiry date, both counted.
-long RemainDaysRoad(const CStockKey& key, Field, CString& text, int) {
+long RemainDaysRoad(const FieldKey& key, Field, CString& text, int) {
   const ShownField trade = Show(key, 3);
   if (!Has(trade.result) || trade.result <= 0) return NO_VALUE;
   int y = 0, m = 0, d = 0;
@@ -280,8 +279,8 @@ long RemainDaysRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 373: warrant premium in percent of the underlying price.
-long PremiumRoad(const CStockKey& key, Field, CString& text, int) {
-  const CStockKey* underlying = key.GetRelatedStockKey();
+long PremiumRoad(const FieldKey& key, Field, CString& text, int) {
+  const FieldKey* underlying = key.GetRelatedStockKey();
   if (!IsWarrantSymbol(key.GetSymbolType(), key.GetSubType()) || underlying == nullptr) return NO_VALUE;
   double p = 0, r = 0, k = 0, s = 0;
   if (!Number(key, 48, p) || !Number(key, 209, r) || !Number(key, 210, k) || !Number(*underlying, 48, s))
@@ -298,7 +297,7 @@ long PremiumRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 374: the underlying price at which the warrant breaks even.
-long BreakEvenRoad(const CStockKey& key, Field, CString& text, int) {
+long BreakEvenRoad(const FieldKey& key, Field, CString& text, int) {
   if (!IsWarrantSymbol(key.GetSymbolType(), key.GetSubType())) return NO_VALUE;
   double p = 0, r = 0, k = 0;
   if (!Number(key, 48, p) || !Number(key, 209, r) || !Number(key, 210, k) || r == 0) return NO_VALUE;

@@ -7,9 +7,9 @@
 #include <ctime>
 
 #include "attr/ScaledNumber.h"
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
 #include "wire/RecordReaders.h"
-#include "zustock/StockKey.h"
 #include "zustock/platform/Host.h"
 
 namespace zustock::detail {
@@ -23,7 +23,7 @@ constexpr double kNoDate = 57599.0;
 bool HasDouble(double d) { return d != NO_VALUE_DOUBLE; }
 
 // Symbol type 6 with sub type 1 (both readers).
-double SpreadFilter(const CStockKey& key, Field f, double d) {
+double SpreadFilter(const FieldKey& key, Field f, double d) {
   if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType())) return d;
   if (d == kSpreadNoValue) return NO_VALUE_DOUBLE;
   if (d == 0.0 && f == FIELD_LAST_PRICE && key.GetTickCurrentIndex(1) == 0) return NO_VALUE_DOUBLE;
@@ -94,10 +94,10 @@ constexpr auto kServerRowOfField = IndexFieldRows(kServerRows);
 
 // The pair whose decimals the basis text takes: this key and the
 // companion, or (for a close-month key) the companion and its own.
-bool BasisPair(const CStockKey& key, const CStockKey*& a, const CStockKey*& b) {
-  const CStockKey* other = key.GetRelatedStockKey();
+bool BasisPair(const FieldKey& key, const FieldKey*& a, const FieldKey*& b) {
+  const FieldKey* other = key.GetRelatedStockKey();
   if (other == nullptr) return false;
-  if (key.IsCloseMonthKey()) {
+  if (key.closeMonth) {
     if (other->GetRelatedStockKey() == nullptr) return false;
     a = other;
     b = other->GetRelatedStockKey();
@@ -108,7 +108,7 @@ bool BasisPair(const CStockKey& key, const CStockKey*& a, const CStockKey*& b) {
   return true;
 }
 
-void FormatBasis(const CStockKey& a, const CStockKey& b, const CStockKey& key, long value, CString& text) {
+void FormatBasis(const FieldKey& a, const FieldKey& b, const FieldKey& key, long value, CString& text) {
   int decA = 0, decB = 0;
   a.FindSpread(1, &decA);
   b.FindSpread(1, &decB);
@@ -118,8 +118,8 @@ void FormatBasis(const CStockKey& a, const CStockKey& b, const CStockKey& key, l
 
 }  // namespace
 
-double ReadQuoteDouble(const CStockKey& key, Field f, int* room) {
-  const KeyGuide& guide = key.m_keyGuide;
+double ReadQuoteDouble(const FieldKey& key, Field f, int* room) {
+  const KeyGuide& guide = key.guide;
   const int type = key.GetHeaderType();
   if (guide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
   const int bytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
@@ -135,10 +135,10 @@ double ReadQuoteDouble(const CStockKey& key, Field f, int* room) {
 
 using namespace zustock::detail;
 
-double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
+double FieldKey::GetDoubleFieldString(Field f, CString& text) const {
   if (GetSymbolType() == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
   const int type = GetHeaderType();
-  if (m_keyGuide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
+  if (guide.m_pQuote == nullptr || type < 1 || type > kHeaderTypeCount) return NO_VALUE_DOUBLE;
 
   double d;
   const int exchange = GetExchID();
@@ -207,7 +207,7 @@ double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
   return d;
 }
 
-double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
+double FieldKey::GetServerStockInfoString(Field f, CString& text) const {
   text = "--";
   int room = 0;
   const double d = SpreadFilter(*this, f, ReadQuoteDouble(*this, f, &room));
@@ -247,8 +247,8 @@ double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
     }
     case ServerText::RecordText: {
       const long address = TruncateValue(d);
-      const auto width = m_extendDataStringLen.find(f);
-      if (!Has(address) || address == 0 || width == m_extendDataStringLen.end()) return NO_VALUE_DOUBLE;
+      const auto width = textWidths.find(f);
+      if (!Has(address) || address == 0 || width == textWidths.end()) return NO_VALUE_DOUBLE;
       // A text that ends the header runs at most to the header's end.
       const long length = TextAt(address, std::min(width->second, room), text);
       if (!Has(length) || length <= 0) {
@@ -261,7 +261,7 @@ double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
   return d;
 }
 
-int CStockKey::GetStockValue(double& value) {
+int FieldKey::GetStockValue(double& value) const {
   value = NO_VALUE_DOUBLE;
   const int type = GetSymbolType();
   if (type == SYMBOL_TYPE_EXCHANGE_FUTURES || type == SYMBOL_TYPE_EXCHANGE_OPTION || type == SYMBOL_TYPE_FUTURES_13 || type == SYMBOL_TYPE_BID_QUOTED) return 0;
@@ -287,7 +287,7 @@ int CStockKey::GetStockValue(double& value) {
   if (!Has(units) || !Has(volume)) return 0;
   const double price = std::atof(text);
   if (type == SYMBOL_TYPE_SECURITY) {
-    const long lot = m_baseAttr.m_nLotSize;
+    const long lot = attr.m_baseAttr.m_nLotSize;
     value = lot != 0 ? double(lot) * price * double(volume) : double(units) * price * double(volume) * 1000.0;
   } else if (type == SYMBOL_TYPE_EMERGING) {
     CString lotText;
@@ -302,7 +302,7 @@ int CStockKey::GetStockValue(double& value) {
   return 1;
 }
 
-int CStockKey::IsShowStockValueFieldAsVol(int symbolType) {
+int FieldKey::IsShowStockValueFieldAsVol(int symbolType) {
   switch (symbolType) {
     case SYMBOL_TYPE_VALUE_AS_VOLUME_2:
     case SYMBOL_TYPE_FUND_FLOW_3:
@@ -315,14 +315,14 @@ int CStockKey::IsShowStockValueFieldAsVol(int symbolType) {
   }
 }
 
-long CStockKey::GetMarketValueString(double value, CString& text) const {
+long FieldKey::GetMarketValueString(double value, CString& text) {
   text = "--";
   if (!(value > 0)) return -1;
   text.Format("%.*f", 1, value / 100000000.0);
   return std::atol(text);
 }
 
-long CStockKey::GetCurrencyPriceString(Field first, Field second, CString& text) const {
+long FieldKey::GetCurrencyPriceString(Field first, Field second, CString& text) const {
   CString a;
   const long r = GetFieldString(first, a, 0);
   if (a.IsEmpty()) return r;
@@ -342,25 +342,26 @@ long CStockKey::GetCurrencyPriceString(Field first, Field second, CString& text)
   return r;
 }
 
-CString CStockKey::GetEMGStockTitleUnit() {
+CString FieldKey::GetEMGStockTitleUnit() const {
   CString text;
   if (GetSymbolType() == SYMBOL_TYPE_EMERGING) text.LoadString(GetSubType() == SUBTYPE_EMERGING_WHOLE_LOTS ? 64613 : 64612);
   return text;
 }
 
-void CStockKey::GetBAAvgString(long value, CString& text) { CStockAttr::GetFieldString(FIELD_AVG_BID, value, text, 0); }
+void FieldKey::GetBAAvgString(long value, CString& text) const { attr.GetFieldString(FIELD_AVG_BID, value, text, 0); }
 
-void CStockKey::GetBaseDifString(long value, CString& text) const {
+void FieldKey::GetBaseDifString(long value, CString& text) const {
   text = "--";
-  const CStockKey* a = nullptr;
-  const CStockKey* b = nullptr;
+  const FieldKey* a = nullptr;
+  const FieldKey* b = nullptr;
   if (!Has(value) || !BasisPair(*this, a, b)) return;
   FormatBasis(*a, *b, *this, value, text);
 }
 
-CString CStockKey::FormatBaseDifString(long value) {
+CString FieldKey::FormatBaseDifString(long value) const {
   CString text("--");
-  if (m_pOtherKey == nullptr || m_bCloseMonthKey || !Has(value)) return text;
-  FormatBasis(*this, *m_pOtherKey, *this, value, text);
+  const FieldKey* other = GetRelatedStockKey();
+  if (other == nullptr || closeMonth || !Has(value)) return text;
+  FormatBasis(*this, *other, *this, value, text);
   return text;
 }

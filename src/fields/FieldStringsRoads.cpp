@@ -1,4 +1,4 @@
-// CStockKey::GetFieldString: the road each field takes to its display text
+// FieldKey::GetFieldString: the road each field takes to its display text
 // and number, and the roads of plain quote values.
 #include <array>
 #include <cmath>
@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "refdata/ReferenceTables.h"
 #include "attr/PriceText.h"
 #include "attr/ScaledNumber.h"
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
-#include "zustock/StockKey.h"
+#include "refdata/ReferenceTables.h"
 
 namespace zustock::detail {
 
 bool ShownField::HasText() const { return !IsNoText(text); }
 double ShownField::Number() const { return std::atof(text); }
 
-ShownField Show(const CStockKey& key, int field, int mode) {
+ShownField Show(const FieldKey& key, int field, int mode) {
   ShownField shown;
   shown.result = key.GetFieldString(Field(field), shown.text, mode);
   return shown;
@@ -25,7 +25,7 @@ ShownField Show(const CStockKey& key, int field, int mode) {
 
 bool IsNoText(const CString& text) { return text.IsEmpty() || text == "--"; }
 bool Has(long v) { return v != NO_VALUE; }
-long Get(const CStockKey& key, int field) { return key.GetField(Field(field)); }
+long Get(const FieldKey& key, int field) { return key.GetField(Field(field)); }
 
 long TruncateReadBack(double v) {
   if (v == NO_VALUE_DOUBLE || !std::isfinite(v)) return NO_VALUE;
@@ -48,10 +48,10 @@ long TextAt(long address, int width, CString& text) {
   return text.GetLength();
 }
 
-long DefaultRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long DefaultRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
-  key.CStockAttr::GetFieldString(f, v, text, mode);
+  key.attr.GetFieldString(f, v, text, mode);
   return v;
 }
 
@@ -61,47 +61,47 @@ constexpr UINT kCallAuctionText = 40055;
 
 // ---- roads of plain quote values --------------------------------------------
 
-long AttributeTextRoad(const CStockKey& key, Field f, CString& text, int mode) {
-  key.CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
+long AttributeTextRoad(const FieldKey& key, Field f, CString& text, int mode) {
+  key.attr.GetFieldString(f, NO_VALUE, text, mode);
   return NO_VALUE;
 }
 
-long AttributeDateRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long AttributeDateRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const int type = key.GetSymbolType();
   if (f == 183 && (type == SYMBOL_TYPE_OPTION_7 || type == SYMBOL_TYPE_OPTION_10 || type == SYMBOL_TYPE_OPTION_14 || type == SYMBOL_TYPE_OPTION_19)) return NO_VALUE;
-  key.CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
+  key.attr.GetFieldString(f, NO_VALUE, text, mode);
   return NO_VALUE;
 }
 
 // Field 212: the expiry date of the attributes, with its number (also a
 // date <= 0, which shows "--").
-long AttributeExpiryRoad(const CStockKey& key, Field, CString& text, int mode) {
-  const long d = key.m_baseAttr.m_nDate183;
-  key.CStockAttr::GetFieldString(Field(183), d, text, mode);
+long AttributeExpiryRoad(const FieldKey& key, Field, CString& text, int mode) {
+  const long d = key.attr.m_baseAttr.m_nDate183;
+  key.attr.GetFieldString(Field(183), d, text, mode);
   return d;
 }
 
-long InfoServiceTextRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long InfoServiceTextRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (key.GetSymbolType() == SYMBOL_TYPE_SUB_EXCHANGE_BOOK) return NO_VALUE;
-  key.CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
+  key.attr.GetFieldString(f, NO_VALUE, text, mode);
   return NO_VALUE;
 }
 
-long CurrencyRoad(const CStockKey& key, Field, CString& text, int) { return key.GetCurrency(text); }
+long CurrencyRoad(const FieldKey& key, Field, CString& text, int) { return key.GetCurrency(text); }
 
-long Field16Road(const CStockKey& key, Field f, CString& text, int mode) {
+long Field16Road(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v) || v == 0 || key.GetSymbolType() != SYMBOL_TYPE_SECURITY) {
     text = CString("0", 1);  // move-assigned: g++ 12 misreads assign("0") here (-Wrestrict)
   } else {
-    key.CStockAttr::GetFieldString(f, v, text, mode);
+    key.attr.GetFieldString(f, v, text, mode);
   }
   return v;
 }
 
 // Fields 17, 49 and 27, 50: the best price with the second-source book of
 // symbol type 6 first (49, 50), then the book's first level.
-long BestPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long BestPriceRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const bool bid = f == 17 || f == 49;
   const int type = key.GetSymbolType();
   long v = NO_VALUE;
@@ -109,7 +109,7 @@ long BestPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
     if ((type == SYMBOL_TYPE_EXCHANGE_FUTURES || type == SYMBOL_TYPE_EXCHANGE_OPTION) && v == kSpecialPrice) {
       text.LoadString(kSpecialPriceText);
     } else {
-      key.CStockAttr::GetFieldString(f, v, text, mode);
+      key.attr.GetFieldString(f, v, text, mode);
     }
     return v;
   }
@@ -119,23 +119,23 @@ long BestPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
   if (v == kSpecialPrice) {
     text.LoadString(kSpecialPriceText);
   } else {
-    key.CStockAttr::GetFieldString(f, v, text, mode);
+    key.attr.GetFieldString(f, v, text, mode);
   }
   return v;
 }
 
 // Fields 18-21 and 28-31: symbol type 12 keeps its book prices in 671-674
 // and 681-684.
-long BookPriceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long BookPriceRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (key.GetSymbolType() != SYMBOL_TYPE_EMERGING) return DefaultRoad(key, f, text, mode);
   const Field own = Field(f <= 21 ? 671 + (f - 18) : 681 + (f - 28));
   const long v = key.GetField(own);
   if (!Has(v)) return NO_VALUE;
-  key.CStockAttr::GetFieldString(own, v, text, mode);
+  key.attr.GetFieldString(own, v, text, mode);
   return v;
 }
 
-long SignedRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long SignedRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = DefaultRoad(key, f, text, mode);
   if (Has(v) && v > 0) text.Insert(0, '+');
   return v;
@@ -155,7 +155,7 @@ long SignedRatioText(long v, long sign, CString& text, int mode) {
   return mode == 1 ? magnitude : v;
 }
 
-long ChangeRatioRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long ChangeRatioRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   const long change = Get(key, 78);
@@ -163,14 +163,14 @@ long ChangeRatioRoad(const CStockKey& key, Field f, CString& text, int mode) {
   return SignedRatioText(v, Has(change) ? change : 0, text, mode);
 }
 
-long InfoDistanceRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long InfoDistanceRoad(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   return SignedRatioText(v, v, text, mode);
 }
 
 // Fields 225 and 873: (high - low) / reference in percent.
-long AmplitudeRoad(const CStockKey& key, Field f, CString& text, int) {
+long AmplitudeRoad(const FieldKey& key, Field f, CString& text, int) {
   const bool day = f == 225;
   const long high = Get(key, day ? 8 : 851), low = Get(key, day ? 9 : 852), ref = Get(key, day ? 6 : 850);
   if (!Has(high) || !Has(low) || !Has(ref) || high == 0 || low == 0 || ref == 0) return NO_VALUE;
@@ -181,15 +181,15 @@ long AmplitudeRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Field 479: field 468 against the reference price.
-long Change468Road(const CStockKey& key, Field f, CString& text, int mode) {
+long Change468Road(const FieldKey& key, Field f, CString& text, int mode) {
   const long ref = Get(key, 6), p = Get(key, 468);
   if (!Has(ref) || !Has(p)) return NO_VALUE;
   if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType()) && (ref == 0 || p == 0)) return NO_VALUE;
-  key.CStockAttr::GetFieldString(f, p - ref, text, mode);
+  key.attr.GetFieldString(f, p - ref, text, mode);
   return p - ref;
 }
 
-long ChangeRatio468Road(const CStockKey& key, Field, CString& text, int mode) {
+long ChangeRatio468Road(const FieldKey& key, Field, CString& text, int mode) {
   const long ref = Get(key, 6), p = Get(key, 468);
   if (!Has(ref) || !Has(p)) return NO_VALUE;
   if (!IsSpreadSymbol(key.GetSymbolType(), key.GetSubType()) && (ref == 0 || p <= 0)) return NO_VALUE;
@@ -212,12 +212,12 @@ long ChangeRatio468Road(const CStockKey& key, Field, CString& text, int mode) {
   return r;
 }
 
-long Ratio228Road(const CStockKey& key, Field, CString& text, int mode) {
+long Ratio228Road(const FieldKey& key, Field, CString& text, int mode) {
   return key.GetPriceChangeRatioString(Get(key, 228), Get(key, 850), text, mode);
 }
 
 // Fields 126 and 168: twelve 2-bit groups as letters, lowest bits first.
-long TrendLettersRoad(const CStockKey& key, Field f, CString& text, int) {
+long TrendLettersRoad(const FieldKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   static constexpr char kLetters[] = "NUDE";
@@ -232,9 +232,9 @@ long TrendLettersRoad(const CStockKey& key, Field f, CString& text, int) {
   return v;
 }
 
-long RecordText99Road(const CStockKey& key, Field f, CString& text, int mode) {
+long RecordText99Road(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
-  key.CStockAttr::GetFieldString(f, v, text, mode);
+  key.attr.GetFieldString(f, v, text, mode);
   if (text.IsEmpty()) {
     text = "--";
     return NO_VALUE;
@@ -243,7 +243,7 @@ long RecordText99Road(const CStockKey& key, Field f, CString& text, int mode) {
 }
 
 // Field 100: the name that info table 4 gives the text of field 99.
-long InfoTable4Road(const CStockKey& key, Field, CString& text, int mode) {
+long InfoTable4Road(const FieldKey& key, Field, CString& text, int mode) {
   CString code;
   if (RecordText99Road(key, Field(99), code, mode) == NO_VALUE) return NO_VALUE;
   CStringArray* row = nullptr;
@@ -254,7 +254,7 @@ long InfoTable4Road(const CStockKey& key, Field, CString& text, int mode) {
   return text.GetLength();
 }
 
-long CurrencyPriceRoad(const CStockKey& key, Field f, CString& text, int) {
+long CurrencyPriceRoad(const FieldKey& key, Field f, CString& text, int) {
   if (key.GetSymbolType() != SYMBOL_TYPE_BID_QUOTED) return NO_VALUE;
   const long r = f == 103 ? key.GetCurrencyPriceString(Field(49), Field(50), text)
                           : key.GetCurrencyPriceString(Field(82), Field(127), text);
@@ -262,38 +262,38 @@ long CurrencyPriceRoad(const CStockKey& key, Field f, CString& text, int) {
   return r;
 }
 
-long Field128Road(const CStockKey& key, Field f, CString& text, int mode) {
+long Field128Road(const FieldKey& key, Field f, CString& text, int mode) {
   const long v = key.GetField(f);
-  key.CStockAttr::GetFieldString(f, v, text, mode);
+  key.attr.GetFieldString(f, v, text, mode);
   return v;
 }
 
-long Type9OnlyRoad(const CStockKey& key, Field f, CString& text, int mode) {
+long Type9OnlyRoad(const FieldKey& key, Field f, CString& text, int mode) {
   return key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION ? DefaultRoad(key, f, text, mode) : NO_VALUE;
 }
 
-long HundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
+long HundredthsRoad(const FieldKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
   if (Has(v)) FormatScaledTruncated(v, 2, 2, text);  // "%.2f" of v / 100
   return v;
 }
 
 // Fields 219 and 261-264: the address of a 16-byte text of the record.
-long VolatilityTextRoad(const CStockKey& key, Field f, CString& text, int) {
+long VolatilityTextRoad(const FieldKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
   if (!Has(v)) return NO_VALUE;
   if (v == 0) return 0;
   return TextAt(v, 16, text);
 }
 
-long StatusTextRoad(const CStockKey& key, Field, CString& text, int) {
+long StatusTextRoad(const FieldKey& key, Field, CString& text, int) {
   const long v = Get(key, 5);
   if (v == '3') text.LoadString(kCallAuctionText);
   return v;
 }
 
 // Field 302: the volume ratio's text without its "%".
-long VolumeRatioTextRoad(const CStockKey& key, Field, CString& text, int) {
+long VolumeRatioTextRoad(const FieldKey& key, Field, CString& text, int) {
   const long v = Get(key, 80);
   ShownField ratio = Show(key, 80, 1);
   if (!ratio.HasText()) return v;
@@ -303,7 +303,7 @@ long VolumeRatioTextRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // The text of a price-like field valid as an operand of the spread roads.
-bool SpreadOperand(const CStockKey& key, int field, bool positive, double& value) {
+bool SpreadOperand(const FieldKey& key, int field, bool positive, double& value) {
   const ShownField shown = Show(key, field);
   if (!Has(shown.result) || (positive && shown.result <= 0) || !shown.HasText() || shown.text == "0") return false;
   value = shown.Number();
@@ -311,12 +311,12 @@ bool SpreadOperand(const CStockKey& key, int field, bool positive, double& value
 }
 
 // Fields 319 and 322 print with the key's own decimals.
-void PrintWithKeyDecimals(const CStockKey& key, double v, CString& text) {
+void PrintWithKeyDecimals(const FieldKey& key, double v, CString& text) {
   text.Format("%.*f", key.GetDecimalPt(), v);
   if (key.GetExchID() == EXCHANGE_UNIT_BOOK) StripTrailingZeros(text);
 }
 
-long SpreadRatioRoad(const CStockKey& key, Field, CString& text, int) {
+long SpreadRatioRoad(const FieldKey& key, Field, CString& text, int) {
   double bid = 0, spread = 0;
   if (!SpreadOperand(key, key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES ? 17 : 49, true, bid)) return NO_VALUE;
   const ShownField s = Show(key, 322);
@@ -328,7 +328,7 @@ long SpreadRatioRoad(const CStockKey& key, Field, CString& text, int) {
   return TruncateReadBack(std::pow(10.0, key.GetDecimalPt()) * r);
 }
 
-long SpreadRoad(const CStockKey& key, Field, CString& text, int) {
+long SpreadRoad(const FieldKey& key, Field, CString& text, int) {
   const bool type6 = key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_FUTURES;
   double bid = 0, ask = 0;
   if (!SpreadOperand(key, type6 ? 17 : 49, true, bid) || !SpreadOperand(key, type6 ? 27 : 50, true, ask))
@@ -340,7 +340,7 @@ long SpreadRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Fields 272 and 273: the margins as whole numbers.
-long MarginRoad(const CStockKey& key, Field f, CString& text, int) {
+long MarginRoad(const FieldKey& key, Field f, CString& text, int) {
   const long v = key.GetField(f);
   if (Has(v)) FormatWhole(v, text);
   return v;
@@ -446,7 +446,7 @@ constexpr auto kRoadOfField = IndexFieldRows(kRoadRows);
 
 using namespace zustock::detail;
 
-long CStockKey::GetFieldString(Field f, CString& text, int mode) const {
+long FieldKey::GetFieldString(Field f, CString& text, int mode) const {
   text = "--";
   const unsigned id = unsigned(f);
   const uint8_t row = id < kRoadOfField.size() ? kRoadOfField[id] : 0;

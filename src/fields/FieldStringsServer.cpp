@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "attr/ScaledNumber.h"
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -17,14 +17,14 @@ struct ServerValue {
   bool Present() const { return value != NO_VALUE_DOUBLE; }
 };
 
-ServerValue Server(const CStockKey& key, int field) {
+ServerValue Server(const FieldKey& key, int field) {
   ServerValue s;
   s.value = key.GetServerStockInfoString(Field(field), s.text);
   return s;
 }
 
 // The price text of fields 205 and 206: field 48, or 6 when 48 has none.
-bool PriceText(const CStockKey& key, CString& price) {
+bool PriceText(const FieldKey& key, CString& price) {
   ShownField last = Show(key, 48);
   if (!Has(last.result)) last = Show(key, 6);
   if (!last.HasText()) return false;
@@ -63,7 +63,7 @@ constexpr PerShareRow kPerShareRows[] = {
 };
 
 // t(field) into value; false when the field has no value or no text.
-bool ShownNumber(const CStockKey& key, int field, double& value) {
+bool ShownNumber(const FieldKey& key, int field, double& value) {
   const ShownField shown = Show(key, field);
   if (!Has(shown.result) || !shown.HasText()) return false;
   value = shown.Number();
@@ -74,17 +74,17 @@ void DateText(long n, CString& text) { text.Format("%04d/%02d/%02d", int(n / 100
 
 }  // namespace
 
-long ServerTextRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerTextRoad(const FieldKey& key, Field f, CString& text, int) {
   return TruncateValue(key.GetServerStockInfoString(f, text));
 }
 
-long ServerTwoDecimalsRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerTwoDecimalsRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (s.Present()) text.Format("%.2f", std::atof(s.text));
   return TruncateValue(s.value);
 }
 
-long ServerStrippedRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerStrippedRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   if (key.GetExchID() == EXCHANGE_UNIT_BOOK) {
@@ -96,13 +96,13 @@ long ServerStrippedRoad(const CStockKey& key, Field f, CString& text, int) {
   return TruncateValue(s.value);
 }
 
-long ServerThreeDecimalsRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerThreeDecimalsRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (s.Present()) text.Format("%.3f", s.value);
   return TruncateValue(s.value);
 }
 
-long ServerWholeRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerWholeRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (s.Present()) text.Format("%.0f", s.value);
   return TruncateValue(s.value);
@@ -110,7 +110,7 @@ long ServerWholeRoad(const CStockKey& key, Field f, CString& text, int) {
 
 // Shares shown as lots of the info service's unit (field 186), or of the
 // board lot when the service has none.
-long ServerSharesInLotsRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerSharesInLotsRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   CString unitText;
@@ -122,7 +122,7 @@ long ServerSharesInLotsRoad(const CStockKey& key, Field f, CString& text, int) {
   return TruncateValue(s.value);
 }
 
-long ServerSumRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerSumRoad(const FieldKey& key, Field f, CString& text, int) {
   for (const SumRow& row : kSumRows) {
     if (row.field != f) continue;
     double sum = 0;
@@ -138,7 +138,7 @@ long ServerSumRoad(const CStockKey& key, Field f, CString& text, int) {
   return NO_VALUE;
 }
 
-long ServerPerShareRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerPerShareRoad(const FieldKey& key, Field f, CString& text, int) {
   for (const PerShareRow& row : kPerShareRows) {
     if (row.field != f) continue;
     double sum = 0;
@@ -157,7 +157,7 @@ long ServerPerShareRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Fields 129 and 130: +1 or -1 by the sign of the server value.
-long ServerSignRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerSignRoad(const FieldKey& key, Field f, CString& text, int) {
   const int type = key.GetSymbolType();
   if (type != SYMBOL_TYPE_SECURITY && type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK) return NO_VALUE;
   const int exchange = key.GetExchID();
@@ -170,7 +170,7 @@ long ServerSignRoad(const CStockKey& key, Field f, CString& text, int) {
   return std::atof(text) >= 0 ? 1 : -1;
 }
 
-long ServerHundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerHundredthsRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   const int type = key.GetSymbolType();
@@ -182,7 +182,7 @@ long ServerHundredthsRoad(const CStockKey& key, Field f, CString& text, int) {
   return TruncateValue(s.value);
 }
 
-long ServerPercentRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerPercentRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   text.Format("%.2f", s.value * 100.0);
@@ -191,7 +191,7 @@ long ServerPercentRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Field 132: price times shares outstanding, in units of 10^8.
-long MarketValueRoad(const CStockKey& key, Field, CString& text, int) {
+long MarketValueRoad(const FieldKey& key, Field, CString& text, int) {
   const int type = key.GetSymbolType();
   if (type != SYMBOL_TYPE_SECURITY && type != SYMBOL_TYPE_EMERGING && type != SYMBOL_TYPE_UNIT_BOOK) return NO_VALUE;
   ShownField price = Show(key, 48);
@@ -206,7 +206,7 @@ long MarketValueRoad(const CStockKey& key, Field, CString& text, int) {
   return key.GetMarketValueString(p * shares.value, text);
 }
 
-long PriceEarningsRoad(const CStockKey& key, Field, CString& text, int) {
+long PriceEarningsRoad(const FieldKey& key, Field, CString& text, int) {
   CString price;
   if (!PriceText(key, price)) return NO_VALUE;
   const ServerValue earnings = Server(key, 188);
@@ -215,7 +215,7 @@ long PriceEarningsRoad(const CStockKey& key, Field, CString& text, int) {
   return text.GetLength();
 }
 
-long PriceBookRoad(const CStockKey& key, Field, CString& text, int) {
+long PriceBookRoad(const FieldKey& key, Field, CString& text, int) {
   CString price;
   if (!PriceText(key, price)) return NO_VALUE;
   const ShownField book = Show(key, 303);
@@ -225,7 +225,7 @@ long PriceBookRoad(const CStockKey& key, Field, CString& text, int) {
 }
 
 // Field 299: YYYYMMDD shown as YYYY/MM/DD.
-long ServerSlashedDateRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerSlashedDateRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   text = s.text;
@@ -236,7 +236,7 @@ long ServerSlashedDateRoad(const CStockKey& key, Field f, CString& text, int) {
   return TruncateValue(s.value);
 }
 
-long ServerDateRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerDateRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   const bool positiveOnly = f != 474;
   if (!s.Present() || (positiveOnly && !(s.value > 0)) || s.text.IsEmpty()) return NO_VALUE;
@@ -246,14 +246,14 @@ long ServerDateRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // A value that is not above 0 shows "--" but keeps its number.
-long ServerPositiveTextRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerPositiveTextRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (s.value > 0) text = s.text.IsEmpty() ? CString("--") : s.text;
   return TruncateValue(s.value);
 }
 
 // Fields 481 and 482: a "MM/DD" text gives MMDD.
-long ServerMonthDayRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerMonthDayRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present() || !(s.value > 0) || s.text.IsEmpty()) return NO_VALUE;
   text = s.text;
@@ -262,14 +262,14 @@ long ServerMonthDayRoad(const CStockKey& key, Field f, CString& text, int) {
   return std::atol(text.Left(slash)) * 100 + std::atol(text.Mid(slash + 1));
 }
 
-long ServerNumberRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerNumberRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   text = s.text;
   return std::atol(text);
 }
 
-long ServerTwoDigitsRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerTwoDigitsRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present()) return NO_VALUE;
   text = s.text;
@@ -278,14 +278,14 @@ long ServerTwoDigitsRoad(const CStockKey& key, Field f, CString& text, int) {
   return TruncateValue(s.value);
 }
 
-long ServerNonEmptyRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerNonEmptyRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present() || s.text.IsEmpty()) return NO_VALUE;
   text = s.text;
   return f == 392 ? std::atol(text) : TruncateValue(s.value);
 }
 
-long ServerScaledRoad(const CStockKey& key, Field f, CString& text, int) {
+long ServerScaledRoad(const FieldKey& key, Field f, CString& text, int) {
   const ServerValue s = Server(key, f);
   if (!s.Present() || s.text.IsEmpty()) return NO_VALUE;
   text = s.text;
@@ -293,7 +293,7 @@ long ServerScaledRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Field 300: the day's volume in shares against the shares outstanding.
-long TurnoverRoad(const CStockKey& key, Field, CString& text, int) {
+long TurnoverRoad(const FieldKey& key, Field, CString& text, int) {
   double volume = 0;
   if (!ShownNumber(key, 52, volume)) return NO_VALUE;
   const ServerValue shares = Server(key, 131);
@@ -315,13 +315,13 @@ long TurnoverRoad(const CStockKey& key, Field, CString& text, int) {
 
 // Fields 159 and 160 answer a percent read back from their text; the
 // others a value of the record, cut as it is.
-long DoubleFieldRoad(const CStockKey& key, Field f, CString& text, int) {
+long DoubleFieldRoad(const FieldKey& key, Field f, CString& text, int) {
   const double d = key.GetDoubleFieldString(f, text);
   return f == 159 || f == 160 ? TruncateReadBack(d) : TruncateValue(d);
 }
 
 // Fields 372 and 484: a double of the record in percent of the price.
-long DoubleRatioToPriceRoad(const CStockKey& key, Field f, CString& text, int) {
+long DoubleRatioToPriceRoad(const FieldKey& key, Field f, CString& text, int) {
   CString dText;
   const double d = key.GetDoubleFieldString(Field(f == 372 ? 823 : 822), dText);
   if (d == NO_VALUE_DOUBLE || IsNoText(dText)) return NO_VALUE;
@@ -332,7 +332,7 @@ long DoubleRatioToPriceRoad(const CStockKey& key, Field f, CString& text, int) {
   return text.GetLength();
 }
 
-long InfoNumberRoad(const CStockKey& key, Field f, CString& text, int) {
+long InfoNumberRoad(const FieldKey& key, Field f, CString& text, int) {
   if (key.GetStockInfoString(f, text) == NO_VALUE) {
     text = "--";
     return NO_VALUE;
@@ -341,7 +341,7 @@ long InfoNumberRoad(const CStockKey& key, Field f, CString& text, int) {
 }
 
 // Info-service fields that show nothing, not "--", without a value.
-long InfoQuietRoad(const CStockKey& key, Field f, CString& text, int) {
+long InfoQuietRoad(const FieldKey& key, Field f, CString& text, int) {
   const long length = key.GetStockInfoString(f, text);
   if (length == NO_VALUE) {
     text.Empty();

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 namespace {
@@ -19,14 +19,14 @@ bool CarriesSymbolId(int tickId) { return tickId == 39 || tickId == 42 || tickId
 // Bytes from address to the end of record index of the series (of the
 // key, or of its companion when the key has no slot for it); 0 when the
 // address is not inside that record.
-long TickTextRoom(const CStockKey& key, int tickId, int index, long address) {
-  const int slot = key.GetTickIndexInBaseAttr(tickId, 0);
+long TickTextRoom(const FieldKey& key, int tickId, int index, long address) {
+  const int slot = key.TickSlot(tickId);
   if (slot < 0) {
-    const CStockKey* other = key.GetRelatedStockKey();
+    const FieldKey* other = key.GetRelatedStockKey();
     return other ? TickTextRoom(*other, tickId, index, address) : 0;
   }
-  const KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[slot];
-  const uint8_t* data = key.m_keyGuide.m_aTick[slot].m_pData;
+  const KeyGuideTickDesc& desc = key.guide.m_aTickDesc[slot];
+  const uint8_t* data = key.guide.m_aTick[slot].m_pData;
   if (data == nullptr || index < 0 || index >= desc.m_nCurIndex || desc.m_nTickSize <= 0) return 0;
   const long start = reinterpret_cast<long>(data + long(index) * desc.m_nTickSize);
   const long end = start + desc.m_nTickSize;
@@ -41,12 +41,12 @@ int OddSharesOf(Field f) { return f == 13 ? 1004 : f == 51 ? 229 : 1001; }
 
 using namespace zustock::detail;
 
-long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text, int mode) const {
+long FieldKey::GetTickFieldString(int tickID, int index, Field f, CString& text, int mode) const {
   auto tick = [&](int field) { return GetTickField(tickID, index, Field(field)); };
   switch (int(f)) {
     case FIELD_ID: {
       if (!CarriesSymbolId(tickID)) {
-        CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
+        attr.GetFieldString(f, NO_VALUE, text, mode);
         return text.GetLength();
       }
       const long v = tick(FIELD_ID);
@@ -56,7 +56,7 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
     }
     case FIELD_NAME:
     case 130:
-      CStockAttr::GetFieldString(f, NO_VALUE, text, mode);
+      attr.GetFieldString(f, NO_VALUE, text, mode);
       return NO_VALUE;
     case 132:
       return NO_VALUE;
@@ -74,7 +74,7 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
       const long v = tick(f);
       if (!Has(v)) return NO_VALUE;
       GetBaseDifString(v, text);
-      if (GetSymbolType() == SYMBOL_TYPE_SECURITY && IsNoText(text)) CStockAttr::GetFieldString(f, v, text, mode);
+      if (GetSymbolType() == SYMBOL_TYPE_SECURITY && IsNoText(text)) attr.GetFieldString(f, v, text, mode);
       return v;
     }
     case FIELD_CHANGE_RATIO: {
@@ -123,11 +123,11 @@ long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text
   }
   const long v = tick(f);
   if (!Has(v)) return NO_VALUE;
-  CStockAttr::GetFieldString(f, v, text, mode);
+  attr.GetFieldString(f, v, text, mode);
   return v;
 }
 
-double CStockKey::GetDoubleTickFieldString(int tickID, int index, Field f, CString& text, int) const {
+double FieldKey::GetDoubleTickFieldString(int tickID, int index, Field f, CString& text, int) const {
   if (f != 644) return NO_VALUE_DOUBLE;
   const double d = GetDoubleTickField(tickID, index, f);
   if (d == NO_VALUE_DOUBLE) {

@@ -2,7 +2,7 @@
 // time value, fund flow and ratio volume, with their scale conversions.
 #include <gtest/gtest.h>
 
-#include "FieldStringFixture.h"
+#include "fields/FieldStringFixture.h"
 
 namespace {
 

@@ -1,0 +1,62 @@
+#pragma once
+// The key's view for its field operations: the key's members, its
+// companion's view made when an operation first asks for it, and the
+// calculators the field layer reaches through the key.
+#include <memory>
+#include <optional>
+
+#include "fields/FieldKey.h"
+#include "zustock/StockKey.h"
+
+namespace zustock::detail {
+
+class KeyFieldView final : public FieldKey {
+ public:
+  explicit KeyFieldView(const CStockKey& key)
+      : FieldKey(key, key.m_keyGuide, DepthCountCache{key.m_nDepthCountState, key.m_nDepthCount},
+                 key.m_bCloseMonthKey != 0, CStockKey::m_extendDataStringLen),
+        m_key(key) {}
+
+  int GetTickCurrentIndex(int tickId) const override { return m_key.GetTickCurrentIndex(tickId); }
+  long GetTickField(int tickId, int index, Field f) const override { return m_key.GetTickField(tickId, index, f); }
+  double GetDoubleTickField(int tickId, int index, Field f) const override {
+    return m_key.GetDoubleTickField(tickId, index, f);
+  }
+  int TickSlot(int tickId) const override { return m_key.GetTickIndexInBaseAttr(tickId, 0); }
+  long GetExtendAttr(int id, CString& text) const override { return m_key.GetExtendAttr(id, text); }
+  int GetExtAttrField(int id, const char* name, CString& value) const override {
+    return m_key.GetExtAttrField(id, name, value);
+  }
+  int GetExtAttrIntField(int id, const char* name, int& v) const override {
+    return m_key.GetExtAttrIntField(id, name, v);
+  }
+  bool ExtAttrRead() const override { return m_key.m_nExtAttrCount != -1 || m_key.m_pExtAttr != nullptr; }
+  const FieldKey* GetRelatedStockKey() const override {
+    const CStockKey* other = m_key.GetRelatedStockKey();
+    if (other == nullptr) return nullptr;
+    if (m_other == nullptr || &m_other->m_key != other) m_other = std::make_unique<KeyFieldView>(*other);
+    return m_other.get();
+  }
+
+  long MarginOfOneContract(Field f) const override;
+  double CalculatorFieldString(bool warrant, Field f, const std::vector<double>& params, CString& text, int mode,
+                               bool keyData) const override;
+
+ private:
+  const CStockKey& m_key;
+  mutable std::unique_ptr<KeyFieldView> m_other;
+};
+
+// The view of an underlying a caller passes (null stays null).
+class UnderlyingView {
+ public:
+  explicit UnderlyingView(const CStockKey* key) {
+    if (key != nullptr) m_view.emplace(*key);
+  }
+  const FieldKey* get() const { return m_view ? &*m_view : nullptr; }
+
+ private:
+  std::optional<KeyFieldView> m_view;
+};
+
+}  // namespace zustock::detail
