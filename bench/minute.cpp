@@ -26,8 +26,8 @@ constexpr FrequencyType kOneMinute = FrequencyType(2);
 constexpr long kNightStart = 54000, kNightEnd = 104400, kDayStart = 31500;
 constexpr size_t kBucket = 10000;
 
-std::vector<vq::ReplayEvent> Events() {
-  static const std::vector<vq::ReplayEvent> events = [] {
+vq::ReplayEvents Events() {
+  static const vq::ReplayEvents events = [] {
     std::string all, error;
     ReadFileText(std::string(ZUSTOCK_DATA_DIR) + "/taifex-2021-07-26/futures.csv.gz", all, error);
     std::stringstream in(all);
@@ -73,7 +73,7 @@ struct DayCost {
 // One day of the replay; `step` runs after every trade and is timed.
 template <class Step>
 DayCost PlayDay(int symbolType, Step step) {
-  const std::vector<vq::ReplayEvent>& events = Events();
+  const vq::ReplayEvents& events = Events();
   vq::Market::Get().Reset();
   vq::Replay replay(15 * 3600);
   vq::ReplaySymbol symbol;

@@ -37,7 +37,7 @@ const std::string& DayText() {
 
 const DecimalsOf kTx = [](const std::string& series) { return series == "TX 202108" ? 0 : -1; };
 
-std::vector<vq::ReplayEvent> Parse() {
+vq::ReplayEvents Parse() {
   SeriesEvents events;
   std::string error;
   if (!LoadFutures(DayText(), "futures.csv", kTx, events, error)) return {};
@@ -63,7 +63,7 @@ BaseAttr TxAttr() {
 }
 
 // One whole day: engine, key, replay; returns the trades played.
-long ReplayDay(std::vector<vq::ReplayEvent> events, size_t& boardBytes) {
+long ReplayDay(vq::ReplayEvents events, size_t& boardBytes) {
   vq::Market::Get().Reset();
   vq::Replay replay(15 * 3600);
   vq::ReplaySymbol symbol;
@@ -90,9 +90,9 @@ long ReplayDay(std::vector<vq::ReplayEvent> events, size_t& boardBytes) {
 void BM_ParseOnly(benchmark::State& state) {
   size_t trades = 0;
   for (auto _ : state) {
-    std::vector<vq::ReplayEvent> events = Parse();
+    vq::ReplayEvents events = Parse();
     trades += events.size();
-    benchmark::DoNotOptimize(events.data());
+    benchmark::DoNotOptimize(events.size());
   }
   state.SetItemsProcessed(long(trades));
   state.SetLabel("trades");
@@ -114,12 +114,12 @@ BENCHMARK(BM_ParseAndReplay)->Unit(benchmark::kMillisecond);
 // The replay alone, from events parsed once.
 void BM_ReplayOnly(benchmark::State& state) {
   CStockAttr::SetSpreadInfo();
-  const std::vector<vq::ReplayEvent> parsed = Parse();
+  const vq::ReplayEvents parsed = Parse();
   size_t bytes = 0;
   long trades = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<vq::ReplayEvent> events = parsed;
+    vq::ReplayEvents events = parsed;
     state.ResumeTiming();
     trades += ReplayDay(std::move(events), bytes);
   }

@@ -10,7 +10,7 @@ namespace {
 // builds its key and finds its vector once.
 struct SeriesCache {
   std::string key;
-  std::vector<vq::ReplayEvent>* events = nullptr;
+  vq::ReplayEvents* events = nullptr;
   int decimals = -1;
   bool selected = false;
 

@@ -16,7 +16,7 @@
 
 namespace zustock::dataset {
 
-using SeriesEvents = std::map<std::string, std::vector<vq::ReplayEvent>>;
+using SeriesEvents = std::map<std::string, vq::ReplayEvents>;
 // Price decimals of a series' symbol, or -1 when no symbol wants it.
 using DecimalsOf = std::function<int(const std::string& series)>;
 

@@ -170,7 +170,7 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   // The segment times: the first section's start on the first segment's
   // date, the last section's start on the trading date.
   int32_t firstDate = symbol.firstSegmentDate;
-  if (firstDate <= 0) firstDate = !symbol.events.empty() && symbol.events[0].date > 0 ? symbol.events[0].date : symbol.tradingDate;
+  if (firstDate <= 0) firstDate = !symbol.events.empty() && symbol.events.Date(0) > 0 ? symbol.events.Date(0) : symbol.tradingDate;
   int firstStart = -1, lastStart = 0;
   for (int i = 0; i < 4; ++i) {
     const int32_t v = symbol.attr.m_anTradeTime[i];
@@ -202,8 +202,8 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   // Merged minute bars count their days from the calendar date the day's
   // first trade carries (the night session's, when there is one).
   int32_t startDate = r.symbol.tradingDate;
-  for (const ReplayEvent& e : r.symbol.events)
-    if (e.date > 0 && e.date < startDate) startDate = e.date;
+  for (size_t i = 0; i < r.symbol.events.size(); ++i)
+    if (const int32_t date = r.symbol.events.Date(i); date > 0 && date < startDate) startDate = date;
   Market::Get().SetMinuteTrades(r.id.c_str(), startDate, {});
   impl_->PublishQuote(r);
   impl_->symbols.push_back(std::move(r));
@@ -231,7 +231,7 @@ long Replay::Play(int until, const Played& played) {
   auto& symbols = impl_->symbols;
   for (size_t i = 0; i < symbols.size(); ++i)
     if (symbols[i].next < symbols[i].symbol.events.size())
-      queue.emplace(impl_->Position(symbols[i].symbol.events[symbols[i].next].time), int(i));
+      queue.emplace(impl_->Position(symbols[i].symbol.events.Time(symbols[i].next)), int(i));
   long count = 0;
   while (!queue.empty() && queue.top().first <= limit) {
     const int index = queue.top().second;
@@ -240,7 +240,7 @@ long Replay::Play(int until, const Played& played) {
     // A run of this symbol's events goes on while no other symbol's event
     // comes first.
     while (true) {
-      const ReplayEvent& e = r.symbol.events[r.next++];
+      const ReplayEvent e = r.symbol.events[r.next++];
       const bool trade = impl_->Apply(r, e);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
       detail::Deliver(Impl::PublishEvent(r), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
@@ -248,7 +248,7 @@ long Replay::Play(int until, const Played& played) {
       ++impl_->played;
       if (played) played(index, e);
       if (r.next >= r.symbol.events.size()) break;
-      const Entry next(impl_->Position(r.symbol.events[r.next].time), index);
+      const Entry next(impl_->Position(r.symbol.events.Time(r.next)), index);
       if (next.first > limit) break;
       if (!queue.empty() && queue.top() < next) {
         queue.push(next);
@@ -264,7 +264,7 @@ long Replay::CatchUp(int until) {
   long count = 0;
   for (Impl::Running& r : impl_->symbols) {
     const size_t from = r.next;
-    while (r.next < r.symbol.events.size() && impl_->Position(r.symbol.events[r.next].time) <= limit)
+    while (r.next < r.symbol.events.size() && impl_->Position(r.symbol.events.Time(r.next)) <= limit)
       impl_->Apply(r, r.symbol.events[r.next++]);
     if (r.next == from) continue;
     const int32_t first = r.tickCount + 1;
@@ -283,7 +283,7 @@ int Replay::NextTime() const {
   int best = -1, bestPosition = kDay;
   for (const Impl::Running& r : impl_->symbols) {
     if (r.next >= r.symbol.events.size()) continue;
-    const int t = r.symbol.events[r.next].time;
+    const int t = r.symbol.events.Time(r.next);
     if (impl_->Position(t) < bestPosition) bestPosition = impl_->Position(t), best = t;
   }
   return best;

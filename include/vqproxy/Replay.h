@@ -7,7 +7,12 @@
 // the trades to the tick series and posts a notification for each change,
 // in recorded order. The same events and times give the same bytes.
 #include <cstdint>
+#include <compare>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,108 @@ struct ReplayEvent {
   int32_t askVolume[5] = {kReplayNoValue, kReplayNoValue, kReplayNoValue, kReplayNoValue, kReplayNoValue};
 };
 
+// The events of a symbol in recorded order, stored by their kind: a trade
+// takes one 24-byte record, and only an event that shows the book (or the
+// exchange's accumulated volume) adds a record of those values. Copies
+// share the stored events until one of them is changed (copy on write), so
+// that handing a day of events from the data set to the replay copies
+// none. Reading an event builds the whole ReplayEvent from its records.
+// A list is safe to read from several threads; changing it is not (as for
+// a std::vector), and a change never alters the lists it was copied from.
+class VQPROXY_API ReplayEvents {
+ public:
+  class const_iterator;
+
+  ReplayEvents() = default;
+  ReplayEvents(std::initializer_list<ReplayEvent> events);
+  // From a host's list of events (implicit, so that a vector can be assigned).
+  ReplayEvents(const std::vector<ReplayEvent>& events);  // NOLINT(google-explicit-constructor)
+  ReplayEvents& operator=(std::initializer_list<ReplayEvent> events);
+
+  size_t size() const { return data_ ? data_->slots.size() : 0; }
+  bool empty() const { return size() == 0; }
+  // The i-th event (i < size()), built from its records.
+  ReplayEvent operator[](size_t i) const;
+  // As operator[], but std::out_of_range past the end.
+  ReplayEvent at(size_t i) const;
+  // Parts of the i-th event read without building it.
+  int32_t Date(size_t i) const { return data_->slots[i].date; }
+  int32_t Time(size_t i) const { return data_->slots[i].time; }
+  bool IsTrade(size_t i) const { return data_->slots[i].trade != 0; }
+
+  void push_back(const ReplayEvent& event);
+  void reserve(size_t events);
+  void clear() { data_.reset(); }
+  // Bytes of storage the events take (shared storage counted once per list).
+  size_t StoredBytes() const;
+
+  const_iterator begin() const;
+  const_iterator end() const;
+
+  friend VQPROXY_API bool operator==(const ReplayEvents& a, const ReplayEvents& b);
+
+ private:
+  // The part every event has.
+  struct Slot {
+    int32_t date, time, price, volume;
+    uint8_t trade, book, auction, levels;
+    uint32_t extra;  // index into extras, kNoExtra when the book and total are absent
+  };
+  static_assert(sizeof(Slot) == 24);
+  // The accumulated volume and the book: a display of the book.
+  struct Extra {
+    int32_t totalVolume;
+    int32_t bid[5], bidVolume[5], ask[5], askVolume[5];
+  };
+  static_assert(sizeof(Extra) == 84);
+  static constexpr uint32_t kNoExtra = UINT32_MAX;
+  struct Storage {
+    std::vector<Slot> slots;
+    std::vector<Extra> extras;
+  };
+  Storage& Mutable();
+
+  std::shared_ptr<Storage> data_;
+};
+
+// Walks the events, giving each by value (a ReplayEvent built on the fly).
+class VQPROXY_API ReplayEvents::const_iterator {
+ public:
+  using iterator_concept = std::random_access_iterator_tag;
+  using iterator_category = std::input_iterator_tag;
+  using value_type = ReplayEvent;
+  using difference_type = std::ptrdiff_t;
+  using reference = ReplayEvent;
+  using pointer = void;
+
+  const_iterator() = default;
+  ReplayEvent operator*() const { return (*list_)[index_]; }
+  ReplayEvent operator[](difference_type n) const { return (*list_)[size_t(difference_type(index_) + n)]; }
+  const_iterator& operator++() { return ++index_, *this; }
+  const_iterator operator++(int) { const_iterator at = *this; ++index_; return at; }
+  const_iterator& operator--() { return --index_, *this; }
+  const_iterator operator--(int) { const_iterator at = *this; --index_; return at; }
+  const_iterator& operator+=(difference_type n) { index_ = size_t(difference_type(index_) + n); return *this; }
+  const_iterator& operator-=(difference_type n) { return *this += -n; }
+  friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+  friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+  friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+  friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+    return difference_type(a.index_) - difference_type(b.index_);
+  }
+  friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+  friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
+
+ private:
+  friend class ReplayEvents;
+  const_iterator(const ReplayEvents* list, size_t index) : list_(list), index_(index) {}
+  const ReplayEvents* list_ = nullptr;
+  size_t index_ = 0;
+};
+
+inline ReplayEvents::const_iterator ReplayEvents::begin() const { return {this, 0}; }
+inline ReplayEvents::const_iterator ReplayEvents::end() const { return {this, size()}; }
+
 // A symbol to replay: its attributes (header type, tick slots), the
 // reference price of the day and the trading date its quote time carries.
 // The engine's history of the symbol follows the replay: one-minute bars
@@ -51,7 +158,7 @@ struct ReplaySymbol {
   // Calendar date of the trading day's first segment (a night session
   // begins days before a Monday); 0: the first event's date.
   int32_t firstSegmentDate = 0;
-  std::vector<ReplayEvent> events;  // in recorded order
+  ReplayEvents events;  // in recorded order
 };
 
 // Tick id of the time-and-sales series the replay appends trades to.
