@@ -40,9 +40,9 @@ void MarketState::Log(const char* function, VQHANDLE h, const std::string& args)
   registrationLog.push_back(line + ")");
 }
 
-void Deliver(const Market::NotifySink& sink, unsigned code, const void* record, size_t len) {
+void Deliver(const Market::NotifySink* sink, unsigned code, const void* record, size_t len) {
   // Notification records are a few hundred bytes; refuse absurd lengths.
-  if (!sink || len > (size_t(1) << 24)) return;
+  if (!sink || !*sink || len > (size_t(1) << 24)) return;
   // The receiver sees its own copy, as a window message's record would be;
   // a usual record's copy lives on the stack.
   alignas(8) uint8_t local[1024];
@@ -58,7 +58,7 @@ void Deliver(const Market::NotifySink& sink, unsigned code, const void* record, 
   } else {
     std::memset(copy, 0, len + 1);
   }
-  sink(code, copy);
+  (*sink)(code, copy);
 }
 
 int TickSizeOf(const BaseAttr& attr, int tickId) {
@@ -183,17 +183,18 @@ std::map<unsigned long, Market::QuoteList> Market::QuoteLists() const {
 }
 
 void Market::SetNotifySink(NotifySink sink) {
+  auto shared = sink ? std::make_shared<const NotifySink>(std::move(sink)) : nullptr;
   std::lock_guard lock(State().mutex);
-  State().sink = std::move(sink);
-}
+  State().sink.swap(shared);
+}  // a replaced sink still running on another thread is freed when it returns
 
 void Market::Post(unsigned code, const void* record, size_t len) {
-  NotifySink sink;
+  std::shared_ptr<const NotifySink> sink;
   {
     std::lock_guard lock(State().mutex);
     sink = State().sink;
   }
-  detail::Deliver(sink, code, record, len);
+  detail::Deliver(sink.get(), code, record, len);
 }
 
 }  // namespace vq

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ struct MarketState {
   std::deque<std::string> registrationLog;
   std::map<unsigned long, QuoteListState> quoteLists;
   unsigned long nextQuoteList = 1;
-  Market::NotifySink sink;
+  // Shared, so that a post holds the sink it calls without copying it.
+  std::shared_ptr<const Market::NotifySink> sink;
 
   // The symbol of a handle, or null for 0 or an unknown handle.
   SymbolState* FindHandle(VQHANDLE h);
@@ -81,7 +83,7 @@ void PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int bar
 
 // Hands a copy of the record to the sink (when there is one); the caller
 // took the sink under the mutex and does not hold it now.
-void Deliver(const Market::NotifySink& sink, unsigned code, const void* record, size_t len);
+void Deliver(const Market::NotifySink* sink, unsigned code, const void* record, size_t len);
 
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
 int TickSizeOf(const BaseAttr& attr, int tickId);

@@ -1,6 +1,7 @@
 // Quote records and tick series of the reference engine.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -14,11 +15,19 @@ using vq::detail::SymbolState;
 
 namespace {
 
+// Whole records of `size` bytes in `bytes`; a 32-bit division where it
+// fits, several times cheaper than a 64-bit one on a quote read's path.
+size_t RecordCount(size_t bytes, int size) {
+  if (size <= 0) return 0;
+  if (bytes <= UINT32_MAX) return uint32_t(bytes) / uint32_t(size);
+  return bytes / size_t(size);
+}
+
 int SeriesCount(const SymbolState& s, int tickId) {
   const int size = vq::detail::TickSizeOf(s.attr, tickId);
   auto it = s.ticks.find(tickId);
   if (size <= 0 || it == s.ticks.end()) return 0;
-  return int(it->second.size() / size_t(size));
+  return int(RecordCount(it->second.size(), size));
 }
 
 // The number at the start of text as atoi reads it, held within ±10^12 so
@@ -51,7 +60,7 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
     const size_t size = size_t(std::max<int>(0, qa.m_anTickSize[k]));
     const int own = TickSizeOf(s.attr, tickId);
     auto it = s.ticks.find(tickId);
-    const size_t n = own > 0 && it != s.ticks.end() ? it->second.size() / size_t(own) : 0;
+    const size_t n = it != s.ticks.end() ? RecordCount(it->second.size(), own) : 0;
     if (n > 0 && size == size_t(own))
       std::memcpy(buffer + run, it->second.data() + (n - 1) * size, size);
     else
@@ -59,9 +68,8 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
     run += size;
   }
   if (info) {
-    *info = QuoteInfo{};
     info->m_nTickCount = s.attr.m_nTickCount;
-    for (int i = 0; i < 25 && i < s.attr.m_nTickCount; ++i) info->m_anTickTotal[i] = SeriesCount(s, s.attr.m_anTickID[i]);
+    for (int i = 0; i < 25; ++i) info->m_anTickTotal[i] = i < s.attr.m_nTickCount ? SeriesCount(s, s.attr.m_anTickID[i]) : 0;
   }
 }
 

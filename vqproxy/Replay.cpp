@@ -49,6 +49,7 @@ struct Replay::Impl {
     std::vector<uint8_t> quoteNotice, tradeNotice;  // NOTIFY_QUOTE and NOTIFY_QUOTE_TICKS of this symbol
     unsigned changed = detail::kPartAll;            // parts not yet in the header
     std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
+    int queued = 0;               // records in ticks
     std::vector<MinuteTrade> minuteTrades;  // the same trades for the minute series
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
@@ -117,6 +118,7 @@ struct Replay::Impl {
     const size_t at = r.ticks.size();
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
     r.encoder.EncodeTick(r.state, r.ticks.data() + at);
+    ++r.queued;
     if (e.price != kReplayNoValue) r.minuteTrades.push_back({e.date, e.time, e.price, e.volume, 0});
     return true;
   }
@@ -124,14 +126,17 @@ struct Replay::Impl {
   // As Market::AppendTicks and Market::AppendMinuteTrades; the caller holds
   // the lock.
   static int FlushTicksLocked(detail::MarketState& m, Running& r) {
-    const int n = r.encoder.TickSize() ? int(r.ticks.size() / size_t(r.encoder.TickSize())) : 0;
+    const int n = r.queued;
     if (n > 0 || !r.minuteTrades.empty()) {
       detail::SymbolState& s = MarketOf(m, r);
       const int size = detail::TickSizeOf(s.attr, kReplayTradeTickId);
-      if (n > 0 && size > 0) r.series->insert(r.series->end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
+      // Records of another size than the market's slot now names would not
+      // fit its series (or be read past their end): they are dropped.
+      if (n > 0 && size > 0 && size == r.encoder.TickSize()) r.series->insert(r.series->end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
       s.minuteTrades.insert(s.minuteTrades.end(), r.minuteTrades.begin(), r.minuteTrades.end());
     }
     r.ticks.clear();
+    r.queued = 0;
     r.minuteTrades.clear();
     r.tickCount += n;
     return n;
@@ -145,7 +150,7 @@ struct Replay::Impl {
 
   // The ticks, history and quote of one played event under one lock; gives
   // the sink its notice is to go to.
-  static Market::NotifySink PublishEvent(Running& r) {
+  static std::shared_ptr<const Market::NotifySink> PublishEvent(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
     FlushTicksLocked(m, r);
@@ -243,7 +248,7 @@ long Replay::Play(int until, const Played& played) {
       const ReplayEvent e = r.symbol.events[r.next++];
       const bool trade = impl_->Apply(r, e);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
-      detail::Deliver(Impl::PublishEvent(r), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
+      detail::Deliver(Impl::PublishEvent(r).get(), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);

@@ -67,7 +67,8 @@ void HistoryBuilder::AppendBar(int32_t date, int minuteOfDay, double price, doub
 void HistoryBuilder::Add(const ReplayEvent& e) {
   if (!e.trade || e.price == kReplayNoValue) return;
   const int32_t date = e.date > 0 ? e.date : tradingDate_;
-  const double price = e.price / scale_;
+  // A division costs more than the rest of the call; by 1 it is exact.
+  const double price = scale_ == 1 ? double(e.price) : e.price / scale_;
   const double volume = e.volume > 0 ? e.volume : 0;
   const int minute = e.time / 60;
   if (date != lastDate_) lastDate_ = date, lastDays_ = DaysOf(date);
