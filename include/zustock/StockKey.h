@@ -640,13 +640,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickCount;
   ZUMinTick* m_pMinTickBuf;
   int m_nMinTickBufSize;
-  // What the local bars were built from: a cache of another series or
-  // bar length is rebuilt, never resumed.
-  int m_nMinTickTickID;
-  FrequencyType m_nMinTickFreq;
-  MinTickResume m_minTickResume;
-  MinTickInputs m_minTickInputs;  // what the bars of the saved state were built from
-  MinTickQuoteMemo m_minTickQuote;
   // Per tick slot: how often held records were rewritten or dropped (an
   // append leaves it alone), so that state built from them knows it is stale.
   uint32_t m_anTickRevision[25] = {};

@@ -5,12 +5,14 @@
 
 #include "history/HistoryView.h"
 #include "refdata/ReferenceTables.h"
+#include "ta/TAView.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
 struct KeyParts {
   HistoryCache history;
+  TACache ta;
 };
 
 // The key's calls the history operations make.

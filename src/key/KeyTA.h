@@ -45,8 +45,7 @@ struct TAOf {
              key.m_anTickRevision,
              MinuteCaches{key.m_mapMinTickK, key.m_mapMinTickL2, key.m_mapMinTick, key.m_pMinTickBuf,
                           key.m_nMinTickBufSize, key.m_nMinTickCount, key.m_nMinTickTickPos},
-             LocalBarState{key.m_nMinTickTickID, key.m_nMinTickFreq, key.m_minTickResume, key.m_minTickInputs,
-                           key.m_minTickQuote},
+             parts.ta,
              history.View(),
              host} {}
 };

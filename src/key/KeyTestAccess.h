@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "key/KeyParts.h"
 #include "zustock/StockKey.h"
 
 struct CStockKeyTestAccess {
@@ -32,4 +33,7 @@ struct CStockKeyTestAccess {
                       ZUMinTick* out, int* tickPos, long* lastPrice) {
     return k.GetMinTickData(slot, barSec, start, end, nextStart, nextEnd, out, tickPos, lastPrice);
   }
+  // True while the local bars' quote values are kept with the header bytes
+  // they were read from.
+  static bool QuoteValuesHeld(const CStockKey& k) { return k.Parts().ta.quote.m_bHeld != 0; }
 };

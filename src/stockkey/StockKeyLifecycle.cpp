@@ -28,8 +28,6 @@ CStockKey::CStockKey()
       m_nMinTickCount(0),
       m_pMinTickBuf(nullptr),
       m_nMinTickBufSize(0),
-      m_nMinTickTickID(0),
-      m_nMinTickFreq(FREQUENCY_NONE),
       m_pHistDailyData(nullptr),
       m_pHistDailyTAData(nullptr),
       m_nHistDailyFreq(FREQ_NONE),
@@ -152,11 +150,6 @@ void CStockKey::Release() {
   delete[] m_pMinTickBuf;
   m_pMinTickBuf = nullptr;
   m_nMinTickBufSize = 0;
-  m_nMinTickTickID = 0;
-  m_nMinTickFreq = FREQUENCY_NONE;
-  m_minTickResume = MinTickResume{};
-  m_minTickInputs = MinTickInputs{};
-  m_minTickQuote = MinTickQuoteMemo{};
   // The engine's merge state belongs to the symbol: a key set up again
   // must not continue the previous symbol's merge.
   ClearMinTickCache();

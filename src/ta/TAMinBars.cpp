@@ -234,7 +234,10 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   if (n <= 0) return 0;
 
   MinuteCaches& c = v.minute;
-  LocalBarState& own = v.local;
+  TACache& own = v.own;
+  // A cache without a buffer (a fresh or released key) holds nothing to
+  // go on from, whatever the state kept beside it says.
+  if (!c.buf) rebuild = true;
 
   if (c.bufSize < n) {
     ZUMinTick* grown = new (std::nothrow) ZUMinTick[size_t(n)]();

@@ -170,24 +170,25 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
 
   const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
   constexpr size_t kRecord = sizeof(MinTickRecord_K);
-  static_assert(sizeof(buffer->m_abBarsFirst) == kRecord && sizeof(buffer->m_abBarsSettled) == kRecord);
+  static_assert(sizeof(MergedBarsMemo::first) == kRecord && sizeof(MergedBarsMemo::settled) == kRecord);
   const uint8_t* records = buffer->m_pData;
   try {
     std::vector<ZUMinTick>& bars = v.minute.bars[ft];
+    MergedBarsMemo& memo = v.own.merged[ft];
     // The engine goes on from its newest bar, so the bars before it are
     // final: only that one and the new ones are converted again. All of
     // them are when the conversion's inputs changed or the engine started
     // over (fewer bars than held, or a settled bar's bytes changed).
     size_t from = 0;
     const size_t held = bars.size();
-    if (buffer->m_bBarsHeld && buffer->m_bBarsLots == lots && buffer->m_nBarsLot == lot &&
-        buffer->m_nBarsBase == base && buffer->m_nBarsStart == s0 && held > 0 && size_t(count) >= held &&
-        std::memcmp(records, buffer->m_abBarsFirst, kRecord) == 0 &&
-        (held < 2 || std::memcmp(records + (held - 2) * kRecord, buffer->m_abBarsSettled, kRecord) == 0))
+    if (memo.held && memo.lots == lots && memo.lot == lot &&
+        memo.base == base && memo.start == s0 && held > 0 && size_t(count) >= held &&
+        std::memcmp(records, memo.first, kRecord) == 0 &&
+        (held < 2 || std::memcmp(records + (held - 2) * kRecord, memo.settled, kRecord) == 0))
       from = held - 1;
     // Records run in date order: the calendar is asked once per day.
-    long lastDays = from > 0 ? buffer->m_nBarsDays : LONG_MIN, date = buffer->m_nBarsDate;
-    buffer->m_bBarsHeld = false;
+    long lastDays = from > 0 ? memo.days : LONG_MIN, date = memo.date;
+    memo.held = false;
     // The only allocation: a failure leaves the bars as they were.
     if (bars.capacity() < size_t(count)) bars.reserve(std::max(size_t(count), bars.capacity() * 2));
     bars.resize(std::min(from, held));
@@ -201,15 +202,15 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
       bars.push_back(ZUMinTick{int32_t(date), int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds),
                                r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
     }
-    if (count > 0) std::memcpy(buffer->m_abBarsFirst, records, kRecord);
-    if (count > 1) std::memcpy(buffer->m_abBarsSettled, records + size_t(count - 2) * kRecord, kRecord);
-    buffer->m_bBarsHeld = true;
-    buffer->m_bBarsLots = lots;
-    buffer->m_nBarsLot = lot;
-    buffer->m_nBarsBase = base;
-    buffer->m_nBarsStart = s0;
-    buffer->m_nBarsDays = lastDays;
-    buffer->m_nBarsDate = date;
+    if (count > 0) std::memcpy(memo.first, records, kRecord);
+    if (count > 1) std::memcpy(memo.settled, records + size_t(count - 2) * kRecord, kRecord);
+    memo.held = true;
+    memo.lots = lots;
+    memo.lot = lot;
+    memo.base = base;
+    memo.start = s0;
+    memo.days = lastDays;
+    memo.date = date;
   } catch (const std::bad_alloc&) {
   }
 }

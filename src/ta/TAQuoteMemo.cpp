@@ -102,13 +102,13 @@ void Refill(TAView& v, MinTickQuoteMemo& m) {
 }  // namespace
 
 const MinTickQuoteMemo& QuoteValues(TAView& v) {
-  MinTickQuoteMemo& m = v.local.quote;
+  MinTickQuoteMemo& m = v.own.quote;
   if (!Current(v, m)) Refill(v, m);
   return m;
 }
 
 int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
-  MinTickQuoteMemo& m = v.local.quote;
+  MinTickQuoteMemo& m = v.own.quote;
   if (m.m_nBarSec != barSec || !m.m_bValid) {
     const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
                             long(m.m_anSections[3])};
@@ -125,7 +125,7 @@ int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (
 }
 
 long BarDate(TAView& v, long b, bool checked) {
-  MinTickQuoteMemo& m = v.local.quote;
+  MinTickQuoteMemo& m = v.own.quote;
   if (!(checked ? m.m_bValid && m.m_bHeld : Current(v, m))) return SegDate(v.history, b);
   if (m.m_nDateBar != b) m.m_nDate = SegDate(v.history, b), m.m_nDateBar = b;
   return long(m.m_nDate);

@@ -4,6 +4,7 @@
 // and the key's own operations they call. The key (src/key) builds a view
 // for each call; every function answers as the CTAStockKey member of the
 // same name does.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -50,13 +51,94 @@ struct MinuteCaches {
   long& tickPos;
 };
 
-// The state the local bar builder keeps between calls.
-struct LocalBarState {
-  int& tickId;
-  FrequencyType& freq;
-  MinTickResume& resume;
-  MinTickInputs& inputs;
-  MinTickQuoteMemo& quote;
+// Everything besides the trades that the local bars depend on: a saved
+// builder state is only gone on from while these are as they were.
+struct MinTickInputs {
+  int32_t m_nSlot = -1;
+  uint32_t m_nRevision = 0;  // of the slot's held records
+  int32_t m_nTickType = 0, m_nTickSize = 0, m_nOpenRule = 0, m_nSymbolType = 0, m_nSubType = 0;
+  int64_t m_nLot = 0;
+  int64_t m_nRefPrice = 0;
+  int32_t m_nSections = 0;
+  int64_t m_anStarts[4] = {}, m_anEnds[4] = {};
+  // What a bar's date is worked out from.
+  int32_t m_nSegCount = 0;
+  int64_t m_anSegStarts[2] = {}, m_anSegEnds[2] = {}, m_anSegDates[2] = {};
+  bool operator==(const MinTickInputs&) const = default;
+};
+
+// Where the local bar builder stopped at the newest trade, so that the
+// next incremental pass goes on from there instead of re-reading the open
+// bar's trades. Kept by the key; valid only for the cache it describes.
+struct MinTickResume {
+  int32_t m_bValid = 0;
+  int32_t m_nSection = 0;     // merged section being built
+  int32_t m_nOutBase = 0;     // cache index of that section's first bar
+  int32_t m_nBars = 0;        // bars of the section written before the open one
+  int32_t m_nTickPos = 0;     // first tick not yet read
+  int32_t m_nTickCount = 0;   // ticks with a running total read in the section
+  int64_t m_nStart = 0, m_nEnd = 0, m_nNextStart = 0, m_nNextEnd = 0;
+  int64_t m_nBar = 0;         // start of the open bar
+  int64_t m_nOpen = 0, m_nHigh = 0, m_nLow = 0, m_nLast = 0, m_nCallerLast = 0;
+  int64_t m_nBase = 0, m_nVolume = 0, m_nLastTime = 0, m_nCarry = 0, m_nPrevTime = 0, m_nSeen = 0;
+};
+
+// The quote's values every local bar pass reads (reference price, trading
+// sections, what a bar's date is worked out from), kept with the header
+// bytes they were read from: while those bytes, the header's type and
+// extent and the key's attributes are unchanged, so are the values.
+struct MinTickQuoteMemo {
+  struct Row {
+    uint16_t offset = 0;
+    uint8_t width = 0;
+    uint8_t bytes[8] = {};
+  };
+  int32_t m_bValid = 0;
+  int32_t m_bHeld = 0;  // all values come from the header bytes below
+  int32_t m_nHeaderType = 0, m_nBytes = 0, m_nSymbolType = 0, m_nSubType = 0;
+  int32_t m_anTradeTime[4] = {};  // the key's default sections
+  int32_t m_nRows = 0;
+  Row m_aRows[7];
+  // The values.
+  int64_t m_nRefPrice = 0;
+  int64_t m_anSections[4] = {};  // as the key's GetTradeTime(0..3) gives them
+  int32_t m_nSegCount = 0;
+  int64_t m_anSegStarts[2] = {}, m_anSegEnds[2] = {}, m_anSegDates[2] = {};
+  // The date of the last bar asked for.
+  int64_t m_nDateBar = -1, m_nDate = 0;
+  // The sections merged for the last bar length asked for.
+  int64_t m_nBarSec = 0;
+  int32_t m_nDayBars = 0, m_nMerged = 0;
+  int64_t m_anStarts[4] = {}, m_anEnds[4] = {};
+};
+
+// What the held bars of one frequency (the key's merged bars) were
+// converted with: a merge that changes none of it converts only its newest
+// bar and the new ones.
+struct MergedBarsMemo {
+  bool held = false;
+  bool lots = false;
+  long lot = 0;
+  long base = 0;
+  long start = 0;
+  long days = 0, date = 0;  // the last day offset converted and its date
+  // The first and the last settled record as converted: bytes that read
+  // otherwise mean the engine merged again from the start.
+  uint8_t first[53] = {}, settled[53] = {};
+};
+
+// The TA operations' own state, kept with the key's parts. A local bar
+// cache without a buffer (a fresh or released key) is built whole, so
+// nothing here outlives the bars it describes.
+struct TACache {
+  // What the local bars were built from: a cache of another series or bar
+  // length is rebuilt, never resumed.
+  int tickId = 0;
+  FrequencyType freq = FREQUENCY_NONE;
+  MinTickResume resume;
+  MinTickInputs inputs;  // what the bars of the saved state were built from
+  MinTickQuoteMemo quote;
+  std::map<FreqType, MergedBarsMemo> merged;
 };
 
 struct TAView {
@@ -65,7 +147,7 @@ struct TAView {
   const VQHANDLE& symbol;          // the engine handle
   const uint32_t* tickRevision;    // per slot, how often held records were rewritten
   MinuteCaches minute;
-  LocalBarState local;
+  TACache& own;
   const HistoryView& history;      // trading sections and dates
   TAHost& host;
 };

@@ -2,6 +2,7 @@
 // over the sections, one section's bars, volumes, the night session across
 // midnight and the incremental build.
 #include "TAFixture.h"
+#include "key/KeyTestAccess.h"
 #include "wire/RecordReaders.h"
 
 namespace {
@@ -261,6 +262,26 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
   }
 }
 
+TEST_F(TATest, AKeySetUpAgainBuildsItsBarsAfresh) {
+  // The state saved at the newest trade belongs to the released bars: a key
+  // set up again whose series holds as many trades must not go on from it.
+  const BaseAttr attr = Symbol("S1.TF", {8451345});
+  TAKey key;
+  Open(key, attr);
+  Feed(key, attr, {{At(8, 46), 110, 1, 1}});
+  ZUMinTick* bars = nullptr;
+  ASSERT_EQ(key.GetNewMinTickData(1, k1Min, bars, false), 1);
+  key.Release();
+  const Trade other = {At(8, 46), 120, 2, 2};
+  std::vector<uint8_t> bytes(32, 0);
+  std::memcpy(bytes.data(), &other, sizeof other);
+  vq::Market::Get().SetTicks(attr.m_szID, 1, bytes.data(), 1);
+  Open(key, attr);
+  key.UpdateTick(1, 0, 0);
+  const int n = key.GetNewMinTickData(1, k1Min, bars, false);
+  ExpectBars(bars, n, {{At(8, 46), 120, 120, 120, 120, 2}});
+}
+
 TEST_F(TATest, QuoteValuesAreReadAgainWhenTheirBytesChange) {
   // A header that carries both segment times lets the key keep the
   // reference price, the sections and the bar dates between calls; each
@@ -325,7 +346,7 @@ TEST_F(TATest, QuoteValuesAreReadAgainWhenTheirBytesChange) {
       whole.UpdateTick(1, 0, 0);
       ZUMinTick *got = nullptr, *want = nullptr;
       const int gotCount = live.GetNewMinTickData(1, k1Min, got, false);
-      EXPECT_TRUE(live.m_minTickQuote.m_bHeld) << "the key keeps the values of this header";
+      EXPECT_TRUE(CStockKeyTestAccess::QuoteValuesHeld(live)) << "the key keeps the values of this header";
       const std::vector<ZUMinTick> copy(got, got + gotCount);
       const int wantCount = whole.GetNewMinTickData(1, k1Min, want, true);
       SCOPED_TRACE(testing::Message() << "trade at " << t.time);
