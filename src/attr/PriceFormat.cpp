@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "FieldLists.h"
+#include "InfoSource.h"
 #include "PriceText.h"
 #include "ScaledNumber.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/StockAttr.h"
-#include "zustock/StockInfo.h"
 
 namespace zustock::detail {
 
@@ -105,7 +105,7 @@ long CStockAttr::GetStringFromLong(long address, CString& text, int width) const
 long CStockAttr::GetStockInfoString(Field field, CString& text) const {
   CString id;
   GetID(id, 1);
-  if (zuStockGetFieldString(field, GetExchID(), id, text) == 0 || text.IsEmpty()) {
+  if (zustock::detail::InfoFieldString(field, GetExchID(), id, text) == 0 || text.IsEmpty()) {
     text = "--";
     return NO_VALUE;
   }

@@ -1,4 +1,5 @@
 // The three exported free functions of the info service.
+#include "attr/InfoSource.h"
 #include "engine/ZuLogMgr.h"
 #include "info/StockInfo.h"
 #include "zustock/StockInfo.h"
@@ -26,3 +27,13 @@ void zuStockFini() {
   } catch (...) {
   }
 }
+
+namespace {
+
+// The keys' attributes ask the service through the source it installs.
+[[maybe_unused]] const bool kSourceInstalled = [] {
+  zustock::detail::SetInfoSource({&zuStockGetFieldString, [] { CStockInfo::Instance().DropAll(); }});
+  return true;
+}();
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AttrFixture.h"
+#include "attr/InfoSource.h"
 #include "attr/ScaledNumber.h"
 #include "zustock/StockAttr.h"
 #include "zustock/platform/Host.h"
@@ -438,6 +439,49 @@ TEST_F(FormatTest, InfoServiceWithoutDocumentsShowsDashes) {
     EXPECT_EQ(text, "--");
     EXPECT_EQ(key.GetStockInfoString(Field(field), text), NO_VALUE);
   }
+}
+
+// The texts come from the source the info service installs: the request
+// carries the exchange and the id without its market; a zero answer, an
+// empty text or no source at all show "--".
+TEST_F(FormatTest, InfoServiceTextsComeFromTheInstalledSource) {
+  static struct {
+    Field field;
+    int exchange;
+    std::string symbol;
+    int drops = 0;
+  } asked;
+  const auto answer = [](Field f, int exchange, const CString& symbol, CString& text) {
+    asked.field = f;
+    asked.exchange = exchange;
+    asked.symbol = symbol.str();
+    if (f == Field(179)) text = "17123.5";
+    if (f == Field(186)) text = "";
+    return f == Field(169) ? 0 : 1;
+  };
+  const auto saved = zustock::detail::SetInfoSource({answer, [] { ++asked.drops; }});
+  CStockAttr key = MakeKey({.id = "2330.TW", .exchID = 2});
+  CString text;
+  EXPECT_EQ(key.GetStockInfoString(Field(179), text), 7);
+  EXPECT_EQ(text, "17123.5");
+  EXPECT_EQ(asked.field, Field(179));
+  EXPECT_EQ(asked.exchange, 2);
+  EXPECT_EQ(asked.symbol, "2330");
+  for (int field : {169, 186}) {
+    SCOPED_TRACE(field);
+    text = "stale";
+    EXPECT_EQ(key.GetStockInfoString(Field(field), text), NO_VALUE);
+    EXPECT_EQ(text, "--");
+  }
+  zustock::detail::FinishLibrary();
+  EXPECT_EQ(asked.drops, 1);
+
+  zustock::detail::SetInfoSource({});
+  text = "stale";
+  EXPECT_EQ(key.GetStockInfoString(Field(179), text), NO_VALUE);
+  EXPECT_EQ(text, "--");
+  zustock::detail::FinishLibrary();  // nothing to drop
+  zustock::detail::SetInfoSource(saved);
 }
 
 // Reaches the protected helpers a derived key uses.

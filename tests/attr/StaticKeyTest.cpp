@@ -5,7 +5,7 @@
 
 #include "MarketFixture.h"
 #include "zustock/StaticKey.h"
-#include "zustock/StockInfo.h"
+#include "attr/InfoSource.h"
 
 using zutest::MakeAttr;
 
@@ -26,7 +26,7 @@ class StaticKeyTest : public zutest::MarketTest {
  protected:
   void SetUp() override {
     MarketTest::SetUp();
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     BaseAttr listed = MakeAttr("TXF.TW", 8);
     listed.m_nExchID = 2;
     market().AddSymbol(listed);
@@ -36,7 +36,7 @@ class StaticKeyTest : public zutest::MarketTest {
     market().AddTradeSymbol(MakeAttr("ONLYTRADE.TW", 6));
   }
   void TearDown() override {
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     MarketTest::TearDown();
   }
 };

@@ -10,7 +10,7 @@
 
 #include "wire/RecordReaders.h"
 #include "support/MarketFixture.h"
-#include "zustock/StockInfo.h"
+#include "attr/InfoSource.h"
 #include "zustock/StockKey.h"
 
 namespace zutest {
@@ -56,10 +56,10 @@ class FieldTest : public MarketTest {
  protected:
   void SetUp() override {
     MarketTest::SetUp();
-    zuStockFini();  // no info table left from an earlier test
+    zustock::detail::FinishLibrary();  // no info table left from an earlier test
   }
   void TearDown() override {
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     MarketTest::TearDown();
   }
 

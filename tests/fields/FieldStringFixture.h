@@ -13,7 +13,7 @@
 
 #include "wire/RecordReaders.h"
 #include "support/MarketFixture.h"
-#include "zustock/StockInfo.h"
+#include "attr/InfoSource.h"
 #include "zustock/StockKey.h"
 #include "zustock/platform/Host.h"
 
@@ -54,7 +54,7 @@ class DisplayTest : public MarketTest {
  protected:
   void SetUp() override {
     MarketTest::SetUp();
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     CStockAttr::LoadDefSpreadInfo();
     ZuHostServices host{nullptr, nullptr, HostStrings};
     zuStockSetHostServices(&host);
@@ -62,7 +62,7 @@ class DisplayTest : public MarketTest {
   void TearDown() override {
     zuStockSetHostServices(nullptr);
     CStockAttr::FreeSpreadInfo();
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     MarketTest::TearDown();
   }
 

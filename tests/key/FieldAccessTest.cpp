@@ -362,7 +362,7 @@ TEST_F(FieldTest, Field186FallsBackOnTheStockInfo) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.info ? c.info : "(none)");
-    zuStockFini();
+    zustock::detail::FinishLibrary();
     market().Reset();
     const std::string id = "I" + std::to_string(n++);
     market().SetTradeInfo("2", TradeInfo(c.info ? "<Item ID=\"" + id + "\" V5=\"" + c.info + "\"/>" : ""));
