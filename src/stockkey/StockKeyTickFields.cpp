@@ -1,4 +1,5 @@
 // Reading one field of one record of a tick series.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/DataCheck.h"
@@ -29,6 +30,44 @@ const BYTE* HeldRecord(const KeyGuideTick& tick, const KeyGuideTickDesc& desc, i
   if (desc.m_nTickID != tickId || !tick.m_pData || index < 0 || index >= desc.m_nCurIndex) return nullptr;
   if ((index + 1LL) * desc.m_nTickSize > tick.m_nCapacity) return nullptr;
   return tick.m_pData + long(index) * desc.m_nTickSize;
+}
+
+// A record reader's double as a field value: no value stays no value.
+long RecordValue(double v) { return v == NO_VALUE_DOUBLE ? NO_VALUE : CDataTypeConvert::TruncateToLong(v); }
+
+// The reference price (field 6) as the key's field read gives it: the
+// quote header's, else the first carried tick record whose type has the
+// field; a spread symbol's no-value mark in either is no value.
+long ReferencePrice(const CStockKey& key) {
+  constexpr long kSpreadNoValue = -999999999;
+  const KeyGuide& guide = key.m_keyGuide;
+  const int headerType = key.GetHeaderType();
+  if (guide.m_pQuote == nullptr || headerType < 1 || headerType > zustock::detail::kHeaderTypeCount) return NO_VALUE;
+  const BaseAttr& attr = key.m_baseAttr;
+  const bool spread = IsSpreadSymbol(attr.m_nSymbolType, attr.m_nSubType);
+  const int headerBytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
+  const long r =
+      RecordValue(zustock::detail::ReadHeaderRecord(headerType, guide.m_pQuote, headerBytes, FIELD_REF_PRICE));
+  if (spread && r == kSpreadNoValue) return NO_VALUE;
+  if (r != NO_VALUE) return r;
+
+  const int slots = std::min<int>(key.GetTickCount(), 25);
+  long pos = guide.m_quoteAttr.m_nHeaderSize;
+  for (int i = 0; i < slots; ++i) {
+    if (attr.m_abTickInQuote[i] == 0) continue;
+    const int type = attr.m_anTickType[i];
+    if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE;
+    const int size = attr.m_anTickSize[i];
+    if (size < 0) return NO_VALUE;
+    if (!zustock::detail::s_pfnTickHasField[type](FIELD_REF_PRICE)) {
+      pos += size;
+      continue;
+    }
+    if (pos < 0 || pos + size > guide.m_nQuoteLen) return NO_VALUE;
+    const long v = RecordValue(zustock::detail::ReadTickRecord(type, guide.m_pQuote + pos, size, FIELD_REF_PRICE));
+    return spread && v == kSpreadNoValue ? NO_VALUE : v;
+  }
+  return NO_VALUE;
 }
 
 }  // namespace
@@ -73,14 +112,14 @@ long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
 
   switch (int(f)) {
     case FIELD_CHANGE: {
-      const long ref = GetField(FIELD_REF_PRICE);
+      const long ref = ReferencePrice(*this);
       if (ref == NO_VALUE || ref == 0) return NO_VALUE;
       const long price = tick(FIELD_LAST_PRICE);
       if (price == NO_VALUE || price == 0) return NO_VALUE;
       return CalcPriceDiff(price, ref);
     }
     case FIELD_CHANGE_RATIO: {
-      const long ref = GetField(FIELD_REF_PRICE);
+      const long ref = ReferencePrice(*this);
       if (ref == NO_VALUE || ref == 0) return NO_VALUE;
       const long change = tick(FIELD_CHANGE);
       return change == NO_VALUE ? NO_VALUE : CalcPriceRatio(change, ref);

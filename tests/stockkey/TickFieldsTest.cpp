@@ -96,6 +96,48 @@ TEST_F(TickFieldsTest, ComputedFields) {
   EXPECT_EQ(key.GetTickField(5, 0, FIELD_CHANGE), NO_VALUE);  // no price in a book record
 }
 
+// The change of a tick takes the reference price from the quote header,
+// or from the first carried record that has one (tick type 26).
+TEST_F(TickFieldsTest, ChangeTakesTheReferencePriceOfHeaderOrCarriedRecord) {
+  constexpr int kType26Size = 58;
+  const long spreadMark = -999999999;
+  struct {
+    const char* name;
+    int symbolType, subType;
+    long header, carried, want;
+  } cases[] = {
+      {"the header's", 1, 0, 100, 90, 5},
+      {"the carried record's without the header's", 1, 0, NO_VALUE, 90, 15},
+      {"none", 1, 0, NO_VALUE, NO_VALUE, NO_VALUE},
+      {"a spread's mark in the header is none", SYMBOL_TYPE_EXCHANGE_FUTURES, SUBTYPE_SPREAD, spreadMark, 90, NO_VALUE},
+      {"a spread's mark in the carried record is none", SYMBOL_TYPE_EXCHANGE_FUTURES, SUBTYPE_SPREAD, NO_VALUE,
+       spreadMark, NO_VALUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    market().Reset();
+    key.Release();
+    BaseAttr a = MakeAttr("2330.TW", c.symbolType, {{1, 26, kType26Size, true}});
+    a.m_nSubType = int16_t(c.subType);
+    a.m_nHeaderSize = 80;
+    a.m_anTickExtent[0] = 1;
+    market().AddSymbol(a);
+    std::vector<uint8_t> tick(kType26Size, 0);
+    ASSERT_TRUE(WriteField(tick.data(), TickLayout(26), FIELD_LAST_PRICE, 105));
+    ASSERT_TRUE(WriteField(tick.data(), TickLayout(26), FIELD_REF_PRICE, double(c.carried)));
+    std::vector<uint8_t> quote(80, 0);
+    ASSERT_TRUE(WriteField(quote.data(), HeaderLayout(1), FIELD_REF_PRICE, double(c.header)));
+    quote.insert(quote.end(), tick.begin(), tick.end());
+    market().SetQuote("2330.TW", quote.data(), int(quote.size()));
+    market().AppendTicks("2330.TW", 1, tick.data(), 1);
+    ASSERT_EQ(key.Setup("2330.TW"), 1);
+    ASSERT_EQ(key.AddTickID(1), 0);
+    key.UpdateQuote();
+    ASSERT_EQ(key.GetTickCurrentIndex(1), 1);
+    EXPECT_EQ(key.GetTickField(1, 0, FIELD_CHANGE), c.want);
+  }
+}
+
 TEST_F(TickFieldsTest, SymbolTypeRules) {
   {
     SCOPED_TRACE("type 17 reads the bid as the last price");
