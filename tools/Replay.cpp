@@ -120,6 +120,9 @@ int Replay(const Context& ctx, const Args& args) {
     ctx.output.out(StreamRow(format, names, row));
   };
   auto printed = [&](int i, const vq::ReplayEvent& e) {
+    // The underlyings that the named derivatives follow play after the
+    // named symbols; their own updates are not shown.
+    if (i >= session.KeyCount()) return;
     if (format != Format::Text) return machine(i, e);
     std::string line = FormatClock(e.time) + "  " + data.symbols[size_t(symbols[size_t(i)])].Id();
     auto price = [&](int32_t p) {

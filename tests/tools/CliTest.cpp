@@ -149,6 +149,18 @@ TEST_F(CliTest, ReplayPrintsEachUpdateInOrder) {
   EXPECT_EQ(window.out, "00:00:05  TX202108.TF  trade 17400 x 1  last=17400  change=-9  change%=-0.05%  volume=50  low=17400  time=00:00:05\n");
 }
 
+// A derivative named without its underlying: the underlying plays for the
+// derivative's companion, and only the derivative's updates are shown.
+TEST_F(CliTest, ReplayOfADerivativeShowsNotItsUnderlying) {
+  for (const char* format : {"text", "csv"}) {
+    const RunResult r = RunZustock({"replay", "--data", ZUSTOCK_DATA_DIR, "--format", format, "--from", "12:00:00", "--to",
+                                    "12:20:00", "TXO202108C17200.TF"});
+    ASSERT_EQ(r.status, 0) << format << ": " << r.err;
+    EXPECT_NE(r.out.find("TXO202108C17200"), std::string::npos) << format;
+    EXPECT_EQ(r.out.find("TX202108"), std::string::npos) << format;
+  }
+}
+
 // The session holds one key per symbol: a symbol named again (in any
 // case) is shown once, where it was first named.
 TEST_F(CliTest, RepeatedSymbolsAreShownOnce) {
