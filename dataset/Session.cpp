@@ -80,45 +80,69 @@ bool Session::Open(const DataSet& data, const std::vector<int>& symbols, std::st
       error = id + ": the key could not be set up";
       return false;
     }
-    // A derivative follows the symbol its engine relation names. Its
-    // companion holds the quote (and the newest trade it carries) and only
-    // the series read through it: the many series of one underlying hold
-    // no copies of its trades.
     CString related;
-    if (!key->GetRelatedStockKey() && key->GetRelationID(related)) {
-      if (!key->SetupOtherStockKey(related, 1, "zustock", CompanionTicks::OnRead)) {
-        error = id + ": the key of its underlying " + related.str() + " could not be set up";
-        return false;
-      }
-      followers_[related.str()].ids.push_back(id);
+    if (!Follow(*key, related)) {
+      error = id + ": the key of its underlying " + related.str() + " could not be set up";
+      return false;
     }
+    if (!related.IsEmpty()) followers_[related.str()].ids.push_back(id);
   }
+  CatchUpKeys();
   market.SetNotifySink([this](unsigned code, const void* record) { Notify(code, record); });
   return true;
 }
 
+bool Session::Follow(CStockKey& key, CString& related) {
+  // A derivative follows the symbol its engine relation names. Its
+  // companion holds the quote (and the newest trade it carries) and only
+  // the series read through it: the many series of one underlying hold no
+  // copies of its trades.
+  related.Empty();
+  if (key.GetRelatedStockKey() || !key.GetRelationID(related)) {
+    related.Empty();
+    return true;
+  }
+  return key.SetupOtherStockKey(related, 1, "zustock", CompanionTicks::OnRead) != 0;
+}
+
+void Session::CatchUpKeys() {
+  if (keyChanges_ == pool_.GetKeyChanges()) return;
+  // A renewal replaced some keys by fresh ones of the pool's own set-up:
+  // they get the trade series and the companion again (a failure leaves a
+  // key without them, as the pool made it), and the followers their keys.
+  for (const std::string& id : ids_)
+    if (CStockKey* key = pool_.GetPoolStockKey(id.c_str())) {
+      if (!key->IsTickIDAdded(vq::kReplayTradeTickId)) key->AddTickID(vq::kReplayTradeTickId);
+      CString related;
+      Follow(*key, related);
+    }
+  for (auto& [underlying, f] : followers_) {
+    f.keys.clear();
+    for (const std::string& id : f.ids)
+      if (CStockKey* key = pool_.GetPoolStockKey(id.c_str())) f.keys.push_back(key);
+  }
+  keyChanges_ = pool_.GetKeyChanges();
+}
+
 void Session::Notify(unsigned code, const void* record) {
   const long param = long(reinterpret_cast<intptr_t>(record));
-  // Renewals (codes 1 and 2) leave the pool's lock between keys; they name
-  // no underlying either.
-  if (followers_.empty() || code <= NOTIFY_SYMBOL_LIST) {
+  // Renewals (codes 1 and 2) leave the pool's lock between keys, and name
+  // no underlying.
+  if (code <= NOTIFY_SYMBOL_LIST) {
     pool_.DoVQSDataNotify(code, param);
+    CSingleLock lock(pool_.GetPoolLock(), TRUE);
+    CatchUpKeys();
     return;
   }
   // One taking of the lock for the named key and every companion that
   // follows it: the pool's own dispatch enters it again without waiting.
   CSingleLock lock(pool_.GetPoolLock(), TRUE);
+  CatchUpKeys();
   pool_.DoVQSDataNotify(code, param);
+  if (followers_.empty()) return;
   const auto it = followers_.find(NotifyRecord(code, record).SymbolId());
   if (it == followers_.end()) return;
-  Followers& f = it->second;
-  if (f.keyChanges != pool_.GetKeyChanges()) {
-    f.keys.clear();
-    for (const std::string& id : f.ids)
-      if (CStockKey* key = pool_.GetPoolStockKey(id.c_str())) f.keys.push_back(key);
-    f.keyChanges = pool_.GetKeyChanges();
-  }
-  for (CStockKey* key : f.keys) key->OnOtherKeyVQSDataNotify(code, LONG(param));
+  for (CStockKey* key : it->second.keys) key->OnOtherKeyVQSDataNotify(code, LONG(param));
 }
 
 }  // namespace zustock::dataset

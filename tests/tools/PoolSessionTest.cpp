@@ -26,6 +26,14 @@ class PoolSessionTest : public zutest::BundledDataTest {
     for (int i = 0; i < s.KeyCount(); ++i) rows.push_back(zustock::tool::RowCells(s.Key(i), columns_));
     return rows;
   }
+  // What each derivative's companion holds of its underlying.
+  std::vector<std::vector<long>> Companions(Session& s) {
+    std::vector<std::vector<long>> out;
+    for (int i = 0; i < s.KeyCount(); ++i)
+      if (const CStockKey* other = s.Key(i).GetRelatedStockKey())
+        out.push_back({other->GetField(FIELD_LAST_PRICE), other->GetField(FIELD_TICK_TIME), other->GetField(FIELD_BID_PRICE1)});
+    return out;
+  }
   std::vector<int> all_;
   const std::vector<zustock::tool::Column>& columns_ = zustock::tool::DefaultColumns();
 };
@@ -33,6 +41,7 @@ class PoolSessionTest : public zutest::BundledDataTest {
 TEST_F(PoolSessionTest, EverySymbolOfTheDayInOnePool) {
   std::string error;
   std::vector<std::vector<std::string>> plain;
+  std::vector<std::vector<long>> companions;
   {
     Session s;
     ASSERT_TRUE(s.Open(data_, all_, error)) << error;
@@ -53,6 +62,7 @@ TEST_F(PoolSessionTest, EverySymbolOfTheDayInOnePool) {
     EXPECT_EQ(keys.size(), size_t(s.KeyCount()));
     EXPECT_GT(s.Replay().Play(10 * 3600), 10000);
     plain = Board(s);
+    companions = Companions(s);
   }
   // The same day with the futures exchange renewed at 09:00 and two
   // option series renewed by list at 09:30.
@@ -67,6 +77,11 @@ TEST_F(PoolSessionTest, EverySymbolOfTheDayInOnePool) {
   EXPECT_EQ(s.Pool().DoVQSDataNotify(NOTIFY_SYMBOL_LIST, LONG(reinterpret_cast<uintptr_t>(list.data()))), 1);
   s.Replay().Play(10 * 3600);
   EXPECT_EQ(Board(s), plain);
+  // The renewed keys hold the trade series again, and the series'
+  // companions still follow the underlying.
+  for (int i = 0; i < s.KeyCount(); ++i) EXPECT_TRUE(s.Key(i).IsTickIDAdded(vq::kReplayTradeTickId)) << i;
+  EXPECT_EQ(Companions(s), companions);
+  EXPECT_EQ(companions.size(), 84u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // trade series, tick id vq::kReplayTradeTickId, registered). The pool fans
 // the engine's notifications out to the keys as a host's window loop would
 // hand them on; a derivative's key follows its underlying as its companion.
+// A key the pool renews (codes 1 and 2) is set up so again.
 //
 // Use:
 //   Session s;
@@ -61,16 +62,22 @@ class ZUSTOCK_DATASET_API Session {
   std::vector<std::string> ids_;
   std::vector<int> infoTypes_;                                 // info tables registered for the session
   // The keys whose companion follows one underlying: their ids, and their
-  // pooled keys as taken when the pool's keys last changed.
+  // pooled keys as of keyChanges_.
   struct Followers {
     std::vector<std::string> ids;
     std::vector<CStockKey*> keys;
-    unsigned long keyChanges = 0;  // the pool's GetKeyChanges() when `keys` were taken
   };
+  // Sets up key's companion when its engine relation names an underlying
+  // (related: that id, empty for none); false when it could not be.
+  static bool Follow(CStockKey& key, CString& related);
+  // After the pool's keys changed (renewals), the session's set-up of the
+  // new keys and the followers' keys again. Holding the pool's lock.
+  void CatchUpKeys();
   // An engine notification, to the pool and the companions that follow
   // the symbol it names.
   void Notify(unsigned code, const void* record);
-  std::map<std::string, Followers, std::less<>> followers_;   // by the underlying's id
+  std::map<std::string, Followers, std::less<>> followers_;  // by the underlying's id
+  unsigned long keyChanges_ = 0;                              // the pool's GetKeyChanges() as last caught up
 };
 
 }  // namespace zustock::dataset
