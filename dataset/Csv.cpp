@@ -2,19 +2,40 @@
 
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zustock::dataset {
 
-bool CsvText::Split(std::string_view line) {
+void CsvText::Split(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   cells_.clear();
-  size_t start = 0;
-  while (true) {
-    const size_t comma = line.find(',', start);
-    cells_.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
+  const char* cell = line.data();
+  const char* p = cell;
+  const char* const end = line.data() + line.size();
+#if defined(__SSE2__)
+  // Sixteen characters at a time while they lie inside the text (the
+  // line's end may be passed, the text's never); the commas past the line
+  // are masked off.
+  const char* const textEnd = text_.data() + text_.size();
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; p < end && textEnd - p >= 16; p += 16) {
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), comma)));
+    if (end - p < 16) mask &= (1u << unsigned(end - p)) - 1;
+    for (; mask; mask &= mask - 1) {
+      const char* at = p + __builtin_ctz(mask);
+      cells_.emplace_back(cell, size_t(at - cell));
+      cell = at + 1;
+    }
   }
-  return true;
+#endif
+  for (; p < end; ++p)
+    if (*p == ',') {
+      cells_.emplace_back(cell, size_t(p - cell));
+      cell = p + 1;
+    }
+  cells_.emplace_back(cell, size_t(end - cell));
 }
 
 bool CsvText::ReadHeader(std::string& error) {
@@ -66,33 +87,9 @@ bool CsvText::Next(std::string& error) {
 
 std::string CsvText::Where(const std::string& what) const { return name_ + ":" + std::to_string(line_) + ": " + what; }
 
-bool ParseUnsigned(std::string_view text, int64_t& out) {
-  if (text.empty() || text.size() > 18) return false;
-  int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
+bool ParseUnsigned(std::string_view text, int64_t& out) { return detail::Digits(text, out); }
 
-bool ParseMicros(std::string_view text, int64_t& out) {
-  const size_t dot = text.find('.');
-  int64_t whole = 0, fraction = 0;
-  // The exchange writes premiums below 1 without the leading zero: ".5".
-  const bool bareFraction = dot == 0 && text.size() > 1;
-  if (!bareFraction && (!ParseUnsigned(text.substr(0, dot), whole) || whole >= 1000000000000)) return false;
-  int digits = 0;
-  if (dot != std::string_view::npos) {
-    const std::string_view rest = text.substr(dot + 1);
-    if (rest.empty() || rest.size() > 6 || !ParseUnsigned(rest, fraction)) return false;
-    digits = int(rest.size());
-  }
-  for (int i = digits; i < 6; ++i) fraction *= 10;
-  out = whole * 1000000 + fraction;
-  return true;
-}
+bool ParseMicros(std::string_view text, int64_t& out) { return detail::Micros(text, out); }
 
 bool MicrosToScaled(int64_t micros, int decimals, int32_t& out) {
   if (decimals < 0 || decimals > 6) return false;
@@ -124,15 +121,7 @@ std::string LargestScaledText(int decimals) {
   return out;
 }
 
-int ParseHhmmss(std::string_view text) {
-  int64_t v = 0;
-  if (text.size() < 6 || !ParseUnsigned(text.substr(0, 6), v)) return -1;
-  for (char c : text.substr(6))
-    if (c < '0' || c > '9') return -1;
-  const int h = int(v / 10000), m = int(v / 100 % 100), s = int(v % 100);
-  if (h > 23 || m > 59 || s > 59) return -1;
-  return h * 3600 + m * 60 + s;
-}
+int ParseHhmmss(std::string_view text) { return detail::Hhmmss(text); }
 
 int ParseClock(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return -1;

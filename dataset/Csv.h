@@ -12,6 +12,55 @@
 
 namespace zustock::dataset {
 
+// The number forms of Text.h, inline for the loaders' per-line work (the
+// exported functions are these).
+namespace detail {
+
+// Decimal digits only, at most 18 of them.
+inline bool Digits(std::string_view text, int64_t& out) {
+  if (text.empty() || text.size() > 18) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    const unsigned d = unsigned(static_cast<unsigned char>(c)) - unsigned('0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  out = int64_t(v);
+  return true;
+}
+
+// A decimal number ("17411", "7.35", ".5") in millionths, below 10^18.
+inline bool Micros(std::string_view text, int64_t& out) {
+  const size_t dot = text.find('.');
+  int64_t whole = 0, fraction = 0;
+  // The exchange writes premiums below 1 without the leading zero: ".5".
+  const bool bareFraction = dot == 0 && text.size() > 1;
+  if (!bareFraction && (!Digits(text.substr(0, dot), whole) || whole >= 1000000000000)) return false;
+  if (dot == std::string_view::npos) {
+    out = whole * 1000000;
+    return true;
+  }
+  const std::string_view rest = text.substr(dot + 1);
+  if (rest.empty() || rest.size() > 6 || !Digits(rest, fraction)) return false;
+  constexpr int64_t kScale[] = {1000000, 100000, 10000, 1000, 100, 10, 1};
+  out = whole * 1000000 + fraction * kScale[rest.size()];
+  return true;
+}
+
+// HHMMSS (6 digits, or the first 6 of a longer run of digits) to seconds
+// after midnight; -1 when it is no valid time.
+inline int Hhmmss(std::string_view text) {
+  int64_t v = 0;
+  if (text.size() < 6 || !Digits(text.substr(0, 6), v)) return -1;
+  for (char c : text.substr(6))
+    if (c < '0' || c > '9') return -1;
+  const int h = int(v / 10000), m = int(v / 100 % 100), s = int(v % 100);
+  if (h > 23 || m > 59 || s > 59) return -1;
+  return h * 3600 + m * 60 + s;
+}
+
+}  // namespace detail
+
 // Walks a CSV text line by line. The first line names the columns.
 class CsvText {
  public:
@@ -32,7 +81,7 @@ class CsvText {
   std::string Where(const std::string& what) const;
 
  private:
-  bool Split(std::string_view line);
+  void Split(std::string_view line);
 
   std::string_view text_;
   std::string name_;

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace zustock::dataset {
 namespace {
@@ -51,6 +54,42 @@ class Inflater {
   z_stream stream_{};
   bool ok_ = false;
 };
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// The whole-buffer decompressor's reading of gzip bytes (one or more whole
+// members, nothing after them) into `text`, at most `limit` bytes; false
+// when it cannot, the data then being for zlib to read or to diagnose.
+bool InflateWhole(std::string_view bytes, size_t limit, std::string& text) {
+  std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
+  if (!d) return false;
+  // A one-member file ends with its text's size (mod 2^32, and the limit is
+  // below that); no member inflates more than 1032 times, so a file that
+  // claims more gets no larger buffer than it can fill.
+  const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
+  const size_t stated = size_t(end[-4]) | size_t(end[-3]) << 8 | size_t(end[-2]) << 16 | size_t(end[-1]) << 24;
+  size_t room = std::min({stated, limit + 1, bytes.size() * 1032});
+  text.resize(std::max<size_t>(room, 1 << 16));
+  size_t in = 0, out = 0;
+  while (in < bytes.size()) {
+    if (!IsGzip(bytes.substr(in))) return false;
+    size_t used = 0, made = 0;
+    const libdeflate_result r = libdeflate_gzip_decompress_ex(d.get(), bytes.data() + in, bytes.size() - in,
+                                                              text.data() + out, text.size() - out, &used, &made);
+    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && text.size() <= limit) {
+      text.resize(std::min(text.size() * 2, limit + 1));
+      continue;
+    }
+    if (r != LIBDEFLATE_SUCCESS) return false;
+    in += used;
+    out += made;
+  }
+  if (out > limit) return false;
+  text.resize(out);
+  return true;
+}
 
 }  // namespace
 
@@ -116,6 +155,9 @@ bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limi
     error = name + ": " + what;
     return false;
   };
+  if (bytes.size() >= 18 && InflateWhole(bytes, limit, text)) return true;
+  // zlib reads what the whole-buffer pass refused, and names the fault.
+  text.clear();
   Inflater inflater;
   if (!inflater.ok()) return fail("cannot decompress (out of memory)");
   z_stream& z = inflater.stream();

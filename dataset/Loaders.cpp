@@ -25,7 +25,7 @@ struct SeriesCache {
 
 bool DateOf(std::string_view text, int32_t& date) {
   int64_t v = 0;
-  if (text.size() != 8 || !ParseUnsigned(text, v)) return false;
+  if (text.size() != 8 || !detail::Digits(text, v)) return false;
   const int month = int(v / 100 % 100), day = int(v % 100);
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
   date = int32_t(v);
@@ -35,7 +35,7 @@ bool DateOf(std::string_view text, int32_t& date) {
 // A trade's price: a trade cannot be at 0.
 bool Price(const CsvText& csv, std::string_view text, int decimals, int32_t& out, std::string& error) {
   int64_t micros = 0;
-  if (!ParseMicros(text, micros)) {
+  if (!detail::Micros(text, micros)) {
     error = csv.Where("bad price '" + std::string(text) + "'");
     return false;
   }
@@ -53,7 +53,7 @@ bool Price(const CsvText& csv, std::string_view text, int decimals, int32_t& out
 }
 
 bool Count(const CsvText& csv, std::string_view text, const char* what, int64_t& out, std::string& error) {
-  if (!ParseUnsigned(text, out) || out > INT32_MAX) {
+  if (!detail::Digits(text, out) || out > INT32_MAX) {
     error = csv.Where(std::string("bad ") + what + " '" + std::string(text) + "'");
     return false;
   }
@@ -66,7 +66,7 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
     error = csv.Where("bad date '" + std::string(date) + "'");
     return false;
   }
-  e.time = ParseHhmmss(time);
+  e.time = detail::Hhmmss(time);
   if (e.time < 0) {
     error = csv.Where("bad time '" + std::string(time) + "'");
     return false;
@@ -93,36 +93,45 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     return false;
   SeriesCache cache;
   std::string series;
+  // The series cells of the line before: a run of lines of one series
+  // checks them and builds its key once.
+  std::string_view lastProduct, lastMonth, lastStrike, lastCp;
+  bool haveLast = false;
   while (csv.Next(error)) {
     vq::ReplayEvent e;
     if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e, error)) return false;
-    series.assign(csv.Cell(c[2]));
-    series += ' ';
-    series += csv.Cell(c[3]);
-    if (options) {
-      const std::string_view cp = csv.Cell(c[8]);
-      int64_t strike = 0;
-      if (cp != "C" && cp != "P") {
-        error = csv.Where("bad call_put '" + std::string(cp) + "'");
-        return false;
-      }
-      // Strikes of stock options have decimals (52.5); the key writes
-      // them without trailing zeros.
-      if (!ParseMicros(csv.Cell(c[7]), strike)) {
-        error = csv.Where("bad strike '" + std::string(csv.Cell(c[7])) + "'");
-        return false;
-      }
+    const std::string_view product = csv.Cell(c[2]), month = csv.Cell(c[3]);
+    const std::string_view strikeText = options ? csv.Cell(c[7]) : std::string_view(), cp = options ? csv.Cell(c[8]) : std::string_view();
+    if (!haveLast || product != lastProduct || month != lastMonth || strikeText != lastStrike || cp != lastCp) {
+      series.assign(product);
       series += ' ';
-      series += cp;
-      series += ' ';
-      series += std::to_string(strike / 1000000);
-      if (int64_t fraction = strike % 1000000) {
-        std::string digits = std::to_string(1000000 + fraction).substr(1);
-        digits.erase(digits.find_last_not_of('0') + 1);
-        series += '.' + digits;
+      series += month;
+      if (options) {
+        int64_t strike = 0;
+        if (cp != "C" && cp != "P") {
+          error = csv.Where("bad call_put '" + std::string(cp) + "'");
+          return false;
+        }
+        // Strikes of stock options have decimals (52.5); the key writes
+        // them without trailing zeros.
+        if (!detail::Micros(strikeText, strike)) {
+          error = csv.Where("bad strike '" + std::string(strikeText) + "'");
+          return false;
+        }
+        series += ' ';
+        series += cp;
+        series += ' ';
+        series += std::to_string(strike / 1000000);
+        if (int64_t fraction = strike % 1000000) {
+          std::string digits = std::to_string(1000000 + fraction).substr(1);
+          digits.erase(digits.find_last_not_of('0') + 1);
+          series += '.' + digits;
+        }
       }
+      cache.Select(series, decimalsOf, out);
+      lastProduct = product, lastMonth = month, lastStrike = strikeText, lastCp = cp;
+      haveLast = true;
     }
-    cache.Select(series, decimalsOf, out);
     if (!Price(csv, csv.Cell(c[4]), cache.decimals, e.price, error)) return false;
     int64_t volume = 0;
     if (!Count(csv, csv.Cell(c[5]), "volume", volume, error)) return false;
@@ -197,7 +206,7 @@ bool LoadSnapshots(std::string_view text, const std::string& name, const Decimal
     // Prices carry two implied decimals: 019950 is 199.50.
     auto implied = [&](std::string_view cell, int32_t& price) {
       int64_t v = 0;
-      if (!ParseUnsigned(cell, v) || v >= 100000000000) {
+      if (!detail::Digits(cell, v) || v >= 100000000000) {
         error = csv.Where("bad price '" + std::string(cell) + "'");
         return false;
       }

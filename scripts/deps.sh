@@ -12,7 +12,7 @@
 set -euo pipefail
 packages=(g++ libasan8 libtsan2 libubsan1 clang libclang-rt-dev cmake make pkg-config
           libboost-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev libquantlib0-dev
-          zlib1g-dev libzip-dev dpkg-dev libcli11-dev librsvg2-bin fonts-dejavu-core python3 python3-pandas coreutils findutils grep sed
+          zlib1g-dev libdeflate-dev libzip-dev dpkg-dev libcli11-dev librsvg2-bin fonts-dejavu-core python3 python3-pandas coreutils findutils grep sed
           python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pytest
           libcpp-httplib-dev chromium chromium-driver python3-selenium clang-format)
 missing=()

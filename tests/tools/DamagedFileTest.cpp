@@ -155,4 +155,35 @@ TEST(DataFileText, TextBeyondTheBoundIsRefused) {
   EXPECT_EQ(out, "");
 }
 
+// The size a file states at its end is the last member's: a text of many
+// members, or one larger than the first guess, still reads whole, and the
+// bound holds to the byte however the members split the text.
+TEST(DataFileText, MembersReadWholeWhateverTheStatedSize) {
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "20210726,TX,202108," + std::to_string(84500 + i % 5000) + ",17380,6,\n";
+  const std::string last = "20210726,TX,202108,134500,17380,2,\n";
+  const size_t bound = text.size() + last.size();
+  const struct {
+    const char* what;
+    std::string bytes;
+    size_t limit;
+    bool ok;
+  } cases[] = {
+      {"one member", Gzip(text + last, 0), bound, true},
+      {"a short last member", Gzip(text, 1000) + Gzip(last, 0), bound, true},
+      {"an empty last member", Gzip(text + last, 0) + Gzip("", 0), bound, true},
+      {"one member, a byte over", Gzip(text + last, 0), bound - 1, false},
+      {"a short last member, a byte over", Gzip(text, 1000) + Gzip(last, 0), bound - 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out, error;
+    EXPECT_EQ(zustock::dataset::DecodeFileText(c.bytes, "t.gz", c.limit, out, error), c.ok) << error;
+    EXPECT_EQ(out, c.ok ? text + last : "");
+    if (!c.ok) {
+      EXPECT_EQ(error, "t.gz: more than " + std::to_string(c.limit) + " bytes of text");
+    }
+  }
+}
+
 }  // namespace
