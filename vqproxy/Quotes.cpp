@@ -50,6 +50,20 @@ namespace vq::detail {
 // The quote record is the header followed by the newest record of each
 // carried slot, in the layout the caller's QuoteAttr describes.
 void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info) {
+  // Each series of the symbol's slots is found and counted once, for the
+  // carried records and the totals alike (the first slot of an id names
+  // its record size).
+  const int slots = std::clamp<int>(s.attr.m_nTickCount, 0, 25);
+  const std::vector<uint8_t>* series[25];
+  int32_t counts[25];
+  for (int i = 0; i < slots; ++i) {
+    const int tickId = s.attr.m_anTickID[i];
+    const int own = TickSizeOf(s.attr, tickId);
+    auto it = s.ticks.find(tickId);
+    series[i] = own > 0 && it != s.ticks.end() ? &it->second : nullptr;
+    counts[i] = series[i] ? int32_t(RecordCount(series[i]->size(), own)) : 0;
+  }
+
   const size_t headerSize = size_t(std::max<int>(0, qa.m_nHeaderSize));
   const size_t fed = std::min(s.header.size(), headerSize);
   if (fed) std::memcpy(buffer, s.header.data(), fed);
@@ -58,18 +72,18 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
   for (int k = 0; k < qa.m_nCount && k < 25; ++k) {
     const int tickId = qa.m_anTickID[k];
     const size_t size = size_t(std::max<int>(0, qa.m_anTickSize[k]));
-    const int own = TickSizeOf(s.attr, tickId);
-    auto it = s.ticks.find(tickId);
-    const size_t n = it != s.ticks.end() ? RecordCount(it->second.size(), own) : 0;
-    if (n > 0 && size == size_t(own))
-      std::memcpy(buffer + run, it->second.data() + (n - 1) * size, size);
+    int slot = 0;
+    while (slot < slots && s.attr.m_anTickID[slot] != tickId) ++slot;
+    if (slot < slots && counts[slot] > 0 && size == size_t(TickSizeOf(s.attr, tickId)))
+      std::memcpy(buffer + run, series[slot]->data() + size_t(counts[slot] - 1) * size, size);
     else
       std::memset(buffer + run, 0, size);
     run += size;
   }
   if (info) {
+    std::memset(info->m_anTickTotal, 0, sizeof info->m_anTickTotal);
     info->m_nTickCount = s.attr.m_nTickCount;
-    for (int i = 0; i < 25; ++i) info->m_anTickTotal[i] = i < s.attr.m_nTickCount ? SeriesCount(s, s.attr.m_anTickID[i]) : 0;
+    std::copy(counts, counts + slots, info->m_anTickTotal);
   }
 }
 

@@ -119,7 +119,10 @@ struct Replay::Impl {
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
     r.encoder.EncodeTick(r.state, r.ticks.data() + at);
     ++r.queued;
-    if (e.price != kReplayNoValue) r.minuteTrades.push_back({e.date, e.time, e.price, e.volume, 0});
+    if (e.price != kReplayNoValue) {
+      MinuteTrade& t = r.minuteTrades.emplace_back();
+      t.date = e.date, t.time = e.time, t.price = e.price, t.volume = e.volume;
+    }
     return true;
   }
 

@@ -54,13 +54,14 @@ int HistoryBuilder::SectionOf(int minute) const {
 }
 
 void HistoryBuilder::AppendBar(int32_t date, int minuteOfDay, double price, double volume) {
-  VQHistBar b{};
+  // Written in place: a record built on the stack and copied stalls on
+  // its own stores.
+  VQHistBar& b = bars_.emplace_back();
   b.m_nTradeDate = tradingDate_;
   b.m_nDate = date;
   b.m_nTime = minuteOfDay / 60 * 10000 + minuteOfDay % 60 * 100;
   b.m_dVolume = volume;
   b.m_dOpen = b.m_dHigh = b.m_dLow = b.m_dClose = price;
-  bars_.push_back(b);
   changedBar_ = std::min(changedBar_, bars_.size() - 1);
 }
 
@@ -100,14 +101,13 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
   const int32_t hhmmss = e.time / 3600 * 10000 + e.time / 60 % 60 * 100 + e.time % 60;
   sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
   lastTickTime_ = hhmmss;
-  VQHistTick t{};
+  VQHistTick& t = ticks_.emplace_back();  // in place, as the bar
   t.m_nTradeDate = tradingDate_;
   t.m_nDate = date;
   t.m_nTime = hhmmss;
   t.m_dVolume = volume;
   t.m_nIndex = sameTimeIndex_;
   t.m_dPrice = price;
-  ticks_.push_back(t);
 }
 
 void HistoryBuilder::MarkPublished() {
