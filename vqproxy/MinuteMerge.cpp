@@ -99,7 +99,8 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
     *count = 0;
   }
   const long first = sections[0].start;
-  const long startDay = DayNumber(s->minuteStartDate);
+  long startDay = 0;
+  bool dayKnown = false;  // worked out at the first new bar: most merges only join the newest one
   constexpr size_t kSize = sizeof(MinTickRecord_K);
   for (; size_t(*state) < trades.size(); ++*state) {
     const vq::MinuteTrade& t = trades[size_t(*state)];
@@ -124,6 +125,7 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
     const long roll = elapsed + first >= kDay ? 1 : 0;
     r = MinTickRecord_K{};
     r.m_nTime = int32_t(bar);
+    if (!dayKnown) startDay = DayNumber(s->minuteStartDate), dayKnown = true;
     r.m_nDayOffset = int32_t(DayNumber(t.date) - startDay - roll);
     r.m_nRollHHMM = int32_t(elapsed / 3600 * 100 + elapsed / 60 % 60);
     r.m_nWord3 = int32_t(*state);  // first trade of the bar

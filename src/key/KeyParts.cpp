@@ -1,5 +1,7 @@
 #include "key/KeyParts.h"
 
+#include "key/KeyTA.h"  // the parts own a TA view
+
 namespace {
 
 void DeleteParts(zustock::detail::KeyParts* parts) { delete parts; }

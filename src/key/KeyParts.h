@@ -1,6 +1,7 @@
 #pragma once
 // The key's own state that its interface does not give it, behind
 // CStockKey::m_parts, and the views the key builds for its subsystems.
+#include <memory>
 #include <span>
 
 #include "history/HistoryView.h"
@@ -10,9 +11,13 @@
 
 namespace zustock::detail {
 
+struct TAOf;
+
 struct KeyParts {
   HistoryCache history;
   TACache ta;
+  // The key's TA view, made once: it holds only references to the key.
+  std::unique_ptr<TAOf> taView;
 };
 
 // The key's calls the history operations make.

@@ -25,7 +25,7 @@ class KeyTAHost final : public TAHost {
   CStockKey& m_key;
 };
 
-// A key's TA view for one call. The operations of a const key (GrowthBuf,
+// A key's TA view (kept with its parts). The operations of a const key (GrowthBuf,
 // the day's bar count) still register frequencies through its history view.
 struct TAOf {
   HistoryOf history;
@@ -49,5 +49,13 @@ struct TAOf {
              history.View(),
              host} {}
 };
+
+// The key's TA view: the one kept with its parts, its reference rows as
+// the process holds them now.
+inline TAView& TAViewOf(const CStockKey& key, KeyParts& parts) {
+  if (!parts.taView) parts.taView = std::make_unique<TAOf>(key, parts);
+  parts.taView->history.view.symbolTypes = SymbolTypeRows();
+  return parts.taView->View();
+}
 
 }  // namespace zustock::detail

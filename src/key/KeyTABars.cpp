@@ -3,14 +3,14 @@
 #include "key/KeyTA.h"
 
 namespace ta = zustock::detail;
-using ta::TAOf;
+using ta::TAViewOf;
 
 int CTAStockKey::GetNewMinTickData(int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
-  return ta::GetNewMinTickData(TAOf(*this, Parts()).View(), tickId, f, out, full);
+  return ta::GetNewMinTickData(TAViewOf(*this, Parts()), tickId, f, out, full);
 }
 
 int CTAStockKey::GetMinTickData_1(int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
                                   ZUMinTick* out, int* tickPos, long* lastPrice, long* volumeBase) {
-  return ta::GetMinTickData_1(TAOf(*this, Parts()).View(), tickIndex, barSec, start, end, nextStart, nextEnd, out,
+  return ta::GetMinTickData_1(TAViewOf(*this, Parts()), tickIndex, barSec, start, end, nextStart, nextEnd, out,
                               tickPos, lastPrice, volumeBase);
 }

@@ -4,15 +4,15 @@
 #include "zustock/Codes.h"
 
 namespace ta = zustock::detail;
-using ta::TAOf;
+using ta::TAViewOf;
 
-long CTAStockKey::GetTradeDate() { return ta::GetTradeDate(TAOf(*this, Parts()).View()); }
+long CTAStockKey::GetTradeDate() { return ta::GetTradeDate(TAViewOf(*this, Parts())); }
 
 namespace {
 
 int Text(CTAStockKey& key, zustock::detail::KeyParts& parts, Field f, bool tickGated, double scale,
          TAData_1& record) {
-  return ta::InstantText(TAOf(key, parts).View(), f, tickGated, scale, record);
+  return ta::InstantText(TAViewOf(key, parts), f, tickGated, scale, record);
 }
 
 }  // namespace
@@ -33,27 +33,27 @@ int CTAStockKey::GetInstant_RatioVol(TAData_1& r) { return Text(*this, Parts(), 
 int CTAStockKey::GetInstant_TimeValue(TAData_1& r) { return Text(*this, Parts(), FIELD_TIME_VALUE, false, 1, r); }
 
 int CTAStockKey::GetInstant_TheoryPrice(TAData_1& record) {
-  return ta::InstantTheoryPrice(TAOf(*this, Parts()).View(), record);
+  return ta::InstantTheoryPrice(TAViewOf(*this, Parts()), record);
 }
 
 int CTAStockKey::GetInstant_ProbVolatility(TAData_1& record) {
-  return ta::InstantScaled(TAOf(*this, Parts()).View(), FIELD_PROB_VOLATILITY, record);
+  return ta::InstantScaled(TAViewOf(*this, Parts()), FIELD_PROB_VOLATILITY, record);
 }
 
 int CTAStockKey::GetInstant_ProbVolatilityImply(TAData_1& record) {
-  return ta::InstantScaled(TAOf(*this, Parts()).View(), FIELD_PROB_VOLATILITY_IMPLY, record);
+  return ta::InstantScaled(TAViewOf(*this, Parts()), FIELD_PROB_VOLATILITY_IMPLY, record);
 }
 
 int CTAStockKey::GetFieldDouble(Field f, double& value) {
-  return ta::GetFieldDouble(TAOf(*this, Parts()).View(), f, value);
+  return ta::GetFieldDouble(TAViewOf(*this, Parts()), f, value);
 }
 
 int CTAStockKey::GetInstant_BasDif(TAData_1& record) {
-  return ta::InstantFieldDouble(TAOf(*this, Parts()).View(), FIELD_BASIS_DIFF, record);
+  return ta::InstantFieldDouble(TAViewOf(*this, Parts()), FIELD_BASIS_DIFF, record);
 }
 
 int CTAStockKey::GetInstant_InnerValue(TAData_1& record) {
-  return ta::InstantFieldDouble(TAOf(*this, Parts()).View(), FIELD_INNER_VALUE, record);
+  return ta::InstantFieldDouble(TAViewOf(*this, Parts()), FIELD_INNER_VALUE, record);
 }
 
 int CTAStockKey::GetInstant_TAData1(Field f, TAData_1& record) {
@@ -63,37 +63,37 @@ int CTAStockKey::GetInstant_TAData1(Field f, TAData_1& record) {
 }
 
 int CTAStockKey::GetInstant_StockValue(TAData_1& record) {
-  return ta::GetInstant_StockValue(TAOf(*this, Parts()).View(), record);
+  return ta::GetInstant_StockValue(TAViewOf(*this, Parts()), record);
 }
 
 int CTAStockKey::GetInstant_AvgTrade(TAData_1& record) {
-  return ta::GetInstant_AvgTrade(TAOf(*this, Parts()).View(), record);
+  return ta::GetInstant_AvgTrade(TAViewOf(*this, Parts()), record);
 }
 
 int CTAStockKey::GetInstant_AvgBidAsk(TAData_2& record) {
-  return ta::GetInstant_AvgBidAsk(TAOf(*this, Parts()).View(), record);
+  return ta::GetInstant_AvgBidAsk(TAViewOf(*this, Parts()), record);
 }
 
 void CTAStockKey::CalcRealInOutValue(long& A, long& B, int& nIn, int& nOut) {
-  ta::CalcRealInOutValue(TAOf(*this, Parts()).View(), A, B, nIn, nOut);
+  ta::CalcRealInOutValue(TAViewOf(*this, Parts()), A, B, nIn, nOut);
 }
 
 int CTAStockKey::GetInstant_InOut(TAData_2& record, int type) {
-  return ta::GetInstant_InOut(TAOf(*this, Parts()).View(), record, type);
+  return ta::GetInstant_InOut(TAViewOf(*this, Parts()), record, type);
 }
 
 void CTAStockKey::GetOpenBidAskTickInfo(int& tickId, int& index, int fields[2]) {
-  ta::GetOpenBidAskTickInfo(TAOf(*this, Parts()).View(), tickId, index, fields);
+  ta::GetOpenBidAskTickInfo(TAViewOf(*this, Parts()), tickId, index, fields);
 }
 
 int CTAStockKey::GetInstant_OpenBidAsk(TAData_2& record, bool adjust) {
-  return ta::GetInstant_OpenBidAsk(TAOf(*this, Parts()).View(), record, adjust);
+  return ta::GetInstant_OpenBidAsk(TAViewOf(*this, Parts()), record, adjust);
 }
 
 int CTAStockKey::GetInstant_BidAsk(TAData_3& record) {
-  return ta::GetInstant_BidAsk(TAOf(*this, Parts()).View(), record);
+  return ta::GetInstant_BidAsk(TAViewOf(*this, Parts()), record);
 }
 
 int CTAStockKey::GetInstant_Relation(TAData_4& record) {
-  return ta::GetInstant_Relation(TAOf(*this, Parts()).View(), record);
+  return ta::GetInstant_Relation(TAViewOf(*this, Parts()), record);
 }

@@ -3,22 +3,22 @@
 #include "key/KeyTA.h"
 
 namespace ta = zustock::detail;
-using ta::TAOf;
+using ta::TAViewOf;
 
-void CTAStockKey::UpdateMinTickData(FrequencyType f) { ta::UpdateMinTickData(TAOf(*this, Parts()).View(), f); }
+void CTAStockKey::UpdateMinTickData(FrequencyType f) { ta::UpdateMinTickData(TAViewOf(*this, Parts()), f); }
 
 std::vector<ZUMinTick> CTAStockKey::GetMinTickData(FrequencyType f) {
-  return ta::GetMinTickData(TAOf(*this, Parts()).View(), f);
+  return ta::GetMinTickData(TAViewOf(*this, Parts()), f);
 }
 
 int CTAStockKey::GetTradeTimeSize(int& sections, long barSec, CUIntArray& starts, CUIntArray& ends) {
-  return ta::GetTradeTimeSize(TAOf(*this, Parts()).View(), sections, barSec, starts, ends);
+  return ta::GetTradeTimeSize(TAViewOf(*this, Parts()), sections, barSec, starts, ends);
 }
 
 void CTAStockKey::GrowthBuf(CStockKey::MinTick_K& buffer, FreqType ft) const {
-  ta::GrowthBuf(TAOf(*this, Parts()).View(), buffer, ft);
+  ta::GrowthBuf(TAViewOf(*this, Parts()), buffer, ft);
 }
 
 void CTAStockKey::GrowthBuf(CStockKey::MinTick_L2& buffer, FreqType ft) const {
-  ta::GrowthBuf(TAOf(*this, Parts()).View(), buffer, ft);
+  ta::GrowthBuf(TAViewOf(*this, Parts()), buffer, ft);
 }

@@ -24,8 +24,9 @@ long LotSizeOf(TAView& v, int recordType) {
 }
 
 bool OpenTickRuleOf(const TAView& v, const TickSeries& ticks) {
-  const char* id = v.attr.m_baseAttr.m_szID;
-  if (id[0] == 'T' && std::strncmp(id, "TWSE.FS", sizeof v.attr.m_baseAttr.m_szID) == 0) return true;
+  // The id is "TWSE.FS" exactly: its first 8 bytes, the end included.
+  static_assert(sizeof v.attr.m_baseAttr.m_szID >= 8);
+  if (std::memcmp(v.attr.m_baseAttr.m_szID, "TWSE.FS", 8) == 0) return true;
   return ticks.openRule != 0;
 }
 
@@ -190,6 +191,14 @@ MinTickInputs InputsOf(TAView& v, const MinTickQuoteMemo& quote, int tickIndex, 
   return in;
 }
 
+// The inputs of InputsOf that do not come from the quote values.
+bool SameKeyInputs(TAView& v, const MinTickInputs& in, int tickIndex, const TickSeries& ticks) {
+  return in.m_nSlot == tickIndex && in.m_nRevision == v.tickRevision[tickIndex] && in.m_nTickType == ticks.type &&
+         in.m_nTickSize == ticks.size && in.m_nOpenRule == (OpenTickRuleOf(v, ticks) ? 1 : 0) &&
+         in.m_nSymbolType == v.attr.GetSymbolType() && in.m_nSubType == v.attr.GetSubType() &&
+         in.m_nLot == LotSizeOf(v, ticks.type);
+}
+
 }  // namespace
 
 int GetMinTickData_1(TAView& v, int tickIndex, long barSec, long start, long end, long nextStart, long nextEnd,
@@ -225,8 +234,8 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   const MinTickQuoteMemo& quote = QuoteValues(v);
   if (quote.m_anSections[0] <= 0) return 0;
 
-  long last = long(quote.m_nRefPrice);
-  if (last == NO_VALUE) last = 0;
+  const long refPrice = long(quote.m_nRefPrice) == NO_VALUE ? 0 : long(quote.m_nRefPrice);
+  long last = refPrice;
   const long barSec = LocalBarSeconds(f);
   int sections = 0;
   long starts[4], ends[4];
@@ -255,9 +264,20 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   // with the bars a full build gives: only new trades may have come since
   // (no record rewritten or dropped, the same sections, reference price,
   // dates and attributes).
-  const MinTickInputs inputs = InputsOf(v, quote, tickIndex, ticks, last, sections, starts, ends);
+  // The inputs that come from the quote values are the ones last found
+  // equal while the values were not read again since: then only the key's
+  // own are compared.
   const MinTickResume& resume = own.resume;
-  const bool resumable = !rebuild && resume.m_bValid && own.inputs == inputs && resume.m_nSection < sections &&
+  bool sameInputs = false;
+  if (!rebuild && resume.m_bValid) {
+    if (own.inputsFill == quote.m_nFills) {
+      sameInputs = SameKeyInputs(v, own.inputs, tickIndex, ticks);
+    } else {
+      sameInputs = own.inputs == InputsOf(v, quote, tickIndex, ticks, refPrice, sections, starts, ends);
+      if (sameInputs) own.inputsFill = quote.m_nFills;
+    }
+  }
+  const bool resumable = sameInputs && resume.m_nSection < sections &&
                          resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
                          before <= resume.m_nOutBase + resume.m_nBars + 1 &&
                          resume.m_nEnd == ends[resume.m_nSection] &&
@@ -327,7 +347,14 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
     if (found && written > 1 && !rebuild) again = true;
   }
 
-  if (own.resume.m_bValid && !resumable) own.inputs = inputs;  // when resumed they are the same
+  if (own.resume.m_bValid && !resumable) {  // when resumed they are the same
+    // The day's sections as merged (a resumed last bar moved one start).
+    long dayStarts[4], dayEnds[4];
+    int daySections = 0;
+    DaySections(v, barSec, daySections, dayStarts, dayEnds);
+    own.inputs = InputsOf(v, quote, tickIndex, ticks, refPrice, daySections, dayStarts, dayEnds);
+    own.inputsFill = quote.m_nFills;
+  }
   c.tickPos = pos;
   c.count = bar;
   own.tickId = tickId;

@@ -162,7 +162,7 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
     if (lot == NO_VALUE) return;
   }
 
-  long base = long(int32_t(StartDate(v.history)));
+  long base = StartDateOf(v);  // QuoteValues ran in this call
   if (base == NO_VALUE) base = long(int32_t(TradingDate(v.history)));
   if (base == NO_VALUE) return;
   if (dayBars == 0 || sections == 0) return;

@@ -59,7 +59,9 @@ bool Current(const TAView& v, const MinTickQuoteMemo& m) {
 // value could come from elsewhere (carried ticks, the companion, the quote
 // time) was read from its own header bytes.
 void Refill(TAView& v, MinTickQuoteMemo& m) {
+  const uint64_t fills = m.m_nFills + 1;
   m = MinTickQuoteMemo{};
+  m.m_nFills = fills;
   m.m_bValid = 1;
   m.m_nRefPrice = v.host.GetField(FIELD_REF_PRICE);
   for (int i = 0; i < 4; ++i) m.m_anSections[i] = TradeTimeOf(v.history, i);
@@ -96,6 +98,8 @@ void Refill(TAView& v, MinTickQuoteMemo& m) {
     kept.width = uint8_t(width);
     std::memcpy(kept.bytes, quote + row->offset, size_t(width));
   }
+  // The first segment's time is a held row, so is the date it gives.
+  m.m_nStartDate = long(int32_t(StartDate(v.history)));
   m.m_bHeld = 1;
 }
 
@@ -122,6 +126,11 @@ int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (
   sections = m.m_nMerged;
   for (int i = 0; i < 4; ++i) starts[i] = long(m.m_anStarts[i]), ends[i] = long(m.m_anEnds[i]);
   return m.m_nDayBars;
+}
+
+long StartDateOf(TAView& v) {
+  const MinTickQuoteMemo& m = v.own.quote;
+  return m.m_bValid && m.m_bHeld ? long(m.m_nStartDate) : long(int32_t(StartDate(v.history)));
 }
 
 long BarDate(TAView& v, long b, bool checked) {

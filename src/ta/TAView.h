@@ -106,6 +106,10 @@ struct MinTickQuoteMemo {
   int64_t m_anSegStarts[2] = {}, m_anSegEnds[2] = {}, m_anSegDates[2] = {};
   // The date of the last bar asked for.
   int64_t m_nDateBar = -1, m_nDate = 0;
+  // The start date (GetStartDate) the held values give.
+  int64_t m_nStartDate = 0;
+  // Fills so far: the values are unchanged while this is.
+  uint64_t m_nFills = 0;
   // The sections merged for the last bar length asked for.
   int64_t m_nBarSec = 0;
   int32_t m_nDayBars = 0, m_nMerged = 0;
@@ -137,6 +141,7 @@ struct TACache {
   FrequencyType freq = FREQUENCY_NONE;
   MinTickResume resume;
   MinTickInputs inputs;  // what the bars of the saved state were built from
+  uint64_t inputsFill = 0;  // the quote values' fill they were last found equal under
   MinTickQuoteMemo quote;
   std::map<FreqType, MergedBarsMemo> merged;
 };
@@ -151,6 +156,10 @@ struct TAView {
   const HistoryView& history;      // trading sections and dates
   TAHost& host;
 };
+
+// The key's start date (GetStartDate as a 32-bit value), through the quote
+// values when they are held and up to date in this call.
+long StartDateOf(TAView& v);
 
 // Engine-merged minute bars.
 void UpdateMinTickData(TAView& v, FrequencyType f);

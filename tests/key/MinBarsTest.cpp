@@ -194,10 +194,14 @@ TEST_F(TATest, IncrementalBuildEqualsFullBuild) {
 TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
   // A key that went on from its saved state must build afresh when a held
   // trade was rewritten or dropped, or the reference price, the quote's
-  // date or the sections changed: its bars then equal a full build's.
+  // date or the sections changed: its bars then equal a full build's. Each
+  // change to the trades or the sections also on a key that keeps its
+  // quote values between calls (and so compares only the key's own inputs
+  // while they stay).
   struct Case {
     const char* what;
     void (*change)(CStockKey& key, const BaseAttr& attr);
+    bool writesHeader1 = false;  // the change is a header of type 1
   } cases[] = {
       {"an earlier trade revised",
        [](CStockKey&, const BaseAttr& attr) {
@@ -220,7 +224,8 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
          std::memcpy(header.data(), &time, 4);
          std::memcpy(header.data() + 15, &ref, 4);
          vq::Market::Get().SetQuote(attr.m_szID, header.data(), int(header.size()));
-       }},
+       },
+       true},
       {"the quote's date moved on",
        [](CStockKey&, const BaseAttr& attr) {
          std::vector<uint8_t> header(64, 0);
@@ -228,15 +233,18 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
          std::memcpy(header.data(), &time, 4);
          std::memcpy(header.data() + 15, &ref, 4);
          vq::Market::Get().SetQuote(attr.m_szID, header.data(), int(header.size()));
-       }},
+       },
+       true},
       {"the sections changed",
        [](CStockKey& key, const BaseAttr&) { key.m_baseAttr.m_anTradeTime[0] = 8451200; }},
   };
   int k = 0;
+  for (const bool held : {false, true}) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    if (held && c.writesHeader1) continue;
+    SCOPED_TRACE(testing::Message() << c.what << (held ? ", quote values kept" : ""));
     const std::string id = "R" + std::to_string(k++) + ".TF";
-    const BaseAttr attr = Symbol(id.c_str(), {8451345}, 8, 32, 100);
+    const BaseAttr attr = held ? SegmentSymbol(id.c_str(), {8451345}) : Symbol(id.c_str(), {8451345}, 8, 32, 100);
     TAKey live, whole;
     Open(live, attr);
     Open(whole, attr);
@@ -246,6 +254,7 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
       ZUMinTick* bars = nullptr;
       live.GetNewMinTickData(1, k1Min, bars, false);
     }
+    EXPECT_EQ(CStockKeyTestAccess::QuoteValuesHeld(live), held);
     c.change(live, attr);
     if (std::string(c.what) == "the sections changed") whole.m_baseAttr.m_anTradeTime[0] = 8451200;
     for (TAKey* key : {&live, &whole}) {
@@ -259,6 +268,7 @@ TEST_F(TATest, IncrementalBuildStartsOverWhenMoreThanNewTradesChanged) {
     ASSERT_GT(m, 0);
     ASSERT_EQ(n, m);
     ExpectSameBars(copy, want);
+  }
   }
 }
 
@@ -287,16 +297,8 @@ TEST_F(TATest, QuoteValuesAreReadAgainWhenTheirBytesChange) {
   // reference price, the sections and the bar dates between calls; each
   // of them changed mid-day (the quote's other bytes change with every
   // trade) must show in the next bars exactly as in a full build.
-  constexpr long kNight = 1627023600, kDay = 1627260300;  // 2021-07-23 15:00, 2021-07-26 08:45 local
-  auto header = [](long ref, long first, long last) {
-    std::vector<uint8_t> h(123, 0);
-    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_TRADE_TIME,
-                                            double(zutest::kTATradeTime)));
-    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_REF_PRICE, double(ref)));
-    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_FIRST_SEG_TIME, double(first)));
-    EXPECT_TRUE(zustock::detail::WriteField(h.data(), zustock::detail::HeaderLayout(12), FIELD_LAST_SEG_TIME, double(last)));
-    return h;
-  };
+  constexpr long kNight = zutest::kTANight, kDay = zutest::kTADay;
+  const auto header = zutest::SegmentHeader;
   struct Case {
     const char* what;
     std::vector<uint8_t> after;  // the header from the change on

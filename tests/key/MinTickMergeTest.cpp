@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TAFixture.h"
+#include "key/KeyTestAccess.h"
 
 namespace {
 
@@ -166,44 +167,59 @@ void ExpectSameBars(const std::vector<ZUMinTick>& got, const std::vector<ZUMinTi
 // A key merged after every trade of a night and a day converts only its
 // newest bars; at every step its bars are those of a key that converts the
 // whole merge at once, also after the engine's series was cut and merged
-// again from the start.
+// again from the start, and on a key that keeps its start date with the
+// quote values when that date moves on mid-day.
 TEST_F(TATest, MergedBarsAfterEveryTradeEqualOneWholeMerge) {
-  const BaseAttr attr = Symbol("D.TF", {15000500, 8451345});
   std::vector<vq::MinuteTrade> day;
   for (int i = 0; i < 600; ++i) {
     const int t = At(15, 0) + i * 97;  // about 4 trades per 5 minutes, over midnight
     day.push_back({t < 86400 ? 20210726 : 20210727, t % 86400, 1000 + (i * 37) % 41, 1 + i % 3});
   }
   for (int i = 0; i < 200; ++i) day.push_back({20210727, At(8, 45) + i * 61, 1100 - i % 17, 2});
-  market().SetMinuteTrades("D.TF", zutest::kTADate, {});
-  CTAStockKey live;
-  Open(live, attr);
-  for (FrequencyType f : {k1Min, k5Min}) {
-    SCOPED_TRACE(int(f));
-    market().SetMinuteTrades("D.TF", zutest::kTADate, {});
-    live.ClearMinTickCache();
-    for (size_t i = 0; i < day.size(); ++i) {
-      market().AppendMinuteTrades("D.TF", &day[i], 1);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "start date kept" : "start date read");
+    const char* id = held ? "DS.TF" : "D.TF";
+    const BaseAttr attr = held ? SegmentSymbol(id, {15000500, 8451345}) : Symbol(id, {15000500, 8451345});
+    auto setHeader = [&](long first, long last) {
+      const std::vector<uint8_t> header = zutest::SegmentHeader(100, first, last);
+      market().SetQuote(id, header.data(), int(header.size()));
+    };
+    market().SetMinuteTrades(id, zutest::kTADate, {});
+    CTAStockKey live;
+    Open(live, attr);
+    for (FrequencyType f : {k1Min, k5Min}) {
+      SCOPED_TRACE(int(f));
+      market().SetMinuteTrades(id, zutest::kTADate, {});
+      if (held) setHeader(zutest::kTANight, zutest::kTADay), live.UpdateQuote();
+      live.ClearMinTickCache();
+      for (size_t i = 0; i < day.size(); ++i) {
+        market().AppendMinuteTrades(id, &day[i], 1);
+        if (held && i == 388) {
+          EXPECT_TRUE(CStockKeyTestAccess::QuoteValuesHeld(live));
+          setHeader(zutest::kTANight + 86400, zutest::kTADay + 86400);
+          live.UpdateQuote();
+        }
+        live.UpdateMinTickData(f);
+        if (i % 97 != 0 && i + 1 != day.size()) continue;
+        CTAStockKey whole;
+        Open(whole, attr);
+        whole.UpdateMinTickData(f);
+        ExpectSameBars(live.GetMinTickData(f), whole.GetMinTickData(f));
+      }
+      // The series cut to its first 300 trades and followed by other ones, a
+      // bar each: the engine merges again from the start, to fewer bars (one
+      // minute) or more (five minutes) than the key held.
+      std::vector<vq::MinuteTrade> cut(day.begin(), day.begin() + 300);
+      for (int i = 0; i < 400; ++i) {
+        const int t = At(15, 0) + i * 300;
+        cut.push_back({20210727 + t / 86400, t % 86400, 2000 + i % 29, 5});
+      }
+      market().SetMinuteTrades(id, zutest::kTADate, cut);
       live.UpdateMinTickData(f);
-      if (i % 97 != 0 && i + 1 != day.size()) continue;
       CTAStockKey whole;
       Open(whole, attr);
       whole.UpdateMinTickData(f);
       ExpectSameBars(live.GetMinTickData(f), whole.GetMinTickData(f));
     }
-    // The series cut to its first 300 trades and followed by other ones, a
-    // bar each: the engine merges again from the start, to fewer bars (one
-    // minute) or more (five minutes) than the key held.
-    std::vector<vq::MinuteTrade> cut(day.begin(), day.begin() + 300);
-    for (int i = 0; i < 400; ++i) {
-      const int t = At(15, 0) + i * 300;
-      cut.push_back({20210727 + t / 86400, t % 86400, 2000 + i % 29, 5});
-    }
-    market().SetMinuteTrades("D.TF", zutest::kTADate, cut);
-    live.UpdateMinTickData(f);
-    CTAStockKey whole;
-    Open(whole, attr);
-    whole.UpdateMinTickData(f);
-    ExpectSameBars(live.GetMinTickData(f), whole.GetMinTickData(f));
   }
 }

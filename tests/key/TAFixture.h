@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/MarketFixture.h"
+#include "wire/RecordReaders.h"
 #include "zustock/TAStockKey.h"
 
 namespace zutest {
@@ -21,6 +22,23 @@ struct Trade {
   int32_t volume;  // the trade's own volume
   int32_t total;   // the day's running total; 0 when the record has none
 };
+
+// Segment times of a night that begins on Friday 2021-07-23 15:00 and the
+// day of Monday 2021-07-26 08:45 (local).
+constexpr long kTANight = 1627023600, kTADay = 1627260300;
+
+// A header of type 12 (123 bytes) with the quote time, the reference price
+// and both segment times: a key keeps the quote values the bars read
+// between calls while these bytes stay.
+inline std::vector<uint8_t> SegmentHeader(long ref, long first = kTANight, long last = kTADay) {
+  std::vector<uint8_t> h(123, 0);
+  const auto layout = zustock::detail::HeaderLayout(12);
+  EXPECT_TRUE(zustock::detail::WriteField(h.data(), layout, FIELD_TRADE_TIME, double(kTATradeTime)));
+  EXPECT_TRUE(zustock::detail::WriteField(h.data(), layout, FIELD_REF_PRICE, double(ref)));
+  EXPECT_TRUE(zustock::detail::WriteField(h.data(), layout, FIELD_FIRST_SEG_TIME, double(first)));
+  EXPECT_TRUE(zustock::detail::WriteField(h.data(), layout, FIELD_LAST_SEG_TIME, double(last)));
+  return h;
+}
 
 // Seconds of HH:MM:SS.
 constexpr int32_t At(int h, int m, int s = 0) { return (h * 60 + m) * 60 + s; }
@@ -44,6 +62,16 @@ class TATest : public MarketTest {
     std::memcpy(header.data(), &time, 4);
     std::memcpy(header.data() + 15, &ref, 4);
     market().AddSymbol(attr);
+    market().SetQuote(id, header.data(), int(header.size()));
+    return attr;
+  }
+  // The same symbol with SegmentHeader(refPrice) for its quote.
+  BaseAttr SegmentSymbol(const char* id, std::vector<long> sections, long refPrice = 100) {
+    BaseAttr attr = Symbol(id, sections, 8, 32, refPrice);
+    attr.m_nHeaderType = 12;
+    attr.m_nHeaderSize = 123;
+    market().AddSymbol(attr);
+    const std::vector<uint8_t> header = SegmentHeader(refPrice);
     market().SetQuote(id, header.data(), int(header.size()));
     return attr;
   }
