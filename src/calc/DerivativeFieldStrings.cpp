@@ -6,10 +6,10 @@
 
 #include "attr/ScaledNumber.h"
 #include "calc/EngineInputs.h"
+#include "calc/KeyCalculators.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
-#include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
 #include "zustock/platform/Host.h"
 
@@ -27,13 +27,13 @@ constexpr double kUnreasonableVolatility = 1000.0;
 
 constexpr double kNo = NO_VALUE_DOUBLE;
 
-CString Attr(const CStockKey& key, int group, const char* name) {
+CString Attr(const FieldKey& key, int group, const char* name) {
   CString value;
   key.GetExtAttrField(group, name, value);
   return value;
 }
 
-bool IsCallIn(const CStockKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
+bool IsCallIn(const FieldKey& key, int group) { return Attr(key, group, kSide).CompareNoCase("C") == 0; }
 
 // "C" 0, "P" 1, "U" 2, "B" 3, compared with case; -1 for any other code.
 int TypeOfCode(const CString& code) {
@@ -51,7 +51,7 @@ void WarnUnreasonable(double v) {
 }
 
 // A 16-byte text field of a key read as a number: false for 0 or no value.
-bool TextFieldNumber(const CStockKey& key, Field f, double& v) {
+bool TextFieldNumber(const FieldKey& key, Field f, double& v) {
   CString text;
   const long r = key.GetFieldString(f, text, 0);
   if (r == NO_VALUE || key.GetField(f) == 0 || text == "--") return false;
@@ -73,7 +73,7 @@ double VolatilityLessImplied(double v, double iv, const CString& ivText, CString
 // The strike of an option's terms (group 3, "V3") in whole price units;
 // false when the terms have none or it is not above 0 (atoi of an empty
 // text would make it 0 and the whole underlying price intrinsic value).
-bool OptionStrike(const CStockKey& key, int group, int& strike) {
+bool OptionStrike(const FieldKey& key, int group, int& strike) {
   const CString text = Attr(key, group, kStrike);
   strike = std::atoi(text);
   return !text.IsEmpty() && strike > 0;
@@ -81,7 +81,7 @@ bool OptionStrike(const CStockKey& key, int group, int& strike) {
 
 // Field 214 of a warrant or, through its own terms, of an option: the
 // intrinsic value per contract from the underlying's price.
-double IntrinsicPerContract(const CStockKey& key, CStockKey* u, CString& text) {
+double IntrinsicPerContract(const FieldKey& key, const FieldKey* u, CString& text) {
   if (u == nullptr || !key.IsSupportInnerValueField()) return kNo;
   if (key.GetSymbolType() == SYMBOL_TYPE_EXCHANGE_OPTION) {
     // Options carry their side and strike in group 3, not in the
@@ -103,36 +103,36 @@ double IntrinsicPerContract(const CStockKey& key, CStockKey* u, CString& text) {
   return Shown(v, "%.4f", text);
 }
 
+bool MultiWarrant(const FieldKey& key) { return !Attr(key, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty(); }
+
 }  // namespace
 
-int CStockKey::IsMultiWarrant() const { return Attr(*this, kMultiWarrantGroup, kMultiWarrantMark).IsEmpty() ? 0 : 1; }
-
-double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector<double>& params, CString& text,
-                                        int mode, bool keyData) const {
+double zustock::detail::WarrantFieldString(const FieldKey& key, const FieldKey* U, Field f,
+                                           const std::vector<double>& params, CString& text, int mode, bool keyData) {
   text = "--";
   const bool volatility = f == FIELD_VOLATILITY || (f >= FIELD_INFO_VOLATILITY_1 && f <= FIELD_INFO_VOLATILITY_4);
-  const int type = GetSymbolType(), sub = GetSubType();
+  const int type = key.GetSymbolType(), sub = key.GetSubType();
   if (!volatility && ((type == SYMBOL_TYPE_SECURITY && sub != SUBTYPE_WARRANT) ||
                       (type == SYMBOL_TYPE_UNIT_BOOK && sub != SUBTYPE_UNIT_BOOK_WARRANT)))
     return kNo;
-  const double r = CWarrantCalcEngine::GetRisklessRData(this, U);
+  const double r = WarrantRisklessRate(U);
 
   // Computed by the warrant engine from the keys and the caller's numbers.
   auto local = [&]() -> double {
     if (U == nullptr) return kNo;
     double K;
-    if (!ShownNumber(*this, FIELD_STRIKE_PRICE, K)) K = kNo;
+    if (!ShownNumber(key, FIELD_STRIKE_PRICE, K)) K = kNo;
     CString code;
-    GetFieldString(FIELD_WARRANT_TYPE_CODE, code, 0);
+    key.GetFieldString(FIELD_WARRANT_TYPE_CODE, code, 0);
     const int warrantType = TypeOfCode(code);
     if (warrantType < 0) return kNo;
     std::vector<double> own = params;
     if (own.empty()) own.push_back(kNo);
     if (own[0] == kNo) {
       CString ignored;
-      own[0] = GetWarrantFieldString(FIELD_VOLATILITY, U, {}, ignored, mode, true);
+      own[0] = WarrantFieldString(key, U, FIELD_VOLATILITY, {}, ignored, mode, true);
     }
-    const double v = CWarrantCalcEngine::CalcWarrantFieldData(f, this, U, warrantType, K, 0.0, r, own, text);
+    const double v = CalcWarrantFieldData(f, &key, U, warrantType, K, 0.0, r, own, text);
     if (v == kNo) text = "--";
     return v;
   };
@@ -145,10 +145,10 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
         v = params[0];
         fromData = false;
       } else if (!keyData) {
-        v = CWarrantCalcEngine::GetVolatilityFieldDataByInfoData(FIELD_VOLATILITY, this, nullptr, text);
+        v = VolatilityByInfoData(FIELD_VOLATILITY, &key, text);
       } else if (U != nullptr) {
         if (!ShownNumber(*U, FIELD_UNDERLYING_VOLATILITY, v)) v = kNo;
-      } else if (!TextFieldNumber(*this, FIELD_UNDERLYING_VOLATILITY, v)) {
+      } else if (!TextFieldNumber(key, FIELD_UNDERLYING_VOLATILITY, v)) {
         v = kNo;
       }
       if (fromData && v > kUnreasonableVolatility) WarnUnreasonable(v);
@@ -160,8 +160,8 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
     case FIELD_INFO_VOLATILITY_1: case 262: case 263: case FIELD_INFO_VOLATILITY_4: {
       double v = kNo;
       if (!keyData) {
-        v = CWarrantCalcEngine::GetVolatilityFieldDataByInfoData(f, this, nullptr, text);
-      } else if (!TextFieldNumber(U != nullptr ? *U : *this, f, v)) {
+        v = VolatilityByInfoData(f, &key, text);
+      } else if (!TextFieldNumber(U != nullptr ? *U : key, f, v)) {
         v = kNo;
       }
       text = "--";
@@ -175,7 +175,7 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
     case FIELD_EFFECTIVE_LEVERAGE: case FIELD_BID_IMPLIED_VOLATILITY: case FIELD_ASK_IMPLIED_VOLATILITY:
     case FIELD_GAIN_PROFIT_RATE: case 461: case 476:
       if (params.size() < 3) {
-        const double v = GetDoubleFieldString(f, text);
+        const double v = key.GetDoubleFieldString(f, text);
         if (v == kNo) text = "--";
         return v;
       }
@@ -184,23 +184,23 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
     case FIELD_WARRANT_INFO_PRICE: case FIELD_INFO_PRICE_DISTANCE: case 424: case 425:
       return local();
     case FIELD_MONEYNESS: {
-      if (U == nullptr || IsMultiWarrant()) return kNo;
+      if (U == nullptr || MultiWarrant(key)) return kNo;
       double S, K;
       if (!ShownNumber(*U, FIELD_LAST_PRICE, S) || !(S > 0)) {
         if (!ShownNumber(*U, FIELD_REF_PRICE, S)) return kNo;
       }
-      if (!(S > 0) || !ShownNumber(*this, FIELD_STRIKE_PRICE, K) || !(K > 0)) return kNo;
-      const bool call = IsCallIn(*this, kWarrantGroup);
+      if (!(S > 0) || !ShownNumber(key, FIELD_STRIKE_PRICE, K) || !(K > 0)) return kNo;
+      const bool call = IsCallIn(key, kWarrantGroup);
       return Shown(call ? (S - K) * 100 / K : (K - S) * 100 / K, "%.2f", text);
     }
-    case FIELD_INTRINSIC_VALUE: return IntrinsicPerContract(*this, U, text);
+    case FIELD_INTRINSIC_VALUE: return IntrinsicPerContract(key, U, text);
     case FIELD_VOL_MINUS_IV: {
       if (U == nullptr) return kNo;
       CString shown;
-      const double v = GetWarrantFieldString(FIELD_VOLATILITY, U, {}, shown, mode, true);
+      const double v = WarrantFieldString(key, U, FIELD_VOLATILITY, {}, shown, mode, true);
       if (!(v > 0) || !HasNumber(v)) return kNo;
       CString ivText;
-      const double iv = GetWarrantFieldString(FIELD_IMPLIED_VOLATILITY, U, {v}, ivText, mode, true);
+      const double iv = WarrantFieldString(key, U, FIELD_IMPLIED_VOLATILITY, {v}, ivText, mode, true);
       const double result = VolatilityLessImplied(v, iv, ivText, text);
       if (result == kNo) text = "--";
       return result;
@@ -208,12 +208,12 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
     case FIELD_PREMIUM: {
       if (!CWarrantCalcEngine::IsWarrantSymbol(type, sub) || U == nullptr) return kNo;
       double P, ratio, K, S;
-      if (!ShownNumber(*this, FIELD_LAST_PRICE, P) || !ShownNumber(*this, FIELD_EXERCISE_RATIO, ratio) ||
-          !ShownNumber(*this, FIELD_STRIKE_PRICE, K) || !ShownNumber(*U, FIELD_LAST_PRICE, S))
+      if (!ShownNumber(key, FIELD_LAST_PRICE, P) || !ShownNumber(key, FIELD_EXERCISE_RATIO, ratio) ||
+          !ShownNumber(key, FIELD_STRIKE_PRICE, K) || !ShownNumber(*U, FIELD_LAST_PRICE, S))
         return kNo;
       if (ratio == 0 || S == 0) return kNo;
       CString code;
-      GetFieldString(FIELD_WARRANT_TYPE_CODE, code, 0);
+      key.GetFieldString(FIELD_WARRANT_TYPE_CODE, code, 0);
       double value;
       if (code.CompareNoCase("C") == 0 || code.CompareNoCase("U") == 0)
         value = (P / ratio + K) - S;
@@ -227,11 +227,11 @@ double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector
   }
 }
 
-double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<double>& params, CString& text, int mode,
-                                    bool) const {
+double zustock::detail::OptFieldString(const FieldKey& key, const FieldKey* U, Field f,
+                                       const std::vector<double>& params, CString& text, int mode) {
   text = "--";
   int seriesGroup;
-  switch (GetSymbolType()) {
+  switch (key.GetSymbolType()) {
     case SYMBOL_TYPE_EXCHANGE_FUTURES: case SYMBOL_TYPE_OPTION_7: case SYMBOL_TYPE_FUTURES_13:
     case SYMBOL_TYPE_OPTION_14: case SYMBOL_TYPE_FUTURES_18: case SYMBOL_TYPE_OPTION_19:
       seriesGroup = kOptionSeriesGroup;
@@ -245,12 +245,12 @@ double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<dou
     case FIELD_IMPLIED_VOLATILITY: case FIELD_THEORY_PRICE: case FIELD_RHO:
     case FIELD_EFFECTIVE_LEVERAGE: case FIELD_BID_IMPLIED_VOLATILITY: case FIELD_ASK_IMPLIED_VOLATILITY:
     case FIELD_GAIN_PROFIT_RATE: {
-      const double v = GetDoubleFieldString(f, text);
+      const double v = key.GetDoubleFieldString(f, text);
       if (v == kNo) text = "--";
       return v;
     }
     case FIELD_INNER_VALUE: case FIELD_TIME_VALUE: {
-      const double v = GetDoubleFieldString(f, text);
+      const double v = key.GetDoubleFieldString(f, text);
       if (v == kNo) {
         text = "--";
         return v;
@@ -259,33 +259,33 @@ double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<dou
       return v;
     }
     case FIELD_VOLATILITY: {
-      const long v = GetField(FIELD_VOLATILITY);
+      const long v = key.GetField(FIELD_VOLATILITY);
       if (v == NO_VALUE || v < 1) return kNo;
-      CStockAttr::GetFieldString(FIELD_VOLATILITY, v, text, mode);
+      key.attr.GetFieldString(FIELD_VOLATILITY, v, text, mode);
       return double(v);
     }
     case FIELD_INFO_VOLATILITY_1: case 262: case 263: case FIELD_INFO_VOLATILITY_4: {
       double v;
-      if (!TextFieldNumber(*this, f, v) || !(v > 0)) {
+      if (!TextFieldNumber(key, f, v) || !(v > 0)) {
         text = "--";
         return kNo;
       }
       text.Format("%.2f", v * 100);
       return v;
     }
-    case FIELD_INTRINSIC_VALUE: return IntrinsicPerContract(*this, U, text);
+    case FIELD_INTRINSIC_VALUE: return IntrinsicPerContract(key, U, text);
     case FIELD_UNDERLYING_PRICE: case FIELD_269: case FIELD_270: {
       if (U == nullptr) return kNo;
-      const double K = std::atof(Attr(*this, kOptionTermsGroup, kStrike));
+      const double K = std::atof(Attr(key, kOptionTermsGroup, kStrike));
       CString code;
-      GetFieldString(FIELD_PRODUCT_CODE, code, 0);
-      const int optionType = TypeOfCode(Attr(*this, kOptionTermsGroup, kSide));
+      key.GetFieldString(FIELD_PRODUCT_CODE, code, 0);
+      const int optionType = TypeOfCode(Attr(key, kOptionTermsGroup, kSide));
       if (optionType < 0) return kNo;
-      const double dividend = COptCalcEngine::GetOptionDPS(code, std::atoi(Attr(*this, seriesGroup, kOptionMonth)),
-                                                          std::atoi(Attr(*this, seriesGroup, kOptionExpiry)));
+      const double dividend = COptCalcEngine::GetOptionDPS(code, std::atoi(Attr(key, seriesGroup, kOptionMonth)),
+                                                          std::atoi(Attr(key, seriesGroup, kOptionExpiry)));
       double sigma;
       if (!ShownNumber(*U, FIELD_UNDERLYING_VOLATILITY, sigma)) sigma = kNo;
-      return COptCalcEngine::CalcOptFieldData(f, this, U, optionType, K, dividend, r, {sigma}, text);
+      return CalcOptFieldData(f, &key, U, optionType, K, dividend, r, {sigma}, text);
     }
     case FIELD_VOL_MINUS_IV: {
       if (U == nullptr) return kNo;
@@ -295,13 +295,13 @@ double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<dou
       const double v = std::atof(shown);
       if (!(v > 0)) return kNo;
       CString ivText;
-      const double iv = GetOptFieldString(FIELD_IMPLIED_VOLATILITY, U, {v}, ivText, mode, true);
+      const double iv = OptFieldString(key, U, FIELD_IMPLIED_VOLATILITY, {v}, ivText, mode);
       const double result = VolatilityLessImplied(v, iv, ivText, text);
       if (result == kNo) text = "--";
       return result;
     }
     case FIELD_WARRANT_INFO_PRICE: {
-      const double v = GetServerStockInfoString(f, text);
+      const double v = key.GetServerStockInfoString(f, text);
       if (TruncatedOrNoValue(v) == NO_VALUE || text == "--") {
         text = "--";
         return kNo;
@@ -312,47 +312,47 @@ double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<dou
   }
 }
 
-long CStockKey::GetOptInnerValueFieldString(Field f, bool call, CStockKey* U, CString& text, long strike,
-                                            bool fromAttr) {
+long zustock::detail::OptInnerValueFieldString(const FieldKey& key, Field f, bool call, const FieldKey* U,
+                                               CString& text, long strike, bool fromAttr) {
   text = "--";
-  if (GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION || U == nullptr) return NO_VALUE;
+  if (key.GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION || U == nullptr) return NO_VALUE;
   if (f != FIELD_TICK_TIME && f != FIELD_LAST_PRICE) return NO_VALUE;
   if (fromAttr) {
     // Terms without a side are neither a call nor a put.
-    if (Attr(*this, kOptionTermsGroup, kSide).IsEmpty()) return NO_VALUE;
-    call = IsCallIn(*this, kOptionTermsGroup);
+    if (Attr(key, kOptionTermsGroup, kSide).IsEmpty()) return NO_VALUE;
+    call = IsCallIn(key, kOptionTermsGroup);
   }
-  if (strike == NO_VALUE) strike = std::atol(Attr(*this, kOptionTermsGroup, kStrike));
+  if (strike == NO_VALUE) strike = std::atol(Attr(key, kOptionTermsGroup, kStrike));
   if (strike == 0 || strike == NO_VALUE) return NO_VALUE;
   if (f == FIELD_TICK_TIME) {
     const long v = U->GetField(FIELD_TICK_TIME);
-    CStockAttr::GetFieldString(FIELD_TICK_TIME, v, text, 0);
+    key.attr.GetFieldString(FIELD_TICK_TIME, v, text, 0);
     return v;
   }
   const long S = U->GetField(FIELD_LAST_PRICE);
   if (S == 0 || S == NO_VALUE) return NO_VALUE;
   // The same intrinsic value as field 114 shows, with an explicit side.
-  return GetInnerValueFieldString(FIELD_LAST_PRICE, text, call ? 1 : 0, int(strike), U);
+  return key.GetInnerValueFieldString(FIELD_LAST_PRICE, text, call ? 1 : 0, int(strike), U);
 }
 
-long CStockKey::GetOptTimeValueFieldString(CString& text, long intrinsic, int decimals) {
+long zustock::detail::OptTimeValueFieldString(const FieldKey& key, CString& text, long intrinsic, int decimals) {
   text = "--";
-  if (GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION || intrinsic == NO_VALUE) return NO_VALUE;
-  const long p = GetField(FIELD_LAST_PRICE);
+  if (key.GetSymbolType() != SYMBOL_TYPE_EXCHANGE_OPTION || intrinsic == NO_VALUE) return NO_VALUE;
+  const long p = key.GetField(FIELD_LAST_PRICE);
   if (p == 0 || p == NO_VALUE) return NO_VALUE;
   const long tv = p - intrinsic;
   // Written from this key's scale with the decimals asked for: more
   // decimals than the key has add zeros instead of dividing by 10^-n.
-  FormatScaledTruncated(tv, GetDecimalPt(), intrinsic != 0 ? decimals : 0, text);
+  FormatScaledTruncated(tv, key.GetDecimalPt(), intrinsic != 0 ? decimals : 0, text);
   return tv;
 }
 
-long CStockKey::GetOPTVolatilityString(long value, CString& text, int which, int mode) {
+long zustock::detail::OptVolatilityString(const CStockAttr& key, long value, CString& text, int which, int mode) {
   if (value == NO_VALUE) return value;
-  CStockAttr::GetFieldString(which != 0 ? FIELD_VOLATILITY : FIELD_DELTA, value, text, mode == 1 ? 1 : 0);
+  key.GetFieldString(which != 0 ? FIELD_VOLATILITY : FIELD_DELTA, value, text, mode == 1 ? 1 : 0);
   return value;
 }
 
-void CStockKey::GetTheoryPriceString(long value, CString& text, int mode) {
-  CStockAttr::GetFieldString(FIELD_THEORY_PRICE, value, text, mode);
+void zustock::detail::TheoryPriceString(const CStockAttr& key, long value, CString& text, int mode) {
+  key.GetFieldString(FIELD_THEORY_PRICE, value, text, mode);
 }

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/KeyCalculators.h"
 #include "calc/OptionMath.h"
 #include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
-#include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
 
 namespace zustock::detail {
 
-bool ShownNumber(const CStockKey& key, Field f, double& value) {
+bool ShownNumber(const FieldKey& key, Field f, double& value) {
   CString text;
   if (key.GetFieldString(f, text, 0) == NO_VALUE || text == "--") return false;
   value = std::atof(text);
   return true;
 }
 
-double KeyPrice(const CStockKey& key) {
+double KeyPrice(const FieldKey& key) {
   double price;
   if (ShownNumber(key, FIELD_LAST_PRICE, price) || ShownNumber(key, FIELD_REF_PRICE, price)) return price;
   return NO_VALUE_DOUBLE;
@@ -61,7 +61,7 @@ CString MarketSuffix(const CString& id) {
   return dot < 0 ? CString() : id.Mid(dot + 1);
 }
 
-void FillCommonInputs(const CStockKey& derivative, const CStockKey& underlying, int type, double strike,
+void FillCommonInputs(const FieldKey& derivative, const FieldKey& underlying, int type, double strike,
                       double riskless, const std::vector<double>& params, WarrantData& w) {
   w.m_dUnderlyingPrice = params.size() >= 2 ? params[1] : KeyPrice(underlying);
   w.m_dStrikePrice = strike;
@@ -70,7 +70,7 @@ void FillCommonInputs(const CStockKey& derivative, const CStockKey& underlying, 
     w.m_dYearPeriod = params[2];
   else
     w.m_dYearPeriod =
-        CWarrantCalcEngine::GetRemDay(&derivative, days) ? COptCalcEngine::CalcYearPeriod(days) : NO_VALUE_DOUBLE;
+        WarrantRemDay(&derivative, days) ? COptCalcEngine::CalcYearPeriod(days) : NO_VALUE_DOUBLE;
   w.m_dRisklessRate = riskless;
   w.m_dVolatility = params.empty() ? NO_VALUE_DOUBLE : params[0];
   w.m_dWarrantType = type;
@@ -99,6 +99,6 @@ bool IsFuturesSymbol(int symbolType) {
   }
 }
 
-bool IsUncomputedSymbol(const CStockKey& key) { return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT; }
+bool IsUncomputedSymbol(const FieldKey& key) { return key.GetSymbolType() == SYMBOL_TYPE_UNIT_BOOK && key.GetSubType() == SUBTYPE_UNIT_BOOK_WARRANT; }
 
 }  // namespace zustock::detail

@@ -3,23 +3,22 @@
 // reference info tables, and how they write a value into a display text.
 #include <vector>
 
+#include "fields/FieldKey.h"
 #include "zustock/Field.h"
 #include "zustock/InfoData.h"
 #include "zustock/Types.h"
 #include "zustock/WarrantData.h"
 #include "zustock/platform/CString.h"
 
-class CStockKey;
-
 namespace zustock::detail {
 
 // A shown field read back as a number: false when the key's display has
 // no value (NO_VALUE) or reads "--".
-bool ShownNumber(const CStockKey& key, Field f, double& value);
+bool ShownNumber(const FieldKey& key, Field f, double& value);
 
 // The price of a key: its last price (48), else its reference price (6),
 // else NO_VALUE_DOUBLE.
-double KeyPrice(const CStockKey& key);
+double KeyPrice(const FieldKey& key);
 
 // A value a calculator made: a number (not the no-value mark, not NaN and
 // not infinite).
@@ -40,7 +39,7 @@ CString MarketSuffix(const CString& id);
 // The inputs both engines take alike: S (params[1], else the underlying's
 // price), K, T (params[2], else the derivative's days to expiry in years),
 // r, sigma (params[0]), the type, and the financing rate of field 394.
-void FillCommonInputs(const CStockKey& derivative, const CStockKey& underlying, int type, double strike,
+void FillCommonInputs(const FieldKey& derivative, const FieldKey& underlying, int type, double strike,
                       double riskless, const std::vector<double>& params, WarrantData& w);
 
 // The implied volatility, or for the financed types the implied financing
@@ -56,6 +55,6 @@ bool IsComputedDerivativeField(Field f);
 bool IsFuturesSymbol(int symbolType);
 
 // Symbol type 16 with subtype 204: no prices or greeks are computed for it.
-bool IsUncomputedSymbol(const CStockKey& key);
+bool IsUncomputedSymbol(const FieldKey& key);
 
 }  // namespace zustock::detail

@@ -1,23 +1,22 @@
 // The margin engine: schedule rows of the contract's product, prices of
 // the keys with their fall-backs, and the three margins.
-#include "refdata/ReferenceTables.h"
 #include "zustock/GuaranteeCalcEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "attr/LeadingNumber.h"
+#include "calc/KeyCalculators.h"
 #include "engine/FileUtil.h"
 #include "engine/ZuLog.h"
+#include "refdata/ReferenceTables.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
 #include "zustock/InfoData.h"
 #include "zustock/StaticKey.h"
-#include "zustock/StockKey.h"
 #include "zustock/platform/Module.h"
 
 namespace {
@@ -58,7 +57,7 @@ const CString& ZeroText() {
 // The schedule rows of the key's product, copied out of info table 12: the
 // table belongs to the info slots, whose ring may drop it while a call
 // sets up keys of its own, so no row of it is held across that.
-std::vector<Row> ProductRows(const CStockKey& key) {
+std::vector<Row> ProductRows(const zustock::detail::FieldKey& key) {
   CString code;
   key.GetFieldString(FIELD_PRODUCT_CODE, code, 0);
   std::vector<Row> rows;
@@ -89,8 +88,6 @@ bool FixedMargin(const Row& row, bool alt, double qty, double& margin) {
 }
 
 // Keys the engine sets up for one call and always destroys.
-using TemporaryKey = std::unique_ptr<CStockKey>;
-
 // The margin of qty contracts by the first schedule row of the contract's
 // product that gives one: a fixed row its amount, a percentage row its rate
 // of multiplier x price() x qty. Without a price (price() <= 0) the
@@ -99,7 +96,7 @@ using TemporaryKey = std::unique_ptr<CStockKey>;
 // the product would answer for terms that are not the contract's. -1.0
 // when no row gives a margin.
 template <class PriceOf>
-double FirstFuturesMargin(const CStockKey& contract, bool alt, double qty, PriceOf price) {
+double FirstFuturesMargin(const zustock::detail::FieldKey& contract, bool alt, double qty, PriceOf price) {
   for (const Row& row : ProductRows(contract)) {
     double margin = 0;
     if (!IsFuturesPercentRow(row)) {
@@ -116,31 +113,25 @@ double FirstFuturesMargin(const CStockKey& contract, bool alt, double qty, Price
 
 }  // namespace
 
-double CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(const CStockKey* contract, bool alt, double qty) {
+double zustock::detail::FuturesMargin(const FieldKey* contract, bool alt, double qty) {
   if (!contract) return -1.0;
   try {
     LogCall("CalcGuaranteeMoneyFutures");
-    return FirstFuturesMargin(*contract, alt, qty, [&] { return GetPriceNow(contract, CString(), nullptr); });
+    return FirstFuturesMargin(*contract, alt, qty, [&] { return PriceNow(contract, CString(), nullptr); });
   } catch (...) {
     return -1.0;
   }
 }
 
-double CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(const CStockKey* contract, const CString& firstLeg,
-                                                        const CString& secondLeg, bool alt, double qty) {
+double zustock::detail::FuturesPairMargin(const FieldKey* contract, const CString& firstLeg,
+                                          const CString& secondLeg, bool alt, double qty, const LegPrice& legPrice) {
   if (!contract) return -1.0;
-  // The higher of the legs' prices, each read through a key of its own;
-  // 0 when a leg cannot be set up.
   auto higherLeg = [&] {
     double higher = 0;
     for (const CString* id : {&firstLeg, &secondLeg}) {
-      CStockKey* raw = nullptr;
-      const int made = GetNewStockKey(*id, &raw, true, contract->GetAppID());
-      const TemporaryKey leg(raw);
-      if (!made) return 0.0;
-      leg->UpdateDBData(DBType(2), CString());
-      leg->UpdateQuote();
-      higher = std::max(higher, GetPriceNow(leg.get(), CString(), nullptr));
+      double price = 0;
+      if (!legPrice(*id, price)) return 0.0;
+      higher = std::max(higher, price);
     }
     return higher;
   };
@@ -152,9 +143,8 @@ double CGuaranteeCalcEngine::CalcGuaranteeMoneyFuturesM(const CStockKey* contrac
   }
 }
 
-double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, const CStockKey* underlying,
-                                                      JT_OFFSET offset, JT_BS bs, JT_PT pt, double qty,
-                                                      double price) {
+double zustock::detail::OptionMargin(const FieldKey* option, const FieldKey* underlying, JT_OFFSET offset, JT_BS bs,
+                                     JT_PT pt, double qty, double price) {
   if (offset == JT_OFFSET_CLOSE || !option) return 0.0;
   try {
     LogCall("CalcGuaranteeMoneyOption");
@@ -168,7 +158,7 @@ double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, c
       percentRow = IsPercentMark(row, kColumnOptionPercentMark);
       break;
     }
-    if (bs == JT_BS_BUY) return (pt == JT_PT_GIVEN ? price : GetFitPrice(option, bs)) * qty * M;
+    if (bs == JT_BS_BUY) return (pt == JT_PT_GIVEN ? price : FitPrice(option, bs)) * qty * M;
     if (bs != JT_BS_SELL) return percentRow ? -1.0 : 0.0;
 
     using namespace zustock::detail::extattr;
@@ -176,7 +166,7 @@ double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, c
     if (!option->GetExtAttrField(kOptionGroup, kSide, kind) || kind.IsEmpty() ||
         !option->GetExtAttrField(kOptionGroup, kStrike, strike) || strike.IsEmpty() || !underlying)
       return 0.0;
-    const double S = GetPriceNow(underlying, CString(), nullptr);
+    const double S = PriceNow(underlying, CString(), nullptr);
     // An underlying without a price would make every seller's margin the
     // premium alone: no margin is given rather than too small a one.
     if (S <= 0) return 0.0;
@@ -196,12 +186,12 @@ double CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(const CStockKey* option, c
   }
 }
 
-double CGuaranteeCalcEngine::GetFitPrice(const CStockKey* key, JT_BS bs) {
+double zustock::detail::FitPrice(const FieldKey* key, JT_BS) {
   if (!key) return 0.0;
   try {
     int decimalPoint = 0;
-    const long v = GetFitPriceLong(key, bs, decimalPoint);
-    const long base = GetDecimalBase(key, 0);
+    const long v = FitPriceLong(key, decimalPoint);
+    const long base = DecimalBase(key, 0);
     // The test is on the price, not on an integer quotient: a premium
     // below 1 is a price.
     if (base != 0 && double(v) / double(base) != 0) return double(v) / double(base);
@@ -209,13 +199,13 @@ double CGuaranteeCalcEngine::GetFitPrice(const CStockKey* key, JT_BS bs) {
     key->GetID(id, 0);
     CStaticKey reference;
     if (reference.GetFieldString(id, FIELD_STATIC_REF_PRICE, text, 0) <= 0) text = ZeroText();
-    return Str2Dbl(text);
+    return TextToDouble(text);
   } catch (...) {
     return 0.0;
   }
 }
 
-long CGuaranteeCalcEngine::GetFitPriceLong(const CStockKey* key, JT_BS, int& decimalPoint) {
+long zustock::detail::FitPriceLong(const FieldKey* key, int& decimalPoint) {
   if (!key) return 0;
   long v = key->GetField(FIELD_LAST_PRICE);
   if (v < 1) v = key->GetField(FIELD_REF_PRICE);
@@ -224,35 +214,21 @@ long CGuaranteeCalcEngine::GetFitPriceLong(const CStockKey* key, JT_BS, int& dec
   return v == NO_VALUE ? 0 : v;
 }
 
-long CGuaranteeCalcEngine::GetDecimalBase(const CStockKey* key, int decimalPoint) {
+long zustock::detail::DecimalBase(const FieldKey* key, int decimalPoint) {
   const int digits = key ? key->GetDecimalPt() : decimalPoint;
   long base = 1;
   for (int i = 0; i < digits && i < 18; ++i) base *= 10;
   return base;
 }
 
-int CGuaranteeCalcEngine::GetNewStockKey(const CString& id, CStockKey** out, bool addQuote, const CString& appID) {
-  if (id.IsEmpty()) return 0;
-  TemporaryKey key;
-  try {
-    key.reset(new CStockKey());
-  } catch (...) {
-    return 0;
-  }
-  // A set-up that throws leaves through here with the key destroyed.
-  if (!key->Setup(id, addQuote ? 1 : 0, nullptr, appID, 1, false)) return 0;
-  if (out) *out = key.release();
-  return 1;
-}
-
-double CGuaranteeCalcEngine::GetPriceNow(const CStockKey* key, const CString& id, CString* text) {
+double zustock::detail::PriceNow(const FieldKey* key, const CString& id, CString* text) {
   CString result = ZeroText();
   double price = 0.0;
   if (key) {
     CString shown;
     long v = key->GetFieldString(FIELD_LAST_PRICE, shown, 0);
     if (v < 1) v = key->GetFieldString(FIELD_REF_PRICE, shown, 0);
-    const long base = GetDecimalBase(key, 0);
+    const long base = DecimalBase(key, 0);
     if (v < 1) {
       CString info;
       if (key->GetStockInfoString(FIELD_STATIC_REF_PRICE, info) <= 0) {
@@ -275,13 +251,13 @@ double CGuaranteeCalcEngine::GetPriceNow(const CStockKey* key, const CString& id
     if (!symbol.IsEmpty()) {
       CStaticKey reference;
       if (reference.GetFieldString(symbol, FIELD_STATIC_REF_PRICE, result, 0) <= 0) result = ZeroText();
-      price = Str2Dbl(result);
+      price = TextToDouble(result);
     }
   }
   if (text) *text = result;
   return price;
 }
 
-double CGuaranteeCalcEngine::Str2Dbl(const CString& text) {
+double zustock::detail::TextToDouble(const CString& text) {
   return text.IsEmpty() ? 0.0 : std::strtod(text, nullptr);
 }

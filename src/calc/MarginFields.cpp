@@ -1,15 +1,14 @@
 // Fields 272 and 273 of GetFieldAdv: the margin engine's figures for one
 // contract of the key itself. The sell margin of an option is valued at
 // the option's own current price against its companion (the underlying).
-#include "calc/MarginFields.h"
+#include "calc/KeyCalculators.h"
 #include "engine/DataCheck.h"
 #include "zustock/Codes.h"
 #include "zustock/GuaranteeCalcEngine.h"
-#include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
-long MarginOfOneContract(const CStockKey& key, Field f) {
+long MarginOfOneContract(const FieldKey& key, Field f) {
   const bool sell = f == FIELD_MARGIN_SELL;
   double margin = -1.0;
   switch (key.GetSymbolType()) {
@@ -20,14 +19,13 @@ long MarginOfOneContract(const CStockKey& key, Field f) {
       [[fallthrough]];
     case SYMBOL_TYPE_FUTURES:
     case SYMBOL_TYPE_FUTURES_23:
-      margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyFutures(&key, false, 1.0);
+      margin = FuturesMargin(&key, false, 1.0);
       break;
     case SYMBOL_TYPE_EXCHANGE_OPTION:
     case SYMBOL_TYPE_OPTION: {
       const JT_BS side = sell ? JT_BS_SELL : JT_BS_BUY;
-      margin = CGuaranteeCalcEngine::CalcGuaranteeMoneyOption(&key, key.GetRelatedStockKey(), JT_OFFSET_OPEN, side,
-                                                              JT_PT_MARKET, 1.0,
-                                                              CGuaranteeCalcEngine::GetFitPrice(&key, side));
+      margin = OptionMargin(&key, key.GetRelatedStockKey(), JT_OFFSET_OPEN, side, JT_PT_MARKET, 1.0,
+                            FitPrice(&key, side));
       break;
     }
     default:

@@ -7,10 +7,10 @@
 #include "refdata/ReferenceTables.h"
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
+#include "calc/KeyCalculators.h"
 #include "calc/OptionMath.h"
 #include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
-#include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
 
 using namespace zustock::detail;
@@ -35,9 +35,9 @@ bool COptCalcEngine::IsOptSymbol(const int& symbolType, const int&) {
 
 bool COptCalcEngine::IsFuturesSymbol(const int& symbolType) { return zustock::detail::IsFuturesSymbol(symbolType); }
 
-bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnderlying, int type, double strike,
-                                 double dividend, double riskless, const std::vector<double>& params,
-                                 WarrantData& w) {
+bool zustock::detail::CalcOptData(const FieldKey* pOption, const FieldKey* pUnderlying, int type, double strike,
+                                  double dividend, double riskless, const std::vector<double>& params,
+                                  WarrantData& w) {
   if (pOption == nullptr || pUnderlying == nullptr) return false;
   FillCommonInputs(*pOption, *pUnderlying, type, strike, riskless, params, w);
   w.m_dPrice = KeyPrice(*pOption);
@@ -59,8 +59,8 @@ bool COptCalcEngine::CalcOptData(const CStockKey* pOption, const CStockKey* pUnd
     w.m_dDivDiscount = NO_VALUE_DOUBLE;
   }
   const double sigmaSqrtT = std::sqrt(w.m_dYearPeriod) * w.m_dVolatility;
-  w.m_dD1 = GetD1(S, strike, w.m_dDivYield, riskless, w.m_dVolatility, w.m_dYearPeriod, sigmaSqrtT);
-  w.m_dD2 = GetD2(w.m_dD1, sigmaSqrtT);
+  w.m_dD1 = COptCalcEngine::GetD1(S, strike, w.m_dDivYield, riskless, w.m_dVolatility, w.m_dYearPeriod, sigmaSqrtT);
+  w.m_dD2 = COptCalcEngine::GetD2(w.m_dD1, sigmaSqrtT);
   w.m_dExchangeRate = 1.0;
   return true;
 }
@@ -105,9 +105,9 @@ double COptCalcEngine::CalcOptFieldData(Field field, WarrantData& w, CString& te
   return NO_VALUE_DOUBLE;
 }
 
-double COptCalcEngine::CalcOptFieldData(Field field, const CStockKey* pOption, const CStockKey* pUnderlying, int type,
-                                        double strike, double dividend, double riskless,
-                                        const std::vector<double>& params, CString& text) {
+double zustock::detail::CalcOptFieldData(Field field, const FieldKey* pOption, const FieldKey* pUnderlying, int type,
+                                         double strike, double dividend, double riskless,
+                                         const std::vector<double>& params, CString& text) {
   text = "--";
   if (IsComputedDerivativeField(field) && (pOption == nullptr || IsUncomputedSymbol(*pOption))) return NO_VALUE_DOUBLE;
   WarrantData w;
@@ -115,7 +115,7 @@ double COptCalcEngine::CalcOptFieldData(Field field, const CStockKey* pOption, c
   switch (field) {
     case FIELD_DELTA: case FIELD_GAMMA: case FIELD_THETA: case FIELD_VEGA:
     case FIELD_IMPLIED_VOLATILITY: case FIELD_THEORY_PRICE: case FIELD_RHO: case FIELD_EFFECTIVE_LEVERAGE:
-      return CalcOptFieldData(field, w, text);
+      return COptCalcEngine::CalcOptFieldData(field, w, text);
     case FIELD_BID_IMPLIED_VOLATILITY:
     case FIELD_ASK_IMPLIED_VOLATILITY:
       if (!ShownNumber(*pOption, field == FIELD_BID_IMPLIED_VOLATILITY ? FIELD_BID_PRICE1 : FIELD_ASK_PRICE1,
@@ -123,8 +123,7 @@ double COptCalcEngine::CalcOptFieldData(Field field, const CStockKey* pOption, c
         break;
       return ImpliedPercent(w, text);
     case FIELD_UNDERLYING_PRICE: case FIELD_269: case FIELD_270:
-      return CWarrantCalcEngine::CalcWarrantFieldData(field, pOption, pUnderlying, type, strike, dividend, riskless,
-                                                      params, text);
+      return CalcWarrantFieldData(field, pOption, pUnderlying, type, strike, dividend, riskless, params, text);
     case FIELD_GAIN_PROFIT_RATE: {
       CString ask;
       const long v = pOption->GetFieldString(FIELD_ASK_PRICE1, ask, 0);
@@ -145,8 +144,8 @@ double COptCalcEngine::CalcOptFieldData(Field field, const CStockKey* pOption, c
   return NO_VALUE_DOUBLE;
 }
 
-int COptCalcEngine::CalcOptGreek(CStockKey* pUnderlying, CStockKey* pOption, double& out, Field field, int type,
-                                 double K, double q, double r, const std::vector<double>& params) {
+int zustock::detail::CalcOptGreek(const FieldKey* pUnderlying, const FieldKey* pOption, double& out, Field field,
+                                  int type, double K, double q, double r, const std::vector<double>& params) {
   out = NO_VALUE_DOUBLE;
   if (!(K > 0) || pUnderlying == nullptr || pOption == nullptr || !IsValid(q) || !IsValid(r)) return 0;
   q = std::max(q, 0.0);
@@ -156,32 +155,32 @@ int COptCalcEngine::CalcOptGreek(CStockKey* pUnderlying, CStockKey* pOption, dou
   // No price of the underlying: ln(S/K) has no value.
   if (!(S > 0)) return 0;
   int days = 0;
-  if (!GetRemDay(pOption, days)) return 0;
+  if (!OptRemDay(pOption, days)) return 0;
   double sigma = params.empty() ? NO_VALUE_DOUBLE : params[0];
   if (sigma < 0) return 0;
-  const double T = CalcYearPeriod(days);
+  const double T = COptCalcEngine::CalcYearPeriod(days);
   if (sigma == 0) sigma = 1e-8;
   const double s = (type == WARRANT_CALL || type == WARRANT_BULL) ? 1.0 : -1.0;
   const double sqrtT = std::sqrt(T);
-  const double d1 = GetD1(S, K, q, r, sigma, T, sqrtT * sigma);
-  const double d2 = GetD2(d1, sqrtT * sigma);
+  const double d1 = COptCalcEngine::GetD1(S, K, q, r, sigma, T, sqrtT * sigma);
+  const double d2 = COptCalcEngine::GetD2(d1, sqrtT * sigma);
   if (!IsValid(d1) || !IsValid(d2)) return 0;
-  const double Nd1 = NormDist(s * d1);
+  const double Nd1 = COptCalcEngine::NormDist(s * d1);
   const double carry = std::exp(-q * T), discount = std::exp(-r * T);
   double v = NO_VALUE_DOUBLE;
   switch (field) {
     case FIELD_DELTA: v = s * Nd1 * carry; break;
     case FIELD_GAMMA:
-      if (sqrtT * sigma * S != 0) v = RevNormDist(d1) * carry / (sqrtT * sigma * S);
+      if (sqrtT * sigma * S != 0) v = COptCalcEngine::RevNormDist(d1) * carry / (sqrtT * sigma * S);
       break;
     case FIELD_THETA:
       if (T != 0)
         v = (s * q * S * carry * Nd1 -
-             (RevNormDist(d1) * S * carry * sigma / (sqrtT * 2) + s * r * K * discount * NormDist(s * d2))) /
+             (COptCalcEngine::RevNormDist(d1) * S * carry * sigma / (sqrtT * 2) + s * r * K * discount * COptCalcEngine::NormDist(s * d2))) /
             365;
       break;
-    case FIELD_VEGA: v = sqrtT * S * RevNormDist(d1) * carry / 100; break;
-    case FIELD_RHO: v = s * K * T * discount * NormDist(s * d2) / 100; break;
+    case FIELD_VEGA: v = sqrtT * S * COptCalcEngine::RevNormDist(d1) * carry / 100; break;
+    case FIELD_RHO: v = s * K * T * discount * COptCalcEngine::NormDist(s * d2) / 100; break;
     default: return 0;
   }
   // A value that overflowed or lost its meaning stays without one.
@@ -189,7 +188,7 @@ int COptCalcEngine::CalcOptGreek(CStockKey* pUnderlying, CStockKey* pOption, dou
   return 1;
 }
 
-int COptCalcEngine::GetRemDay(CStockKey* pOption, int& days) {
+int zustock::detail::OptRemDay(const FieldKey* pOption, int& days) {
   if (pOption == nullptr) return 0;
   CString text;
   const long v = pOption->GetFieldString(FIELD_REMAIN_DAYS, text, 0);

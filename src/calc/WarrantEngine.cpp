@@ -8,10 +8,10 @@
 #include "refdata/ReferenceTables.h"
 #include "calc/EngineInputs.h"
 #include "attr/ScaledNumber.h"
+#include "calc/KeyCalculators.h"
 #include "calc/OptionMath.h"
 #include "zustock/Codes.h"
 #include "zustock/OptCalcEngine.h"
-#include "zustock/StockKey.h"
 #include "zustock/WarrantCalcEngine.h"
 #include "zustock/platform/Time.h"
 
@@ -24,7 +24,7 @@ constexpr InfoType kMarketRateTable = InfoType(29);  // rate %, exchange rate, m
 constexpr InfoType kVolatilityTable = InfoType(30);  // -, symbol id, volatilities
 
 // The row of table 29 for the underlying's market, or null.
-const CStringArray* MarketRow(const CStockKey* underlying) {
+const CStringArray* MarketRow(const FieldKey* underlying) {
   if (underlying == nullptr) return nullptr;
   const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kMarketRateTable);
   if (table == nullptr) return nullptr;
@@ -47,9 +47,8 @@ bool CWarrantCalcEngine::IsWarrantSymbol(const int& symbolType, const int& subTy
   return symbolType == SYMBOL_TYPE_SECURITY && subType == SUBTYPE_WARRANT;
 }
 
-bool CWarrantCalcEngine::CalcWarrantData(const CStockKey* pWarrant, const CStockKey* pUnderlying, int type,
-                                         double strike, double, double riskless, const std::vector<double>& params,
-                                         WarrantData& w) {
+bool zustock::detail::CalcWarrantData(const FieldKey* pWarrant, const FieldKey* pUnderlying, int type, double strike,
+                                      double riskless, const std::vector<double>& params, WarrantData& w) {
   if (pWarrant == nullptr || pUnderlying == nullptr) return false;
   FillCommonInputs(*pWarrant, *pUnderlying, type, strike, riskless, params, w);
 
@@ -70,7 +69,7 @@ bool CWarrantCalcEngine::CalcWarrantData(const CStockKey* pWarrant, const CStock
   w.m_dD1 = COptCalcEngine::GetD1(w.m_dUnderlyingPrice, w.m_dStrikePrice, w.m_dDivYield, w.m_dRisklessRate,
                                   w.m_dVolatility, w.m_dYearPeriod, sigmaSqrtT);
   w.m_dD2 = COptCalcEngine::GetD2(w.m_dD1, sigmaSqrtT);
-  w.m_dExchangeRate = GetExchangeRate(pWarrant, pUnderlying);
+  w.m_dExchangeRate = WarrantExchangeRate(pUnderlying);
   return true;
 }
 
@@ -113,19 +112,19 @@ double CWarrantCalcEngine::CalcWarrantFieldData(Field field, WarrantData& w, CSt
   return NO_VALUE_DOUBLE;
 }
 
-double CWarrantCalcEngine::CalcWarrantFieldData(Field field, const CStockKey* pWarrant, const CStockKey* pUnderlying,
-                                                int type, double strike, double unused, double riskless,
-                                                const std::vector<double>& params, CString& text) {
+double zustock::detail::CalcWarrantFieldData(Field field, const FieldKey* pWarrant, const FieldKey* pUnderlying,
+                                             int type, double strike, double, double riskless,
+                                             const std::vector<double>& params, CString& text) {
   text = "--";
   if (pWarrant == nullptr || pUnderlying == nullptr) return NO_VALUE_DOUBLE;
   if (IsComputedDerivativeField(field) && IsUncomputedSymbol(*pWarrant)) return NO_VALUE_DOUBLE;
   WarrantData w;
-  if (!CalcWarrantData(pWarrant, pUnderlying, type, strike, unused, riskless, params, w)) return NO_VALUE_DOUBLE;
+  if (!CalcWarrantData(pWarrant, pUnderlying, type, strike, riskless, params, w)) return NO_VALUE_DOUBLE;
   const double underlyingScale = PowerOfTenOf(pUnderlying->GetDecimalPt());
   switch (field) {
     case FIELD_DELTA: case FIELD_GAMMA: case FIELD_THETA: case FIELD_VEGA:
     case FIELD_IMPLIED_VOLATILITY: case FIELD_THEORY_PRICE: case FIELD_RHO: case FIELD_EFFECTIVE_LEVERAGE:
-      return CalcWarrantFieldData(field, w, text);
+      return CWarrantCalcEngine::CalcWarrantFieldData(field, w, text);
     case FIELD_BID_IMPLIED_VOLATILITY:
     case FIELD_ASK_IMPLIED_VOLATILITY: {
       double quoted;
@@ -149,7 +148,7 @@ double CWarrantCalcEngine::CalcWarrantFieldData(Field field, const CStockKey* pW
       const long v = pWarrant->GetFieldString(FIELD_ASK_PRICE1, ask, 0);
       if (v == NO_VALUE || v <= 0 || ask == "--" || ask == "0") break;
       w.m_dAskPrice = std::atof(ask);
-      const double gain = CalcGainProfitRateFieldData(w);
+      const double gain = CWarrantCalcEngine::CalcGainProfitRateFieldData(w);
       return HasNumber(gain) ? Shown(gain * 100, "%.2f", text) : NO_VALUE_DOUBLE;
     }
     case FIELD_WARRANT_INFO_PRICE: {
@@ -183,7 +182,7 @@ double CWarrantCalcEngine::CalcWarrantFieldData(Field field, const CStockKey* pW
   return NO_VALUE_DOUBLE;
 }
 
-int CWarrantCalcEngine::GetRemDay(const CStockKey* pKey, int& days) {
+int zustock::detail::WarrantRemDay(const FieldKey* pKey, int& days) {
   if (pKey == nullptr) return 0;
   const Field field = IsUncomputedSymbol(*pKey) ? FIELD_REMAIN_DAYS_ALT : FIELD_REMAIN_DAYS;
   CString text;
@@ -208,20 +207,19 @@ int CWarrantCalcEngine::GetRemDay(const WarrantData& w, int& days) {
   return 1;
 }
 
-double CWarrantCalcEngine::GetRisklessRData(const CStockKey*, CStockKey* pUnderlying) {
+double zustock::detail::WarrantRisklessRate(const FieldKey* pUnderlying) {
   const CStringArray* row = MarketRow(pUnderlying);
   return row == nullptr ? 0.0 : std::strtod(row->GetAt(0), nullptr) / 100;
 }
 
-double CWarrantCalcEngine::GetExchangeRate(const CStockKey*, const CStockKey* pUnderlying) {
+double zustock::detail::WarrantExchangeRate(const FieldKey* pUnderlying) {
   const CStringArray* row = MarketRow(pUnderlying);
   return row == nullptr ? 1.0 : std::strtod(row->GetAt(1), nullptr);
 }
 
 // The table's volatilities are read as they stand: its texts are decimals
 // (0.35 for 35 %), whatever the table's description calls them.
-double CWarrantCalcEngine::GetVolatilityFieldDataByInfoData(int field, const CStockKey* pKey, const CStockKey*,
-                                                            CString& text) {
+double zustock::detail::VolatilityByInfoData(int field, const FieldKey* pKey, CString& text) {
   text = "--";
   if (pKey == nullptr) return NO_VALUE_DOUBLE;
   const ZUInfoData* table = zustock::detail::InfoSlotOf(zustock::detail::InfoSlots(), kVolatilityTable);
