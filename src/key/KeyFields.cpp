@@ -1,7 +1,6 @@
 // The key's field reads, field checks and display strings, forwarded to the
 // field operations over the key's view.
 #include "key/KeyFieldsView.h"
-#include "stockkey/StockKeyInternal.h"
 
 using zustock::detail::FieldKey;
 using zustock::detail::KeyFieldView;
@@ -32,9 +31,3 @@ std::map<Field, int> CStockKey::m_extendDataStringLen = [] {
 }();
 
 void CStockKey::InitExtendDataStringLenMap() { zustock::detail::AddExtendTextWidths(m_extendDataStringLen); }
-
-namespace zustock::detail {
-
-void EnsureExtendDataStringLengths() { CStockKey::InitExtendDataStringLenMap(); }
-
-}  // namespace zustock::detail

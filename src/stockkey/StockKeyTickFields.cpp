@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/DataCheck.h"
+#include "stockkey/KeyCore.h"
 #include "wire/RecordReaders.h"
 #include "zustock/StockKey.h"
 
@@ -73,7 +74,7 @@ long ReferencePrice(const CStockKey& key) {
 }  // namespace
 
 long CStockKey::GetTickField(int tickId, int index, Field f) const {
-  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  const int slot = zustock::detail::TickSlotOf(m_baseAttr, tickId);
   if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetTickField(tickId, index, f) : NO_VALUE;
   const int symbolType = m_baseAttr.m_nSymbolType;
   if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE;
@@ -135,7 +136,7 @@ long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
 }
 
 double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
-  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  const int slot = zustock::detail::TickSlotOf(m_baseAttr, tickId);
   if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetDoubleTickField(tickId, index, f) : NO_VALUE_DOUBLE;
   const int symbolType = m_baseAttr.m_nSymbolType;
   if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE_DOUBLE;

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "zustock/ParamParser.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
 namespace {
 
@@ -14,7 +14,9 @@ bool PageValid(const BaseAttr& attr, int page) { return unsigned(page) <= 1 && p
 
 }  // namespace
 
-int CStockKey::AllocateDefaultFixPage(int page) {
+namespace zustock::detail {
+
+int KeyCore::AllocateDefaultFixPage(int page) {
   if (!PageValid(m_baseAttr, page)) return 0;
   KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
   if (fp.m_pData) return 0;
@@ -32,7 +34,7 @@ int CStockKey::AllocateDefaultFixPage(int page) {
   return 1;
 }
 
-int CStockKey::UpdateFullFixPage(int page) {
+int KeyCore::UpdateFullFixPage(int page) {
   if (!PageValid(m_baseAttr, page) || !m_hSymbol) return 0;
   KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
   if (!fp.m_pData) return 0;
@@ -45,7 +47,7 @@ int CStockKey::UpdateFullFixPage(int page) {
   return fp.m_nUpdateCount != 0;
 }
 
-int CStockKey::UpdateFixPage(int page, const CString& rows) {
+int KeyCore::UpdateFixPage(int page, const CString& rows) {
   if (!PageValid(m_baseAttr, page)) return -1;
   int r;
   if (!m_keyGuide.m_aFixPage[page].m_pData)
@@ -60,7 +62,7 @@ int CStockKey::UpdateFixPage(int page, const CString& rows) {
 // of the page in copy 1. The page the host reads changes only when every
 // pair fits both the page and the rows received; sizes are computed in 64
 // bits, so no row number can wrap a product back into range.
-int CStockKey::UpdatePartialFixPage(int page, const CString& rows) {
+int KeyCore::UpdatePartialFixPage(int page, const CString& rows) {
   if (!PageValid(m_baseAttr, page) || !m_hSymbol) return 0;
   KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
   if (!fp.m_pData) return 0;
@@ -90,7 +92,7 @@ int CStockKey::UpdatePartialFixPage(int page, const CString& rows) {
   return fp.m_nUpdateCount != 0;
 }
 
-int CStockKey::ReadFixPageField(int page, int start, int count, unsigned char** out) const {
+int KeyCore::ReadFixPageField(int page, int start, int count, unsigned char** out) const {
   if (!PageValid(m_baseAttr, page) || start < 0 || count < 1 || !out) return 0;
   const FixPageAttr& attr = m_baseAttr.m_aFixPageAttr[page];
   const KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
@@ -102,19 +104,21 @@ int CStockKey::ReadFixPageField(int page, int start, int count, unsigned char** 
   return int(bytes);
 }
 
-int CStockKey::GetFixPageAttr(int page, FixPageAttr* out) const {
+int KeyCore::GetFixPageAttr(int page, FixPageAttr* out) const {
   if (!PageValid(m_baseAttr, page) || !out) return 0;
   std::memcpy(out, &m_baseAttr.m_aFixPageAttr[page], sizeof(FixPageAttr));
   return 1;
 }
 
-int CStockKey::GetFixPageAttrCount() {
+int KeyCore::GetFixPageAttrCount() {
   if (m_baseAttr.m_nFixPageCount < 0 || m_baseAttr.m_nFixPageCount > 2) m_baseAttr.m_nFixPageCount = 0;
   return m_baseAttr.m_nFixPageCount;
 }
 
-int CStockKey::IsFixPageUpdated(int page) const {
+int KeyCore::IsFixPageUpdated(int page) const {
   return unsigned(page) < 2 && page < m_baseAttr.m_nFixPageCount && m_keyGuide.m_aFixPage[page].m_nUpdateCount > 0
              ? 1
              : 0;
 }
+
+}  // namespace zustock::detail

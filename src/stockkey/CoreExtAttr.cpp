@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "attr/ExtAttrText.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
-int CStockKey::ParseExtAttr(const char* text, const char* name, CString& value) {
-  return zustock::detail::ParseExtAttrText(text, name, value);
-}
+namespace zustock::detail {
 
-int CStockKey::FillExtAttrCache() const {
+int KeyCore::FillExtAttrCache() const {
   if (m_nExtAttrCount != -1 || m_pExtAttr) return 1;
   if (!fnGetSymbol()) return 0;
   ExtendedAttr* records = nullptr;
@@ -25,7 +23,7 @@ int CStockKey::FillExtAttrCache() const {
   return 1;
 }
 
-int CStockKey::ReadExtendAttr(ExtendedAttr** out, int& count) {
+int KeyCore::ReadExtendAttr(ExtendedAttr** out, int& count) {
   if (!out) return 0;
   if (!FillExtAttrCache()) return 0;
   *out = m_pExtAttr;
@@ -33,7 +31,7 @@ int CStockKey::ReadExtendAttr(ExtendedAttr** out, int& count) {
   return 1;
 }
 
-long CStockKey::GetExtendAttr(int id, CString& text) const {
+long KeyCore::GetExtendAttr(int id, CString& text) const {
   if (!FillExtAttrCache()) return NO_VALUE;
   if (m_nExtAttrCount < 1 || !m_pExtAttr) return NO_VALUE;
   for (int i = 0; i < m_nExtAttrCount; ++i) {
@@ -45,24 +43,26 @@ long CStockKey::GetExtendAttr(int id, CString& text) const {
   return NO_VALUE;
 }
 
-int CStockKey::GetExtAttrField(int id, const char* name, CString& value) const {
+int KeyCore::GetExtAttrField(int id, const char* name, CString& value) const {
   value.Empty();
   if (!name || !*name) return 0;
   CString text;
   if (GetExtendAttr(id, text) == NO_VALUE) return 0;
-  return ParseExtAttr(text, name, value);
+  return ParseExtAttrText(text, name, value);
 }
 
-int CStockKey::GetExtAttrIntField(int id, const char* name, int& v) const {
+int KeyCore::GetExtAttrIntField(int id, const char* name, int& v) const {
   CString value;
   if (!GetExtAttrField(id, name, value) || value.IsEmpty()) return 0;
   v = int(std::strtol(value, nullptr, 10));
   return 1;
 }
 
-int CStockKey::GetExtAttrDblField(int id, const char* name, double& v) const {
+int KeyCore::GetExtAttrDblField(int id, const char* name, double& v) const {
   CString value;
   if (!GetExtAttrField(id, name, value) || value.IsEmpty()) return 0;
   v = std::strtod(value, nullptr);
   return 1;
 }
+
+}  // namespace zustock::detail

@@ -6,8 +6,7 @@
 
 #include "refdata/Frequencies.h"
 #include "refdata/ReferenceTables.h"
-#include "stockkey/StockKeyInternal.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ bool InTARange(int t) { return t >= 1 && t <= 83; }
 bool InDBRange(int t) { return t >= 1 && t <= 50; }
 
 // CStockKey::IsTADataTypeSupported (the face's) read from the table here.
-int TASupported(const CStockKey& key, TADataType t, FrequencyType f, int* info) {
+int TASupported(const zustock::detail::KeyCore& key, TADataType t, FrequencyType f, int* info) {
   if (key.m_hSymbol == 0) return 0;
   return zustock::detail::TADataSupported(zustock::detail::TADataRows(), t, key.m_baseAttr.m_nSymbolType,
                                           zustock::detail::EngineFrequency(f), info);
@@ -32,23 +31,23 @@ CString TAKey(TADataType t, FreqType ft, const char* param) {
 
 namespace zustock::detail {
 
-void FillTickDescriptors(CStockKey& key) {
+void KeyCore::FillTickDescriptors() {
   for (int i = 0; i < 25; ++i) {
-    KeyGuideTickDesc& d = key.m_keyGuide.m_aTickDesc[i];
-    d.m_nTickID = key.m_baseAttr.m_anTickID[i];
+    KeyGuideTickDesc& d = m_keyGuide.m_aTickDesc[i];
+    d.m_nTickID = m_baseAttr.m_anTickID[i];
     d.m_nFirst = 1;
     d.m_nCurIndex = 0;
-    d.m_nTickSize = key.m_baseAttr.m_anTickSize[i];
+    d.m_nTickSize = m_baseAttr.m_anTickSize[i];
   }
 }
 
-void RemoveAllTAData(CStockKey& key) {
-  key.m_bTARemoving = 1;
-  POSITION pos = key.m_mapTAData.GetStartPosition();
+void KeyCore::RemoveAllTAData() {
+  m_bTARemoving = 1;
+  POSITION pos = m_mapTAData.GetStartPosition();
   while (pos) {
     CString text;
     void* value = nullptr;
-    key.m_mapTAData.GetNextAssoc(pos, text, value);
+    m_mapTAData.GetNextAssoc(pos, text, value);
     // The key is "%d,%d,%s": the parameter may itself hold commas.
     const char* s = text;
     char* end = nullptr;
@@ -56,29 +55,22 @@ void RemoveAllTAData(CStockKey& key) {
     if (!end || *end != ',') continue;
     const long ft = std::strtol(end + 1, &end, 10);
     if (!end || *end != ',') continue;
-    key.RemoveTADataType(TADataType(type), zustock::detail::HostFrequency(FreqType(ft)), end + 1);
+    RemoveTADataType(TADataType(type), HostFrequency(FreqType(ft)), end + 1);
   }
-  key.m_mapTAData.RemoveAll();
-  key.m_bTARemoving = 0;
+  m_mapTAData.RemoveAll();
+  m_bTARemoving = 0;
 }
 
-}  // namespace zustock::detail
-
-int CStockKey::GetTickIndexInBaseAttr(int tickId, int bAdd) const {
-  if (tickId < 1) return -1;
-  const int n = m_baseAttr.m_nTickCount;
-  for (int i = 0; i < n && i < 25; ++i) {
-    if (m_baseAttr.m_anTickID[i] != tickId) continue;
-    if (bAdd && const_cast<CStockKey*>(this)->AddTickID(tickId) < 0) return -1;
-    return i;
-  }
-  return -1;
+int KeyCore::GetTickIndexInBaseAttr(int tickId, int bAdd) {
+  const int slot = TickSlotOf(m_baseAttr, tickId);
+  if (slot >= 0 && bAdd && AddTickID(tickId) < 0) return -1;
+  return slot;
 }
 
-int CStockKey::AddTickID(int tickId) {
-  if (m_pOtherKey && m_companionTicks == CompanionTicks::Registered) m_pOtherKey->AddTickID(tickId);
+int KeyCore::AddTickID(int tickId) {
+  if (companionRegisters) host.CompanionAddTickID(tickId);
   if (!m_hSymbol || tickId == 0) return -1;
-  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  const int slot = TickSlotOf(m_baseAttr, tickId);
   if (slot < 0) return -1;
   KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
   if (!tick.m_bAdded) {
@@ -88,23 +80,19 @@ int CStockKey::AddTickID(int tickId) {
   return slot;
 }
 
-int CStockKey::RemoveTickID(int tickId) {
-  if (m_pOtherKey) m_pOtherKey->RemoveTickID(tickId);
+int KeyCore::RemoveTickID(int tickId) {
+  host.CompanionRemoveTickID(tickId);
   if (!m_hSymbol || tickId == 0) return 0;
-  const int slot = GetTickIndexInBaseAttr(tickId, 0);
+  const int slot = TickSlotOf(m_baseAttr, tickId);
   if (slot < 0 || !m_keyGuide.m_aTick[slot].m_bAdded) return 0;
   VQSymbolRemoveTick(m_hSymbol, tickId, 1);
   m_keyGuide.m_aTick[slot].m_bAdded = 0;
   return 1;
 }
 
-int CStockKey::IsTickIDAdded(int tickId) const {
-  if (!m_hSymbol || tickId == 0) return 0;
-  const int slot = GetTickIndexInBaseAttr(tickId, 0);
-  return slot >= 0 ? m_keyGuide.m_aTick[slot].m_bAdded : 0;
-}
+int KeyCore::IsTickIDAdded(int tickId) const { return TickAddedOf(m_baseAttr, m_keyGuide, m_hSymbol, tickId); }
 
-int CStockKey::AddFixPage(int page, int allocDefault) {
+int KeyCore::AddFixPage(int page, int allocDefault) {
   if (!m_hSymbol || unsigned(page) > 1 || page >= m_baseAttr.m_nFixPageCount) return -1;
   KeyGuideFixPage& fp = m_keyGuide.m_aFixPage[page];
   if (fp.m_bAdded) return page;
@@ -120,15 +108,15 @@ int CStockKey::AddFixPage(int page, int allocDefault) {
   return AllocateDefaultFixPage(page) ? page : -1;
 }
 
-int CStockKey::RemoveFixPage(int page) {
+int KeyCore::RemoveFixPage(int page) {
   if (!m_hSymbol || unsigned(page) > 1 || page >= m_baseAttr.m_nFixPageCount) return 0;
   VQSymbolRemoveFixPage(m_hSymbol, page, 1);
   m_keyGuide.m_aFixPage[page].m_bAdded = 0;
   return 1;
 }
 
-int CStockKey::AddHistDataType(FrequencyType f) {
-  const int ft = zustock::detail::EngineFrequency(f);
+int KeyCore::AddHistDataType(FrequencyType f) {
+  const int ft = EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft)) return 0;
   if (m_abHistAdded[ft - 1]) return 1;
   if (!VQSymbolAddHistData(m_hSymbol, FreqType(ft))) return 0;
@@ -136,21 +124,21 @@ int CStockKey::AddHistDataType(FrequencyType f) {
   return 1;
 }
 
-int CStockKey::RemoveHistDataType(FrequencyType f) {
-  const int ft = zustock::detail::EngineFrequency(f);
+int KeyCore::RemoveHistDataType(FrequencyType f) {
+  const int ft = EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !m_abHistAdded[ft - 1]) return 0;
   VQSymbolRemoveHistData(m_hSymbol, FreqType(ft));
   m_abHistAdded[ft - 1] = 0;
   return 1;
 }
 
-int CStockKey::IsHistDataTypeAdded(FreqType ft) const {
+int KeyCore::IsHistDataTypeAdded(FreqType ft) const {
   if (!m_hSymbol || !InFreqRange(ft)) return 0;
   return m_abHistAdded[ft - 1];
 }
 
-int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
-  const FreqType ft = zustock::detail::EngineFrequency(f);
+int KeyCore::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
+  const FreqType ft = EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !TASupported(*this, t, f, info)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
@@ -160,8 +148,8 @@ int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, i
   return 1;
 }
 
-int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
-  const FreqType ft = zustock::detail::EngineFrequency(f);
+int KeyCore::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
+  const FreqType ft = EngineFrequency(f);
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) || !TASupported(*this, t, f, nullptr)) return 0;
   const CString key = TAKey(t, ft, param);
   void* value = nullptr;
@@ -171,16 +159,16 @@ int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param
   return 1;
 }
 
-int CStockKey::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
+int KeyCore::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
   if (!m_hSymbol || !InFreqRange(ft) || !InTARange(t) ||
-      !TASupported(*this, t, zustock::detail::HostFrequency(ft), nullptr))
+      !TASupported(*this, t, HostFrequency(ft), nullptr))
     return 0;
   if (m_bTARemoving) return 1;
   void* value = nullptr;
   return m_mapTAData.Lookup(TAKey(t, ft, param), value) ? 1 : 0;
 }
 
-int CStockKey::AddDBDataType(DBType t, CString param) {
+int KeyCore::AddDBDataType(DBType t, CString param) {
   if (!m_hSymbol || !InDBRange(t)) return 0;
   if (m_abDBAdded[t - 1]) return 1;
   if (!VQSymbolAddDBData(m_hSymbol, t, param)) return 0;
@@ -188,36 +176,28 @@ int CStockKey::AddDBDataType(DBType t, CString param) {
   return 1;
 }
 
-int CStockKey::RemoveDBDataType(DBType t) {
+int KeyCore::RemoveDBDataType(DBType t) {
   if (!m_hSymbol || !InDBRange(t) || !m_abDBAdded[t - 1]) return 0;
   VQSymbolRemoveDBData(m_hSymbol, t);
   m_abDBAdded[t - 1] = 0;
   return 1;
 }
 
-int CStockKey::IsDBDataTypeAdded(DBType t) const {
+int KeyCore::IsDBDataTypeAdded(DBType t) const {
   if (!m_hSymbol || !InDBRange(t)) return 0;
   return m_abDBAdded[t - 1];
 }
 
-void CStockKey::ClearBuffer(long n) {
-  if (m_pOtherKey) m_pOtherKey->ClearBuffer(n);
+// The face asks the companion first.
+void KeyCore::ClearBuffer(long n) {
   if (fnGetSymbol()) VQSymbolClearBuffer(m_hSymbol, n, "");
-  ClearMinTickCache();
 }
 
-void CStockKey::UpdateData(long n) {
-  if (m_pOtherKey) m_pOtherKey->UpdateData(n);
+void KeyCore::UpdateData(long n) {
   if (fnGetSymbol()) VQSymbolUpdateData(m_hSymbol, n, "");
 }
 
-bool CStockKey::PassiveUpdate() {
-  if (!m_bPassive) return false;
-  UpdateQuote();
-  return true;
-}
-
-int CStockKey::GetRelationID(CString& out) {
+int KeyCore::GetRelationID(CString& out) {
   if (!fnGetSymbol()) return 0;
   VQRelation* records = nullptr;
   int count = 0;
@@ -235,3 +215,5 @@ int CStockKey::GetRelationID(CString& out) {
   delete[] records;
   return result;
 }
+
+}  // namespace zustock::detail

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "engine/XmlKit.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
 namespace {
 
@@ -25,13 +25,15 @@ CString TextContent(pugi::xml_node node) {
 
 }  // namespace
 
-ZUDBData* CStockKey::GetDBDataPtr(DBType t, int add, CString param) {
+namespace zustock::detail {
+
+ZUDBData* KeyCore::GetDBDataPtr(DBType t, int add, CString param) {
   if (!m_hSymbol || !InBlockRange(t)) return nullptr;
   if (add) AddDBDataType(t, param);
   return &m_aDBData[t - 1];
 }
 
-void CStockKey::UpdateDBData(DBType t, CString param) {
+void KeyCore::UpdateDBData(DBType t, CString param) {
   ZUDBData* block = GetDBDataPtr(t, 1, param);
   if (!block) return;
   char* raw = nullptr;
@@ -86,19 +88,19 @@ void CStockKey::UpdateDBData(DBType t, CString param) {
   }
 }
 
-int CStockKey::GetDBBlockData(DBType t, CString& out, CString param) {
+int KeyCore::GetDBBlockData(DBType t, CString& out, CString param) {
   const ZUDBData* block = GetDBDataPtr(t, 1, param);
   if (!block || block->m_strBlock.IsEmpty()) return 0;
   out = block->m_strBlock;
   return 1;
 }
 
-long CStockKey::GetDBDataDate(DBType t, CString param) {
+long KeyCore::GetDBDataDate(DBType t, CString param) {
   const ZUDBData* block = GetDBDataPtr(t, 1, param);
   return block ? block->m_nDate : 0;
 }
 
-int CStockKey::GetDBItemCount(DBType t, CString param) {
+int KeyCore::GetDBItemCount(DBType t, CString param) {
   const ZUDBData* block = GetDBDataPtr(t, 1, param);
   return block ? block->m_arItems.GetSize() : 0;
 }
@@ -112,20 +114,22 @@ ZUDBItem* ItemAt(ZUDBData* block, int row) {
 
 }  // namespace
 
-long CStockKey::GetDBItemDateAt(DBType t, int row, CString param) {
+long KeyCore::GetDBItemDateAt(DBType t, int row, CString param) {
   const ZUDBItem* item = ItemAt(GetDBDataPtr(t, 1, param), row);
   return item ? item->m_nDate : 0;
 }
 
-CStringArray* CStockKey::GetDBItemStringArrayAt(DBType t, int row, CString param) {
+CStringArray* KeyCore::GetDBItemStringArrayAt(DBType t, int row, CString param) {
   ZUDBItem* item = ItemAt(GetDBDataPtr(t, 1, param), row);
   return item ? &item->m_arValues : nullptr;
 }
 
-void CStockKey::ReleaseDBData(DBType t, CString param) {
+void KeyCore::ReleaseDBData(DBType t, CString param) {
   ZUDBData* block = GetDBDataPtr(t, 0, param);
   if (!block) return;
   for (int i = 0; i < block->m_arItems.GetSize(); ++i) delete static_cast<ZUDBItem*>(block->m_arItems[i]);
   block->m_arItems.RemoveAll();
   block->m_nDate = 0;
 }
+
+}  // namespace zustock::detail
