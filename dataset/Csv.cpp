@@ -1,5 +1,6 @@
 #include "Csv.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #if defined(__SSE2__)
@@ -8,34 +9,34 @@
 
 namespace zustock::dataset {
 
-void CsvText::Split(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  cells_.clear();
-  const char* cell = line.data();
-  const char* p = cell;
-  const char* const end = line.data() + line.size();
+namespace {
+// Bytes of text scanned per block: its marks stay in the cache.
+constexpr size_t kBlock = size_t(1) << 15;
+}  // namespace
+
+bool CsvText::Scan() {
+  nextMark_ = marksFound_ = 0;
+  if (scanned_ >= text_.size()) return false;
+  base_ = scanned_;
+  const size_t size = std::min(kBlock, text_.size() - base_);
+  if (marks_.size() < size) marks_.resize(size);
+  const char* const base = text_.data() + base_;
+  const char* p = base;
+  const char* const end = base + size;
+  uint32_t* out = marks_.data();
 #if defined(__SSE2__)
-  // Sixteen characters at a time while they lie inside the text (the
-  // line's end may be passed, the text's never); the commas past the line
-  // are masked off.
-  const char* const textEnd = text_.data() + text_.size();
-  const __m128i comma = _mm_set1_epi8(',');
-  for (; p < end && textEnd - p >= 16; p += 16) {
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), comma)));
-    if (end - p < 16) mask &= (1u << unsigned(end - p)) - 1;
-    for (; mask; mask &= mask - 1) {
-      const char* at = p + __builtin_ctz(mask);
-      cells_.emplace_back(cell, size_t(at - cell));
-      cell = at + 1;
-    }
+  const __m128i comma = _mm_set1_epi8(','), newline = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, newline))));
+    for (; mask; mask &= mask - 1) *out++ = uint32_t(p - base) + uint32_t(__builtin_ctz(mask));
   }
 #endif
   for (; p < end; ++p)
-    if (*p == ',') {
-      cells_.emplace_back(cell, size_t(p - cell));
-      cell = p + 1;
-    }
-  cells_.emplace_back(cell, size_t(end - cell));
+    if (*p == ',' || *p == '\n') *out++ = uint32_t(p - base);
+  marksFound_ = size_t(out - marks_.data());
+  scanned_ = base_ + size;
+  return true;
 }
 
 bool CsvText::ReadHeader(std::string& error) {
@@ -43,7 +44,7 @@ bool CsvText::ReadHeader(std::string& error) {
     if (error.empty()) error = name_ + ": empty file";
     return false;
   }
-  header_ = cells_;
+  header_.assign(cells_.begin(), cells_.begin() + std::ptrdiff_t(cellCount_));
   return true;
 }
 
@@ -69,15 +70,52 @@ bool CsvText::Columns(std::initializer_list<std::string_view> names, std::vector
 
 bool CsvText::Next(std::string& error) {
   error.clear();
-  while (pos_ < text_.size()) {
-    const size_t end = text_.find('\n', pos_);
-    const std::string_view line = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
-    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+  const char* const text = text_.data();
+  const size_t size = text_.size();
+  while (pos_ < size) {
     ++line_;
-    if (line.empty() || line == "\r") continue;
-    Split(line);
-    if (!header_.empty() && cells_.size() < header_.size()) {
-      error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cells_.size()));
+    // The walk keeps its state in locals: stores into cells_ could
+    // otherwise alias this object's members and force their reloads.
+    if (cells_.size() < header_.size() + 1) cells_.resize(header_.size() + 1);
+    std::string_view* cell = cells_.data();
+    std::string_view* cellsEnd = cell + cells_.size();
+    size_t start = pos_, end = size;
+    size_t next = nextMark_, found = marksFound_, base = base_;
+    const uint32_t* marks = marks_.data();
+    for (;;) {
+      if (next == found) {
+        nextMark_ = next;
+        if (!Scan()) break;  // the last line has no line end
+        next = nextMark_, found = marksFound_, base = base_, marks = marks_.data();
+        continue;
+      }
+      const size_t at = base + marks[next++];
+      if (text[at] == '\n') {
+        end = at;
+        break;
+      }
+      if (cell == cellsEnd) {
+        const size_t n = cells_.size();
+        cells_.resize(n * 2);
+        cell = cells_.data() + n;
+        cellsEnd = cells_.data() + cells_.size();
+      }
+      *cell++ = std::string_view(text + start, at - start);
+      start = at + 1;
+    }
+    nextMark_ = next;
+    pos_ = end < size ? end + 1 : end;
+    const size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
+    if (cell == cells_.data() && last == start) continue;  // a blank line
+    if (cell == cellsEnd) {
+      const size_t n = cells_.size();
+      cells_.resize(n * 2);
+      cell = cells_.data() + n;
+    }
+    *cell++ = std::string_view(text + start, last - start);
+    cellCount_ = size_t(cell - cells_.data());
+    if (!header_.empty() && cellCount_ < header_.size()) {
+      error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cellCount_));
       return false;
     }
     return true;

@@ -61,7 +61,9 @@ inline int Hhmmss(std::string_view text) {
 
 }  // namespace detail
 
-// Walks a CSV text line by line. The first line names the columns.
+// Walks a CSV text line by line. The first line names the columns. The
+// text is read ahead in blocks: one pass finds the commas and line ends of
+// a block, and a line's cells are the spans between them.
 class CsvText {
  public:
   CsvText(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
@@ -72,23 +74,30 @@ class CsvText {
   int Column(std::string_view name) const;
   // Columns by name; false (with the error) when one is missing.
   bool Columns(std::initializer_list<std::string_view> names, std::vector<int>& out, std::string& error) const;
-  // Next data line split into cells; false at the end of the text. Blank
-  // lines are skipped; a line with fewer cells than the header is an error.
+  // Next data line split into cells (a line's final '\r' is not part of
+  // its last cell); false at the end of the text. Blank lines are
+  // skipped; a line with fewer cells than the header is an error.
   bool Next(std::string& error);
+  // Column < the header's count of columns (or, on the header line, its count).
   std::string_view Cell(int column) const { return cells_[size_t(column)]; }
   int Line() const { return line_; }
   // "<name>:<line>: <what>".
   std::string Where(const std::string& what) const;
 
  private:
-  void Split(std::string_view line);
+  // Finds the commas and line ends of the next block; false at the text's end.
+  bool Scan();
 
   std::string_view text_;
   std::string name_;
-  size_t pos_ = 0;
+  size_t pos_ = 0;   // start of the next line
   int line_ = 0;
   std::vector<std::string_view> header_;
-  std::vector<std::string_view> cells_;
+  std::vector<std::string_view> cells_;  // the line's cells are the first cellCount_
+  size_t cellCount_ = 0;
+  std::vector<uint32_t> marks_;  // offsets from base_ of the block's commas and line ends
+  size_t marksFound_ = 0, nextMark_ = 0;
+  size_t base_ = 0, scanned_ = 0;  // the block's start; the text is scanned up to scanned_
 };
 
 }  // namespace zustock::dataset

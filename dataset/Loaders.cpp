@@ -74,6 +74,25 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
   return true;
 }
 
+// The same characters; cells are a few of them, fewer than a call costs.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// A cell's value kept with its text: a run of lines repeating the text
+// (every line's date, the time of one second's trades) reads it once.
+template <class T>
+struct Memo {
+  std::string_view text;
+  T value{};
+  bool held = false;
+  bool Holds(std::string_view cell) const { return held && SameText(text, cell); }
+  void Keep(std::string_view cell, T v) { text = cell, value = v, held = true; }
+};
+
 // Futures and options differ only in their series key and volume unit.
 bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, bool options,
                 SeriesEvents& out, std::string& error, long* spreads) {
@@ -97,12 +116,21 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   // checks them and builds its key once.
   std::string_view lastProduct, lastMonth, lastStrike, lastCp;
   bool haveLast = false;
+  Memo<int32_t> date, time, price;  // price: of the current series' decimals
+  Memo<int64_t> volumes;
   while (csv.Next(error)) {
     vq::ReplayEvent e;
-    if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e, error)) return false;
+    const std::string_view dateCell = csv.Cell(c[0]), timeCell = csv.Cell(c[1]);
+    if (date.Holds(dateCell) && time.Holds(timeCell)) {
+      e.date = date.value, e.time = time.value;
+    } else {
+      if (!Stamp(csv, dateCell, timeCell, e, error)) return false;
+      date.Keep(dateCell, e.date), time.Keep(timeCell, e.time);
+    }
     const std::string_view product = csv.Cell(c[2]), month = csv.Cell(c[3]);
     const std::string_view strikeText = options ? csv.Cell(c[7]) : std::string_view(), cp = options ? csv.Cell(c[8]) : std::string_view();
-    if (!haveLast || product != lastProduct || month != lastMonth || strikeText != lastStrike || cp != lastCp) {
+    if (!haveLast || !SameText(product, lastProduct) || !SameText(month, lastMonth) || !SameText(strikeText, lastStrike) ||
+        !SameText(cp, lastCp)) {
       series.assign(product);
       series += ' ';
       series += month;
@@ -129,12 +157,23 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
         }
       }
       cache.Select(series, decimalsOf, out);
+      price.held = false;
       lastProduct = product, lastMonth = month, lastStrike = strikeText, lastCp = cp;
       haveLast = true;
     }
-    if (!Price(csv, csv.Cell(c[4]), cache.decimals, e.price, error)) return false;
+    if (const std::string_view cell = csv.Cell(c[4]); price.Holds(cell)) {
+      e.price = price.value;
+    } else {
+      if (!Price(csv, cell, cache.decimals, e.price, error)) return false;
+      price.Keep(cell, e.price);
+    }
     int64_t volume = 0;
-    if (!Count(csv, csv.Cell(c[5]), "volume", volume, error)) return false;
+    if (const std::string_view cell = csv.Cell(c[5]); volumes.Holds(cell)) {
+      volume = volumes.value;
+    } else {
+      if (!Count(csv, cell, "volume", volume, error)) return false;
+      volumes.Keep(cell, volume);
+    }
     if (volume == 0) {
       error = csv.Where("trade of volume 0");
       return false;
@@ -144,14 +183,15 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       return false;
     }
     const std::string_view auction = csv.Cell(c[6]);
-    if (!auction.empty() && auction != "*") {
+    const bool call = auction.size() == 1 && auction[0] == '*';
+    if (!auction.empty() && !call) {
       error = csv.Where("bad auction mark '" + std::string(auction) + "'");
       return false;
     }
     if (!cache.events) continue;
     e.volume = int32_t(options ? volume : volume / 2);
     e.trade = 1;
-    e.auction = auction == "*";
+    e.auction = call;
     cache.events->push_back(e);
   }
   return error.empty();

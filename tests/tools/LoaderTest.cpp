@@ -1,5 +1,8 @@
 // The loaders of the exchange files: a malformed file gives one line that
 // names the file, the line and the problem.
+#include <string>
+#include <vector>
+
 #include "Csv.h"
 #include "Loaders.h"
 #include "ToolFixture.h"
@@ -140,6 +143,63 @@ TEST(LoaderTest, NumberForms) {
   EXPECT_EQ(ParseClock("10:00"), -1);
   EXPECT_EQ(ParseClock("1a:00:00"), -1);
   EXPECT_EQ(FormatClock(3661), "01:01:01");
+}
+
+// The cells of every line as a plain split gives them: lines cut at '\n',
+// one final '\r' dropped, blank lines left out, cells cut at ','.
+std::vector<std::vector<std::string>> PlainSplit(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> cells;
+    for (size_t at = 0;; ) {
+      const size_t comma = line.find(',', at);
+      cells.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The text is read ahead in blocks of 32 KiB: lines of every length, CRLF,
+// blank lines and lines longer than a block cross the blocks' edges at every
+// offset and still give the cells a plain split gives.
+TEST(LoaderTest, CsvLinesAcrossReadBlocks) {
+  std::string text = "a,b,c\n";
+  const std::string shapes[] = {"1,22,333\n", "4444,,5\r\n", "\n", "\r\n", ",,\n", "6,7,8,9,10\n", "x\ry,z,\r\n"};
+  for (int i = 0; text.size() < 150000; ++i) {
+    text += shapes[size_t(i) % std::size(shapes)];
+    if (i % 997 == 0) text += std::string(40000 + size_t(i), 'w') + ",long,line\n";
+  }
+  for (const std::string& ending : {std::string(), std::string("last,line,unended"), std::string("last,cr,\r")}) {
+    SCOPED_TRACE(ending);
+    const std::string all = text + ending;
+    const auto want = PlainSplit(all);
+    CsvText csv(all, "t.csv");
+    std::string error;
+    ASSERT_TRUE(csv.ReadHeader(error));
+    for (size_t row = 1; row < want.size(); ++row) {
+      ASSERT_TRUE(csv.Next(error)) << row << ": " << error;
+      for (size_t cell = 0; cell < 3; ++cell) ASSERT_EQ(csv.Cell(int(cell)), want[row][cell]) << row;
+    }
+    EXPECT_FALSE(csv.Next(error));
+    EXPECT_EQ(error, "");
+  }
+  // A short line is found however the blocks fall.
+  CsvText csv(text + "1,2\n", "t.csv");
+  std::string error;
+  ASSERT_TRUE(csv.ReadHeader(error));
+  while (csv.Next(error)) {
+  }
+  EXPECT_EQ(error, csv.Where("expected 3 columns, found 2"));
 }
 
 }  // namespace
