@@ -72,12 +72,14 @@ bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out) {
   const KeyGuideTickDesc& desc = v.guide.m_aTickDesc[tickIndex];
   if (!tick.m_pData || desc.m_nTickSize < 8 || desc.m_nCurIndex <= 0) return false;
   if (tickId >= 0 && desc.m_nTickID != tickId) return false;
-  // Never read past what the buffer holds.
-  const long held = tick.m_nCapacity / desc.m_nTickSize;
+  // Never read past what the buffer holds (the division only when the
+  // count claims more than that).
+  long count = desc.m_nCurIndex;
+  if (count * desc.m_nTickSize > long(tick.m_nCapacity)) count = long(tick.m_nCapacity) / desc.m_nTickSize;
   out.data = tick.m_pData;
   out.size = desc.m_nTickSize;
   out.type = v.attr.m_baseAttr.m_anTickType[tickIndex];
-  out.count = int(std::min<long>(desc.m_nCurIndex, held));
+  out.count = int(count);
   out.openRule = v.attr.m_baseAttr.m_anTickOpenRule[tickIndex];
   return out.count > 0;
 }
