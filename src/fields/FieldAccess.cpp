@@ -1,6 +1,7 @@
 // GetField: one long per field id, joined from the computed fields, the
 // quote header, the tick records carried in the quote record and the
 // companion key, in that order.
+#include <algorithm>
 #include <cstdlib>
 
 #include "fields/FieldAccessInternal.h"
@@ -76,7 +77,7 @@ using namespace zustock::detail;
 long FieldKey::GetField(Field f) const {
   if (GetSymbolType() == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
 
-  long r = GetFieldAdv(f);
+  long r = IsComputedField(f) ? GetFieldAdv(f) : NO_VALUE;
   bool skipStockInfo = false;
   if (r == NO_VALUE) {
     const RecordRead read = ReadRecord(*this, f);
@@ -95,3 +96,52 @@ long FieldKey::GetField(Field f) const {
     if (const FieldKey* other = GetRelatedStockKey()) r = other->GetField(f);
   return r;
 }
+
+namespace zustock::detail {
+
+namespace {
+
+// The runs of plain fields, first and last.
+constexpr int kPlainRuns[][2] = {{22, 26}, {32, 36}, {236, 240}, {246, 250}, {675, 699}};
+
+// 1 + the run of plain field f, 0 for a field that is not plain.
+int PlainRunOf(int f) {
+  for (int i = 0; i < int(std::size(kPlainRuns)); ++i)
+    if (f >= kPlainRuns[i][0] && f <= kPlainRuns[i][1]) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+bool IsPlainRecordField(Field f) { return PlainRunOf(int(f)) != 0; }
+
+// GetField of a plain field is ReadRecord's plain branch: the header's
+// value (a spread symbol's no-value mark as none), else the carried ticks'.
+// The checks every field of the run shares are made once.
+void FieldKey::GetPlainFields(int first, int count, long* out) const {
+  constexpr int kLongestRun = 5;
+  const int run = PlainRunOf(first);
+  if (generalReads || count > kLongestRun || count < 1 || run == 0 || PlainRunOf(first + count - 1) != run) {
+    for (int i = 0; i < count; ++i) out[i] = GetField(Field(first + i));
+    return;
+  }
+  const int headerType = GetHeaderType();
+  if (guide.m_pQuote == nullptr || headerType < 1 || headerType > kHeaderTypeCount) {
+    for (int i = 0; i < count; ++i) out[i] = NO_VALUE;
+    return;
+  }
+  double read[kLongestRun];
+  ReadHeaderRun(headerType, guide.m_pQuote, std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen), first,
+                count, read);
+  const bool spread = IsSpreadSymbol(GetSymbolType(), GetSubType());
+  for (int i = 0; i < count; ++i) {
+    const long r = ReaderValueToLong(read[i]);
+    if (spread && r == kSpreadNoValue) {
+      out[i] = NO_VALUE;
+    } else {
+      out[i] = r != NO_VALUE ? r : ReadCarriedTickField(*this, Field(first + i));
+    }
+  }
+}
+
+}  // namespace zustock::detail

@@ -68,17 +68,22 @@ long VolumeRatio(const FieldKey& key, Field) {
 long BookVolumeTotal(const FieldKey& key, Field f) {
   const bool bid = f == 106;
   const int levels = BookLevelsOfTotals(key);
+  if (levels <= 0) return NO_VALUE;
+  const bool emerging = key.GetSymbolType() == SYMBOL_TYPE_EMERGING;
+  long first[kBookLevels], odds[kBookLevels];
+  key.GetPlainFields(emerging ? (bid ? 675 : 685) : (bid ? 22 : 32), levels, first);
+  if (emerging) key.GetPlainFields(bid ? 690 : 695, levels, odds);
   long sum = NO_VALUE;
   for (int i = 0; i < levels; ++i) {
     long term;
-    if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING) {
-      const long lots = Get(key, (bid ? 675 : 685) + i), odd = Get(key, (bid ? 690 : 695) + i);
+    if (emerging) {
+      const long lots = first[i], odd = odds[i];
       if (!Has(lots) || !Has(odd)) continue;
       const long lot = BoardLotOfDisplay(key);
       if (!Has(lot)) break;
       term = lots * lot + odd;
     } else {
-      term = Get(key, (bid ? 22 : 32) + i);
+      term = first[i];
       if (!Has(term)) continue;
     }
     sum = Has(sum) ? sum + term : term;
@@ -214,17 +219,15 @@ constexpr bool RowsAscending() {
 }
 static_assert(RowsAscending(), "computed rows strictly increasing, catalogue ids only");
 
-constexpr int kLargestComputed = 864;
+}  // namespace
 
-// Field id -> 1 + row index, 0 for a field that is not computed.
-constexpr auto kRowOfField = [] {
-  std::array<uint8_t, kLargestComputed + 1> rows{};
+constexpr std::array<uint8_t, kLargestComputedField + 1> kComputedRowOfField = [] {
+  std::array<uint8_t, kLargestComputedField + 1> rows{};
   for (int i = 0; i < int(std::size(kComputed)); ++i)
     for (int id = kComputed[i].first; id <= kComputed[i].last; ++id) rows[id] = uint8_t(i + 1);
   return rows;
 }();
-
-}  // namespace
+static_assert(std::size(kComputed) < 255 && kComputed[std::size(kComputed) - 1].last == kLargestComputedField);
 
 long BoardLotOfDisplay(const FieldKey& key) {
   CString text;
@@ -248,7 +251,6 @@ int BookLevelsOfTotals(const FieldKey& key) {
 using namespace zustock::detail;
 
 long FieldKey::GetFieldAdv(Field f) const {
-  const unsigned id = unsigned(f);
-  if (id >= kRowOfField.size() || kRowOfField[id] == 0) return NO_VALUE;
-  return kComputed[kRowOfField[id] - 1].compute(*this, f);
+  if (!IsComputedField(f)) return NO_VALUE;
+  return kComputed[kComputedRowOfField[unsigned(f)] - 1].compute(*this, f);
 }

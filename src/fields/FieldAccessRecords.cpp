@@ -24,10 +24,6 @@ bool IsPriceOfFirstTick(Field f) {
 
 }  // namespace
 
-long ReaderValueToLong(double value) {
-  return value == NO_VALUE_DOUBLE ? NO_VALUE : CDataTypeConvert::TruncateToLong(value);
-}
-
 long ReadHeaderField(const FieldKey& key, Field f) {
   const KeyGuide& guide = key.guide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;

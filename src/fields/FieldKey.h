@@ -28,17 +28,20 @@ class FieldKey {
   // ---- what the key gives its field operations -----------------------------
   const CStockAttr& attr;  // the key's attributes, display rules and tick sizes
   const KeyGuide& guide;   // the quote record and the tick slots
-  DepthCountCache depthCount;
-  bool closeMonth;  // a close-month key (its companion's pair gives the basis decimals)
-  // Width in bytes of each text of the quote record's extension area.
-  const std::map<Field, int>& textWidths;
+  // Every field read through GetField, also where a road reads a run of
+  // the book at once (the general path, to compare the two).
+  bool generalReads = false;
 
-  FieldKey(const CStockAttr& a, const KeyGuide& g, DepthCountCache depth, bool closeMonthKey,
-           const std::map<Field, int>& widths)
-      : attr(a), guide(g), depthCount(depth), closeMonth(closeMonthKey), textWidths(widths) {}
+  FieldKey(const CStockAttr& a, const KeyGuide& g) : attr(a), guide(g) {}
   FieldKey(const FieldKey&) = delete;
   FieldKey& operator=(const FieldKey&) = delete;
 
+  // The depth count the key keeps.
+  virtual DepthCountCache DepthCount() const = 0;
+  // A close-month key (its companion's pair gives the basis decimals).
+  virtual bool IsCloseMonthKey() const = 0;
+  // Width in bytes of each text of the quote record's extension area.
+  virtual const std::map<Field, int>& TextWidths() const = 0;
   // The key's tick series, as CStockKey's operations of the same names.
   virtual int GetTickCurrentIndex(int tickId) const = 0;
   virtual long GetTickField(int tickId, int index, Field f) const = 0;
@@ -93,6 +96,9 @@ class FieldKey {
   // ---- the field operations (CStockKey's of the same names) -----------------
   long GetField(Field f) const;
   long GetFieldAdv(Field f) const;
+  // GetField of the count fields from first into out, the book's runs read
+  // with their shared checks made once.
+  void GetPlainFields(int first, int count, long* out) const;
   static int GetFieldAdv_Check(Field f);
   int CheckValidField(Field f) const;
   bool IsSymbolSupportField(Field f) const;

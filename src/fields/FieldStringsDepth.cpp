@@ -78,13 +78,14 @@ long UnitBookVolume(const FieldKey& key, Field shown, int levelField, int index,
 // (when not 0) second; NO_VALUE when no level has a value.
 long SumOfLevels(const FieldKey& key, int first, int second, int levels) {
   if (levels > kBookLevels) levels = kBookLevels;
+  if (levels <= 0) return NO_VALUE;
+  long a[kBookLevels], b[kBookLevels];
+  key.GetPlainFields(first, levels, a);
+  if (second != 0) key.GetPlainFields(second, levels, b);
   long sum = NO_VALUE;
   for (int i = 0; i < levels; ++i) {
-    for (int run : {first, second}) {
-      if (run == 0) continue;
-      const long v = Get(key, run + i);
+    for (const long v : {a[i], second != 0 ? b[i] : NO_VALUE})
       if (Has(v)) sum = Has(sum) ? sum + v : v;
-    }
   }
   return sum;
 }
@@ -115,9 +116,10 @@ long LotSizeOf(const FieldKey& key) {
 // is kept while the cache could not be filled (the engine may answer later).
 DepthCount DepthCountOf(const FieldKey& key) {
   DepthCount depth;
-  if (key.depthCount.state >= 0) {
-    depth.present = key.depthCount.state == 1;
-    if (depth.present) depth.count = key.depthCount.count;
+  const DepthCountCache kept = key.DepthCount();
+  if (kept.state >= 0) {
+    depth.present = kept.state == 1;
+    if (depth.present) depth.count = kept.count;
     return depth;
   }
   int v = 0;
@@ -126,8 +128,8 @@ DepthCount DepthCountOf(const FieldKey& key) {
     depth.count = v;
   }
   if (key.ExtAttrRead()) {
-    key.depthCount.state = depth.present ? 1 : 0;
-    key.depthCount.count = depth.count;
+    kept.state = depth.present ? 1 : 0;
+    kept.count = depth.count;
   }
   return depth;
 }
@@ -161,7 +163,8 @@ long DepthVolumeRoad(const FieldKey& key, Field f, CString& text, int mode) {
     if (depth.present && depth.count == 0) return NO_VALUE;
     return type == SYMBOL_TYPE_EMERGING ? BoardLotVolume(key, f, text) : UnitBookVolume(key, f, f, index, text);
   }
-  const long v = key.GetField(f);
+  long v;
+  key.GetPlainFields(f, 1, &v);
   if (!Has(v)) return NO_VALUE;
   if (type == SYMBOL_TYPE_SUB_EXCHANGE_BOOK && !HasShownSubExchange(key)) return v;
   if (type == SYMBOL_TYPE_UNIT_BOOK && (depth.count == 0 || depth.count < index)) return v;
@@ -179,8 +182,11 @@ long DepthTotalRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (type == SYMBOL_TYPE_EMERGING) {
     const long lot = LotSizeOf(key);
     if (!Has(lot)) return NO_VALUE;
+    long lotRun[kBookLevels], oddRun[kBookLevels];
+    key.GetPlainFields(bid ? 675 : 685, kBookLevels, lotRun);
+    key.GetPlainFields(bid ? 690 : 695, kBookLevels, oddRun);
     for (int i = 0; i < kBookLevels; ++i) {
-      const long lots = Get(key, (bid ? 675 : 685) + i), odd = Get(key, (bid ? 690 : 695) + i);
+      const long lots = lotRun[i], odd = oddRun[i];
       if (!Has(lots) || !Has(odd)) continue;
       const long shares = lots * lot + odd;
       sum = Has(sum) ? sum + shares : shares;
@@ -223,7 +229,8 @@ long BestVolumeRoad(const FieldKey& key, Field f, CString& text, int mode) {
   if (key.GetSymbolType() == SYMBOL_TYPE_EMERGING) return BoardLotVolume(key, f, text);
   if (IsUnitBook(key)) return UnitBookVolume(key, f, levelField, 0, text);
 
-  long v = Get(key, levelField);
+  long v;
+  key.GetPlainFields(levelField, 1, &v);
   if (key.CheckTFXBestBidAsk(f, v)) {
     if (Has(v)) key.attr.GetFieldString(f, v, text, 1);
     return v;

@@ -97,7 +97,7 @@ constexpr auto kServerRowOfField = IndexFieldRows(kServerRows);
 bool BasisPair(const FieldKey& key, const FieldKey*& a, const FieldKey*& b) {
   const FieldKey* other = key.GetRelatedStockKey();
   if (other == nullptr) return false;
-  if (key.closeMonth) {
+  if (key.IsCloseMonthKey()) {
     if (other->GetRelatedStockKey() == nullptr) return false;
     a = other;
     b = other->GetRelatedStockKey();
@@ -247,8 +247,8 @@ double FieldKey::GetServerStockInfoString(Field f, CString& text) const {
     }
     case ServerText::RecordText: {
       const long address = TruncateValue(d);
-      const auto width = textWidths.find(f);
-      if (!Has(address) || address == 0 || width == textWidths.end()) return NO_VALUE_DOUBLE;
+      const auto width = TextWidths().find(f);
+      if (!Has(address) || address == 0 || width == TextWidths().end()) return NO_VALUE_DOUBLE;
       // A text that ends the header runs at most to the header's end.
       const long length = TextAt(address, std::min(width->second, room), text);
       if (!Has(length) || length <= 0) {
@@ -361,7 +361,7 @@ void FieldKey::GetBaseDifString(long value, CString& text) const {
 CString FieldKey::FormatBaseDifString(long value) const {
   CString text("--");
   const FieldKey* other = GetRelatedStockKey();
-  if (other == nullptr || closeMonth || !Has(value)) return text;
+  if (other == nullptr || IsCloseMonthKey() || !Has(value)) return text;
   FormatBasis(*this, *other, *this, value, text);
   return text;
 }

@@ -155,10 +155,12 @@ long SignedRatioText(long v, long sign, CString& text, int mode) {
   return mode == 1 ? magnitude : v;
 }
 
+// The ratio as GetField computes it (field 78 against field 6), from the
+// change the sign needs too; the record's field 79 only without one.
 long ChangeRatioRoad(const FieldKey& key, Field f, CString& text, int mode) {
-  const long v = key.GetField(f);
+  const long ref = Get(key, 6), change = Get(key, 78);
+  const long v = Has(ref) && ref != 0 && Has(change) ? key.CalcPriceRatio(change, ref) : key.GetField(f);
   if (!Has(v)) return NO_VALUE;
-  const long change = Get(key, 78);
   // A missing change shows no sign rather than the "-" of NO_VALUE.
   return SignedRatioText(v, Has(change) ? change : 0, text, mode);
 }

@@ -2,7 +2,6 @@
 // The key's view for its field operations: the key's members, its
 // companion's view made when an operation first asks for it, and the
 // calculators the field layer reaches through the key.
-#include <memory>
 #include <optional>
 
 #include "fields/FieldKey.h"
@@ -13,10 +12,14 @@ namespace zustock::detail {
 class KeyFieldView final : public FieldKey {
  public:
   explicit KeyFieldView(const CStockKey& key)
-      : FieldKey(key, key.m_keyGuide, DepthCountCache{key.m_nDepthCountState, key.m_nDepthCount},
-                 key.m_bCloseMonthKey != 0, CStockKey::m_extendDataStringLen),
-        m_key(key) {}
+      : FieldKey(key, key.m_keyGuide), m_key(key) {}
+  ~KeyFieldView() {
+    if (m_other != nullptr) DropCompanion();
+  }
 
+  DepthCountCache DepthCount() const override { return {m_key.m_nDepthCountState, m_key.m_nDepthCount}; }
+  bool IsCloseMonthKey() const override { return m_key.m_bCloseMonthKey != 0; }
+  const std::map<Field, int>& TextWidths() const override { return CStockKey::m_extendDataStringLen; }
   int GetTickCurrentIndex(int tickId) const override { return m_key.GetTickCurrentIndex(tickId); }
   long GetTickField(int tickId, int index, Field f) const override { return m_key.GetTickField(tickId, index, f); }
   double GetDoubleTickField(int tickId, int index, Field f) const override {
@@ -34,8 +37,8 @@ class KeyFieldView final : public FieldKey {
   const FieldKey* GetRelatedStockKey() const override {
     const CStockKey* other = m_key.GetRelatedStockKey();
     if (other == nullptr) return nullptr;
-    if (m_other == nullptr || &m_other->m_key != other) m_other = std::make_unique<KeyFieldView>(*other);
-    return m_other.get();
+    if (m_other == nullptr || &m_other->m_key != other) MakeCompanion(*other);
+    return m_other;
   }
 
   long MarginOfOneContract(Field f) const override;
@@ -43,8 +46,12 @@ class KeyFieldView final : public FieldKey {
                                bool keyData) const override;
 
  private:
+  // Out of line: the views of most calls make no companion's view.
+  void MakeCompanion(const CStockKey& other) const;
+  void DropCompanion() const;
+
   const CStockKey& m_key;
-  mutable std::unique_ptr<KeyFieldView> m_other;
+  mutable KeyFieldView* m_other = nullptr;  // owned
 };
 
 // The view of an underlying a caller passes (null stays null).

@@ -116,6 +116,21 @@ double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   return s_pfnHeaderReader[type](record, f);
 }
 
+void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, double* out) {
+  if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) {
+    for (int i = 0; i < count; ++i) out[i] = NO_VALUE_DOUBLE;
+    return;
+  }
+  const TypeBounds& bounds = HeaderBounds(type);
+  const RecordReader read = s_pfnHeaderReader[std::size_t(type)];
+  const bool whole = bytes >= bounds.extent;
+  for (int i = 0; i < count; ++i) {
+    const Field f = Field(first + i);
+    out[i] = (!whole || IsText(bounds, f)) && !ReadableInLayout(bounds, record, bytes, f) ? NO_VALUE_DOUBLE
+                                                                                          : read(record, f);
+  }
+}
+
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {
   if (type < 1 || type > kTickTypeCount || record == nullptr || bytes < 0) return NO_VALUE_DOUBLE;
   const TypeBounds& bounds = TickBounds(type);

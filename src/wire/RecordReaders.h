@@ -75,6 +75,9 @@ int TextRoom(std::span<const LayoutRow> layout, Field f);
 // before the bytes do (its readers read on to the NUL).
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f);
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f);
+// Fields first..first+count-1 of a quote header into out, each as
+// ReadHeaderRecord reads it (the type's checks made once).
+void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, double* out);
 
 // Writes value into field f of a record of the layout. Integers are cut
 // toward zero and stored in the kind's width (two's complement, so -1 into
