@@ -57,6 +57,7 @@ struct Replay::Impl {
     // The market's record of this symbol, found once per market generation.
     detail::SymbolState* market = nullptr;
     std::vector<uint8_t>* series = nullptr;  // market->ticks[kReplayTradeTickId]
+    std::shared_ptr<const Market::NotifySink> sink;  // the market's, while Play runs
     uint64_t generation = 0;
   };
 
@@ -152,14 +153,16 @@ struct Replay::Impl {
   }
 
   // The ticks, history and quote of one played event under one lock; gives
-  // the sink its notice is to go to.
-  static std::shared_ptr<const Market::NotifySink> PublishEvent(Running& r) {
+  // the sink its notice is to go to. The symbol holds on to the sink while
+  // it plays, so that a post counts no references while the sink stays.
+  static const Market::NotifySink* PublishEvent(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
     FlushTicksLocked(m, r);
     PublishHistoryLocked(m, r);
     PublishQuoteLocked(m, r);
-    return m.sink;
+    if (r.sink != m.sink) r.sink = m.sink;
+    return r.sink.get();
   }
 };
 
@@ -251,7 +254,7 @@ long Replay::Play(int until, const Played& played) {
       const ReplayEvent e = r.symbol.events[r.next++];
       const bool trade = impl_->Apply(r, e);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
-      detail::Deliver(Impl::PublishEvent(r).get(), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
+      detail::Deliver(Impl::PublishEvent(r), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);
@@ -264,6 +267,7 @@ long Replay::Play(int until, const Played& played) {
       }
     }
   }
+  for (Impl::Running& r : symbols) r.sink.reset();
   return count;
 }
 
