@@ -75,6 +75,12 @@ struct Replay::Impl {
       r.market = &m.Ensure(r.id.c_str());
       r.series = &r.market->ticks[kReplayTradeTickId];
       r.generation = m.generation;
+      // The rest of the day arrives a record at a time: room for all of it
+      // at once instead of a series copied each time it doubles.
+      const size_t rest = r.symbol.events.size() - std::min(r.next, r.symbol.events.size());
+      r.series->reserve(r.series->size() + rest * size_t(r.encoder.TickSize()));
+      r.market->minuteTrades.reserve(r.market->minuteTrades.size() + rest);
+      r.market->histTicks.reserve(r.market->histTicks.size() + rest);
     }
     return *r.market;
   }
