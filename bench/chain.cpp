@@ -3,7 +3,9 @@
 // vega, theoretical price) as the chain command makes them from the keys,
 // against the option mathematics alone for the same inputs (price, five
 // greeks and one implied volatility straight from the calculators).
-// Both report the time per series.
+// Both report the time per series. Beside them, the session's fan-out:
+// one notification of the underlying handed on to the companions of every
+// series.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "Chain.h"
+#include "vqproxy/Market.h"
+#include "zustock/Codes.h"
 #include "zustock/dataset/DataSet.h"
 #include "zustock/dataset/Session.h"
 #include "zustock/OptCalcEngine.h"
@@ -101,8 +105,32 @@ void BM_ChainMathematics(benchmark::State& state) {
       benchmark::Counter(double(state.iterations() * long(n)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One notification naming the underlying, posted by the engine and handed
+// by the session to the pool and to the companion of every series that
+// follows it. Code 21 (relevance only) is the fan-out's own cost; code 3
+// has every companion read its (unchanged) quote again.
+void ChainFanOut(benchmark::State& state, unsigned code) {
+  Day& day = TheDay();
+  if (!day.ok) return state.SkipWithError("the bundled data could not be replayed");
+  const CStockKey* underlying = day.session.Key(0).GetRelatedStockKey();
+  if (!underlying) return state.SkipWithError("the series follow no underlying");
+  CString id;
+  underlying->GetID(id, 0);
+  const std::vector<uint8_t> record = vq::notify::Symbol(id.GetString());
+  vq::Market& market = vq::Market::Get();
+  for (auto _ : state) market.Post(code, record);
+  const long n = long(day.series.size());
+  state.counters["series"] = double(n);
+  state.counters["ns_per_series"] =
+      benchmark::Counter(double(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_ChainFanOutNamedSymbol(benchmark::State& state) { ChainFanOut(state, NOTIFY_SYMBOL_21); }
+void BM_ChainFanOutQuote(benchmark::State& state) { ChainFanOut(state, NOTIFY_QUOTE); }
+
 BENCHMARK(BM_ChainMathematics)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChainFieldStrings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainFanOutNamedSymbol)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChainFanOutQuote)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
