@@ -140,9 +140,12 @@ void Session::Notify(unsigned code, const void* record) {
   CatchUpKeys();
   pool_.DoVQSDataNotify(code, param);
   if (followers_.empty()) return;
-  const auto it = followers_.find(NotifyRecord(code, record).SymbolId());
+  const std::string_view id = NotifyRecord(code, record).SymbolId();
+  const auto it = followers_.find(id);
   if (it == followers_.end()) return;
-  for (CStockKey* key : it->second.keys) key->OnOtherKeyVQSDataNotify(code, LONG(param));
+  // Each follower's companion, which need not read the id again.
+  for (CStockKey* key : it->second.keys)
+    if (CStockKey* companion = key->GetRelatedStockKey()) companion->OnMatchedVQSDataNotify(code, LONG(param), id);
 }
 
 }  // namespace zustock::dataset

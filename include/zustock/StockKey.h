@@ -3,6 +3,7 @@
 // time uses a key and everything it owns; the key takes no locks.
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -197,6 +198,12 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int OnVQSDataNotify(UINT code, LONG lParam) override;
   // The companion's OnVQSDataNotify, 0 without a companion.
   int OnOtherKeyVQSDataNotify(UINT code, LONG lParam);
+  // OnVQSDataNotify for a record whose symbol id the caller has read (id:
+  // that id, as the pool's fan-out or a host's routing matched it). When
+  // it is this key's own id byte for byte, the key does not read and
+  // compare the record's id again; otherwise the key compares as
+  // OnVQSDataNotify does. The companion compares its own.
+  int OnMatchedVQSDataNotify(UINT code, LONG lParam, std::string_view id);
   // Reads the quote record from the engine (the companion's first) and
   // brings the registered carried tick series up to date. Non-zero when the
   // record changed; 0 when unbound, the engine fails or the record's tick
@@ -718,6 +725,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   friend struct CStockKeyTestAccess;
 
   int UpdateTick(const CString& id, int tickId, int start, int count);
+  // The dispatch of OnVQSDataNotify; idMatched: the record names this key.
+  int DispatchNotify(UINT code, LONG lParam, bool idMatched);
 
   CString FormatBaseDifString(long value);
 

@@ -1,6 +1,7 @@
 // Notification dispatch: which update a notification starts on this key
 // and its companion. Records are read through their layouts in wire/: a
 // text ends at its NUL or its room.
+#include <cstring>
 #include <string>
 
 #include "wire/NotifyRecords.h"
@@ -14,7 +15,19 @@ int CStockKey::OnOtherKeyVQSDataNotify(UINT code, LONG lParam) {
   return m_pOtherKey ? m_pOtherKey->OnVQSDataNotify(code, lParam) : 0;
 }
 
-int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
+int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) { return DispatchNotify(code, lParam, false); }
+
+int CStockKey::OnMatchedVQSDataNotify(UINT code, LONG lParam, std::string_view id) {
+  // Equal bytes: the comparison of the record's id (which ignores case)
+  // could only agree.
+  const char* own = m_baseAttr.m_szID;
+  constexpr size_t kRoom = sizeof m_baseAttr.m_szID;
+  const bool same = id.size() <= kRoom && std::memcmp(own, id.data(), id.size()) == 0 &&
+                    (id.size() == kRoom || own[id.size()] == '\0');
+  return DispatchNotify(code, lParam, same);
+}
+
+int CStockKey::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
   if (m_bPassive) return 0;
   int other = 0;
   if (m_pOtherKey) {
@@ -24,7 +37,7 @@ int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
       for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
     }
   }
-  int mine = CStockAttr::OnVQSDataNotify(code, lParam);
+  int mine = idMatched && lParam ? 1 : CStockAttr::OnVQSDataNotify(code, lParam);
   // A key that stands for its close-month contract handles that
   // contract's notifications itself.
   if (m_bCloseMonthKey && other) mine = 1;

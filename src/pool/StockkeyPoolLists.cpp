@@ -18,6 +18,19 @@ namespace {
 
 constexpr long kListMaxCount = 10;  // ids of a NOTIFY_SYMBOL_LIST record
 
+// The pool's lock around one fan-out: the critical section's own calls,
+// without CSingleLock's bookkeeping and virtual dispatch around them.
+class FanOutLock {
+ public:
+  explicit FanOutLock(CCriticalSection& cs) : cs_(cs) { cs_.CCriticalSection::Lock(); }
+  ~FanOutLock() { cs_.CCriticalSection::Unlock(); }
+  FanOutLock(const FanOutLock&) = delete;
+  FanOutLock& operator=(const FanOutLock&) = delete;
+
+ private:
+  CCriticalSection& cs_;
+};
+
 }  // namespace
 
 // ---- quote lists -------------------------------------------------------------
@@ -161,11 +174,12 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
   } else {
     if (!m_bKeyFanOut) return 0;
     // A record without a symbol id (codes 31 and 33 carry an exchange in
-    // two bytes) names no key.
-    if (!record.Has(NotifyMember::SymbolId)) return 0;
-    CSingleLock lock(m_pcsPool.get(), TRUE);
+    // two bytes) names no key, nor does an empty id (none is pooled).
+    const std::string_view id = record.Text(NotifyMember::SymbolId);
+    if (id.empty()) return 0;
+    FanOutLock lock(*m_pcsPool);
     CatchUpIndex();
-    const IndexEntry* index = FindIndex(record.Text(NotifyMember::SymbolId));
+    const IndexEntry* index = FindIndex(id);
     if (!index) return 0;
     CStockKey* key = index->m_pKey;
     // The members the key's dispatch reads first lie far apart in a large
@@ -174,7 +188,8 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
     __builtin_prefetch(&key->m_baseAttr);
     __builtin_prefetch(&key->m_pOtherKey);
     __builtin_prefetch(&key->m_bPassive);
-    return key->OnVQSDataNotify(msg, LONG(param));
+    // The index matched the id exactly: the key need not read it again.
+    return key->OnMatchedVQSDataNotify(msg, LONG(param), id);
   }
   // One key at a time, each under the lock only while it is swapped in:
   // the other keys of the exchange stay usable meanwhile.

@@ -233,3 +233,19 @@ TEST_F(PoolTest, FanOutOfACopyReachesTheKeyRenewedThroughTheOther) {
   pool.DelPoolStockKey("0050.TW");
   EXPECT_GT(pool.GetKeyChanges(), beforeDrop);
 }
+
+// The fan-out hands a record to the key the index names without a second
+// comparison of the id only when it is the key's own: a pooled key set up
+// again for another symbol by its host answers by its own id.
+TEST_F(PoolTest, FanOutComparesTheIdOfAKeySetUpAgain) {
+  pool.SetKeyFanOut(true);
+  pool.AddPoolStockKeys("2330.TW,0050.TW", false);
+  CStockKey* key = pool.GetPoolStockKey("2330.TW");
+  ASSERT_TRUE(key->Setup("0050.TW", 1, nullptr, "zutest", 1, false));
+  SetVersion("0050.TW", 5);
+  SetVersion("2330.TW", 6);
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("2330.TW"))), 0);
+  EXPECT_EQ(VersionOf(key), -1);  // not refreshed: no quote read since its new set-up
+  EXPECT_EQ(pool.DoVQSDataNotify(3, AsLParam(vq::notify::Symbol("0050.TW"))), 1);
+  EXPECT_EQ(VersionOf(pool.GetPoolStockKey("0050.TW")), 5);
+}
