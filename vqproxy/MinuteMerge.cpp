@@ -29,15 +29,29 @@ struct Section {
   long start, end;  // seconds; an end past 86400 crosses midnight
 };
 
-int SectionsOf(const BaseAttr& attr, Section (&out)[4]) {
-  int n = 0;
+// The sections of one attribute record's four values.
+struct Sections {
+  int32_t values[4] = {};
+  Section at[4] = {};
+  int n = -1;  // none decoded yet
+};
+
+// The decoded sections of attr, kept for the values last asked for:
+// decoding is most of a merge that adds one trade. The market's mutex,
+// held by every merge, guards the kept ones.
+const Sections& SectionsOf(const BaseAttr& attr) {
+  static Sections kept;
+  static_assert(sizeof kept.values == sizeof attr.m_anTradeTime);
+  if (kept.n >= 0 && std::memcmp(kept.values, attr.m_anTradeTime, sizeof kept.values) == 0) return kept;
+  std::memcpy(kept.values, attr.m_anTradeTime, sizeof kept.values);
+  kept.n = 0;
   for (int i = 0; i < 4; ++i) {
     const long v = attr.m_anTradeTime[i];
     if (v < 1) break;
     const zustock::detail::SectionSeconds s = zustock::detail::DecodeSection(v);
-    out[n++] = {s.start, s.end};
+    kept.at[kept.n++] = {s.start, s.end};
   }
-  return n;
+  return kept;
 }
 
 // The start of the bar a trade at time of day t falls in (seconds, past
@@ -90,8 +104,9 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
   vq::detail::SymbolState* s = State().FindHandle(h);
   if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
   const long barSec = long(zustock::detail::BarMinutesOf(ft)) * 60;
-  Section sections[4];
-  const int n = SectionsOf(s->attr, sections);
+  const Sections& kept = SectionsOf(s->attr);
+  const Section* sections = kept.at;
+  const int n = kept.n;
   if (barSec == 0 || n == 0) return 0;
   const auto& trades = s->minuteTrades;
   if (*state < 0 || size_t(*state) > trades.size() || *count < 0 || (*count > 0 && (!data || *count > size))) {

@@ -120,3 +120,25 @@ TEST_F(MergeEngineTest, ReleaseEmptiesTheMinuteCaches) {
 }
 
 }  // namespace
+
+TEST_F(MergeEngineTest, EachSymbolMergesAlongItsOwnSections) {
+  // Merges of two symbols taking turns: the sections of one never place
+  // the other's trades. A trade at 09:45 lies in the 09:45 bar of an
+  // 08:45-13:45 section, and in the last bar (09:25) of a 09:00-09:30 one.
+  const VQHANDLE wide = Symbol({{20210723, 35100, 100, 1}});  // 09:45
+  BaseAttr attr = MakeAttr("MTX.TF", 8, {{51, 8, 8, false}});
+  attr.m_anTradeTime[0] = 9000930;
+  market().AddSymbol(attr);
+  market().SetMinuteTrades("MTX.TF", 20210723, {{20210723, 35100, 100, 1}});
+  const VQHANDLE narrow = VQGetSymbol("MTX.TF");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& [h, want] : {std::pair{wide, 35100}, std::pair{narrow, 33900}}) {
+      std::vector<uint8_t> buffer(sizeof(MinTickRecord_K) * 2);
+      int count = 0, state = 0;
+      ASSERT_EQ(VQMergeMinData(h, 0, buffer.data(), 2, &count, &state, FreqType(3)), 1);
+      ASSERT_EQ(count, 1);
+      EXPECT_EQ(At(buffer, 0).m_nTime, want);
+    }
+  }
+}
