@@ -15,8 +15,7 @@ MarketState& State() {
   return state;
 }
 
-SymbolState* MarketState::FindHandle(VQHANDLE h) {
-  if (h != 0 && h <= handleStates.size() && handleStates[h - 1]) return handleStates[h - 1];
+SymbolState* MarketState::FindAndRemember(VQHANDLE h) {
   const std::string* id = IdOfHandle(h);
   if (!id) return nullptr;
   auto it = symbols.find(*id);

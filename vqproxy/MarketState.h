@@ -63,8 +63,14 @@ struct MarketState {
   // Shared, so that a post holds the sink it calls without copying it.
   std::shared_ptr<const Market::NotifySink> sink;
 
-  // The symbol of a handle, or null for 0 or an unknown handle.
-  SymbolState* FindHandle(VQHANDLE h);
+  // The symbol of a handle, or null for 0 or an unknown handle. Inline: a
+  // remembered handle is found on every quote read.
+  SymbolState* FindHandle(VQHANDLE h) {
+    if (h != 0 && h <= handleStates.size() && handleStates[h - 1]) return handleStates[h - 1];
+    return FindAndRemember(h);
+  }
+  // FindHandle of a handle not remembered yet.
+  SymbolState* FindAndRemember(VQHANDLE h);
   const std::string* IdOfHandle(VQHANDLE h) const;
   SymbolState& Ensure(const char* id);
   void Log(const char* function, VQHANDLE h, const std::string& args);

@@ -85,27 +85,28 @@ struct Replay::Impl {
     return *r.market;
   }
 
-  // As Market::SetQuote; the caller holds the lock.
-  static void PublishQuoteLocked(detail::MarketState& m, Running& r) {
+  // As Market::SetQuote into the symbol's MarketOf; the caller holds the
+  // lock.
+  static void PublishQuoteLocked(detail::SymbolState& s, Running& r) {
     r.encoder.EncodeHeader(r.state, r.header.data(), r.changed);
     r.changed = 0;
-    MarketOf(m, r).header.assign(r.header.begin(), r.header.end());
+    s.header.assign(r.header.begin(), r.header.end());
   }
 
   void PublishQuote(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
-    PublishQuoteLocked(m, r);
+    PublishQuoteLocked(MarketOf(m, r), r);
   }
 
-  // Hands the history built since the last call to the market; the caller
-  // holds the lock.
-  static void PublishHistoryLocked(detail::MarketState& m, Running& r) {
+  // Hands the history built since the last call to the symbol's MarketOf;
+  // the caller holds the lock.
+  static void PublishHistoryLocked(detail::SymbolState& s, Running& r) {
     const auto& bars = r.history.Bars();
     const auto& ticks = r.history.Ticks();
     const size_t bar = r.history.FirstChangedBar();
     if (bar < bars.size() || !ticks.empty())
-      detail::PublishHistory(MarketOf(m, r), detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
+      detail::PublishHistory(s, detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
                              ticks.data(), int(ticks.size()));
     r.history.MarkPublished();
   }
@@ -113,7 +114,7 @@ struct Replay::Impl {
   void PublishHistory(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
-    PublishHistoryLocked(m, r);
+    PublishHistoryLocked(MarketOf(m, r), r);
   }
 
   // Folds the event in; true when it was a trade whose record was queued.
@@ -133,12 +134,11 @@ struct Replay::Impl {
     return true;
   }
 
-  // As Market::AppendTicks and Market::AppendMinuteTrades; the caller holds
-  // the lock.
-  static int FlushTicksLocked(detail::MarketState& m, Running& r) {
+  // As Market::AppendTicks and Market::AppendMinuteTrades into the
+  // symbol's MarketOf; the caller holds the lock.
+  static int FlushTicksLocked(detail::SymbolState& s, Running& r) {
     const int n = r.queued;
     if (n > 0 || !r.minuteTrades.empty()) {
-      detail::SymbolState& s = MarketOf(m, r);
       const int size = detail::TickSizeOf(s.attr, kReplayTradeTickId);
       // Records of another size than the market's slot now names would not
       // fit its series (or be read past their end): they are dropped.
@@ -155,7 +155,7 @@ struct Replay::Impl {
   int FlushTicks(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
-    return FlushTicksLocked(m, r);
+    return FlushTicksLocked(MarketOf(m, r), r);
   }
 
   // The ticks, history and quote of one played event under one lock; gives
@@ -164,9 +164,10 @@ struct Replay::Impl {
   static const Market::NotifySink* PublishEvent(Running& r) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
-    FlushTicksLocked(m, r);
-    PublishHistoryLocked(m, r);
-    PublishQuoteLocked(m, r);
+    detail::SymbolState& s = MarketOf(m, r);
+    FlushTicksLocked(s, r);
+    PublishHistoryLocked(s, r);
+    PublishQuoteLocked(s, r);
     if (r.sink != m.sink) r.sink = m.sink;
     return r.sink.get();
   }

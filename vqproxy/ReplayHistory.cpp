@@ -35,6 +35,7 @@ void HistoryBuilder::Init(const BaseAttr& attr, int32_t tradingDate, bool withTi
   tradingDate_ = tradingDate;
   withTicks_ = withTicks;
   scale_ = double(zustock::detail::PowerOfTen(std::min<int>(attr.m_nDecimal, 9)));
+  unscaled_ = scale_ == 1;
   for (int i = 0; i < 4; ++i) {
     const int32_t v = attr.m_anTradeTime[i];
     if (v < 1) continue;
@@ -69,7 +70,7 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
   if (!e.trade || e.price == kReplayNoValue) return;
   const int32_t date = e.date > 0 ? e.date : tradingDate_;
   // A division costs more than the rest of the call; by 1 it is exact.
-  const double price = scale_ == 1 ? double(e.price) : e.price / scale_;
+  const double price = unscaled_ ? double(e.price) : e.price / scale_;
   const double volume = e.volume > 0 ? e.volume : 0;
   const int minute = e.time / 60;
   if (date != lastDate_) lastDate_ = date, lastDays_ = DaysOf(date);

@@ -38,6 +38,7 @@ class HistoryBuilder {
   int32_t lastDate_ = 0;  // the date whose day number is lastDays_
   long lastDays_ = 0;
   double scale_ = 1;
+  bool unscaled_ = true;  // scale_ is 1
   int sectionStart_[4] = {}, sectionEnd_[4] = {};  // minutes; an end past 1440 crosses midnight
   int sections_ = 0;
   std::vector<VQHistBar> bars_;
