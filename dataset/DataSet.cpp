@@ -346,12 +346,12 @@ bool CheckExpiry(const SymbolEntry& e, const Section& s, const std::string& path
 
 bool Finish(SymbolEntry& e, const Section& s, const std::string& path, const std::string& where, std::string& error) {
   auto& r = e.replay;
-  for (const vq::ReplayEvent& ev : r.events) r.tradingDate = std::max(r.tradingDate, ev.date);
+  for (size_t i = 0; i < r.events.size(); ++i) r.tradingDate = std::max(r.tradingDate, r.events.Date(i));
   if (!CheckExpiry(e, s, path, error)) return false;
   if (s.firstTrade) {
-    for (const vq::ReplayEvent& ev : r.events)
-      if (ev.trade) {
-        r.refPrice = ev.price;
+    for (size_t i = 0; i < r.events.size(); ++i)
+      if (r.events.IsTrade(i)) {
+        r.refPrice = r.events[i].price;
         break;
       }
     if (r.refPrice == vq::kReplayNoValue) {
@@ -539,10 +539,10 @@ bool LoadSections(const std::string& folder, const std::string& path, const std:
   }
   std::map<std::string, SeriesEvents> loaded;
   std::vector<std::string> fileOf;  // the file of each symbol of out
+  std::string text;  // one buffer for every file: the later ones fit in memory already touched
   for (const auto& want : wanted) {
     const std::string& file = want.first;
     const std::map<std::string, int>& series = want.second;
-    std::string text;
     if (!ReadFileText(folder + "/" + file, text, error)) return false;
     const DecimalsOf decimalsOf = [&series](const std::string& key) {
       auto it = series.find(key);
@@ -619,11 +619,11 @@ void FinishDay(DataSet& out) {
   // lies on the night's first calendar date, the earliest of the day's
   // events (a series without night trades has none of its own).
   std::map<int32_t, int32_t> firstDates;  // trading date -> earliest event date
-  for (const SymbolEntry& e : out.symbols)
-    for (const vq::ReplayEvent& ev : e.replay.events) {
-      int32_t& first = firstDates[e.replay.tradingDate];
-      if (ev.date > 0 && (first == 0 || ev.date < first)) first = ev.date;
-    }
+  for (const SymbolEntry& e : out.symbols) {
+    int32_t& first = firstDates[e.replay.tradingDate];
+    for (size_t i = 0; i < e.replay.events.size(); ++i)
+      if (const int32_t date = e.replay.events.Date(i); date > 0 && (first == 0 || date < first)) first = date;
+  }
   for (SymbolEntry& e : out.symbols) e.replay.firstSegmentDate = firstDates[e.replay.tradingDate];
   // A trading day that crosses midnight begins with that section.
   out.dayStart = 0;

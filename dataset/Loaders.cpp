@@ -1,5 +1,7 @@
 #include "Loaders.h"
 
+#include <cstring>
+
 #include "Csv.h"
 #include "Official.h"
 
@@ -74,11 +76,31 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
   return true;
 }
 
-// The same characters; cells are a few of them, fewer than a call costs.
+// The same characters. Cells are a few of them: compared by words (the
+// last word overlapping the one before), without a call.
 inline bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* x = a.data();
+  const char* y = b.data();
+  auto word = [](const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  auto half = [](const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (word(x + i) != word(y + i)) return false;
+    return word(x + n - 8) == word(y + n - 8);
+  }
+  if (n >= 4) return half(x) == half(y) && half(x + n - 4) == half(y + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
   return true;
 }
 

@@ -145,6 +145,42 @@ TEST(LoaderTest, NumberForms) {
   EXPECT_EQ(FormatClock(3661), "01:01:01");
 }
 
+// A line differing from the one before in a single character of its date,
+// time, price, volume or series reads as it reads alone: nothing of the
+// line before is taken for it.
+TEST(LoaderTest, EachLineReadsAsItReadsAlone) {
+  const std::string header = "date,product,strike,month,call_put,time,price,volume,auction\n";
+  const std::vector<std::string> lines = {
+      "20210726,TXO,17200,202108,C,084500,171.5,4,*", "20210726,TXO,17200,202108,C,084500,171.5,4,",
+      "20210727,TXO,17200,202108,C,084500,171.5,4,",  "20210717,TXO,17200,202108,C,084500,171.5,4,",
+      "20210717,TXO,17200,202108,C,084501,171.5,4,",  "20210717,TXO,17200,202108,C,094501,171.5,4,",
+      "20210717,TXO,17200,202108,C,094501,171.6,4,",  "20210717,TXO,17200,202108,C,094501,172.6,4,",
+      "20210717,TXO,17200,202108,C,094501,1172.6,4,", "20210717,TXO,17200,202108,C,094501,1172.6,5,",
+      "20210717,TXO,17200,202108,C,094501,1172.6,15,", "20210717,TXO,17200,202108,C,094501,1172.6,16,",
+      "20210717,TXO,17200,202108,P,094501,1172.6,16,", "20210717,TXO,17300,202108,P,094501,1172.6,16,",
+      "20210717,TXO,17300,202109,P,094501,1172.6,16,", "20210717,TXO,17300,202109,P,094501,.5,16,",
+      "20210717,TXO,17300,202109,P,094501,.6,16,",     "20210717,TXO,17300,202109,P,09450100,.6,16,",
+      "20210717,TXO,17300,202109,P,09450101,.6,16,",   "20210717,TXO,17300,202109,P,09450101,.6,16,",
+  };
+  std::string all = header;
+  for (const std::string& line : lines) all += line + "\n";
+  SeriesEvents whole;
+  std::string error;
+  ASSERT_TRUE(LoadOptions(all, "o.csv", kAll, whole, error)) << error;
+  SeriesEvents alone;
+  for (const std::string& line : lines) {
+    SeriesEvents one;
+    ASSERT_TRUE(LoadOptions(header + line + "\n", "o.csv", kAll, one, error)) << line << ": " << error;
+    ASSERT_EQ(one.size(), 1u);
+    alone[one.begin()->first].push_back(one.begin()->second[0]);
+  }
+  ASSERT_EQ(whole.size(), alone.size());
+  for (const auto& [series, events] : alone) {
+    SCOPED_TRACE(series);
+    EXPECT_EQ(whole[series], events);
+  }
+}
+
 // The cells of every line as a plain split gives them: lines cut at '\n',
 // one final '\r' dropped, blank lines left out, cells cut at ','.
 std::vector<std::vector<std::string>> PlainSplit(const std::string& text) {
