@@ -27,6 +27,7 @@ struct HistDailyData;
 struct HistDailyTAData;
 namespace zustock::detail {
 struct KeyParts;
+struct KeyPartsAccess;
 }
 // The tests' and benchmarks' way to the private history operations;
 // defined beside the library's sources, not installed.
@@ -630,11 +631,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   CzuUndefData m_symbolTypeData;
   mutable int32_t m_nExtAttrCount;        // -1 = not yet read
   mutable ExtendedAttr* m_pExtAttr;       // owned
-  // "V1" of extended attribute 8 (the depth displays' level count), read
-  // from the cache above: -1 not yet read, 0 absent, 1 present with the
-  // count. Dropped with the cache.
-  mutable int32_t m_nDepthCountState;
-  mutable int32_t m_nDepthCount;
   CStockKey* m_pOtherKey;                 // the companion key, owned
   int32_t m_bCloseMonthKey;
   CompanionTicks m_companionTicks;        // which series the companion registers
@@ -723,6 +719,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
 
  private:
   friend struct CStockKeyTestAccess;
+  // The library's views reach the key's parts through it.
+  friend struct zustock::detail::KeyPartsAccess;
 
   int UpdateTick(const CString& id, int tickId, int start, int count);
   // The dispatch of OnVQSDataNotify; idMatched: the record names this key.

@@ -19,8 +19,6 @@ CStockKey::CStockKey()
       m_abDBAdded{},
       m_nExtAttrCount(-1),
       m_pExtAttr(nullptr),
-      m_nDepthCountState(-1),
-      m_nDepthCount(0),
       m_pOtherKey(nullptr),
       m_bCloseMonthKey(0),
       m_companionTicks(CompanionTicks::Registered),
@@ -130,7 +128,7 @@ void CStockKey::Release() {
   m_mapTradeTime.clear();
 
   // The depth count is read from the extended attributes the release drops.
-  m_nDepthCountState = -1;
+  if (zustock::detail::KeyParts* parts = zustock::detail::KeyPartsAccess::IfMade(*this)) parts->depthCountState = -1;
   CoreOf(*this).View().Release(m_nHistDailyFreq, m_nHistDailyDate);
   // The records held are gone: what was built from them is stale.
   for (uint32_t& revision : m_anTickRevision) ++revision;

@@ -5,9 +5,12 @@
 #include <optional>
 
 #include "fields/FieldKey.h"
+#include "key/KeyParts.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
+
+inline DepthCountCache DepthOf(KeyParts& parts) { return DepthCountCache{parts.depthCountState, parts.depthCount}; }
 
 class KeyFieldView final : public FieldKey {
  public:
@@ -17,7 +20,7 @@ class KeyFieldView final : public FieldKey {
     if (m_other != nullptr) DropCompanion();
   }
 
-  DepthCountCache DepthCount() const override { return {m_key.m_nDepthCountState, m_key.m_nDepthCount}; }
+  DepthCountCache DepthCount() const override { return DepthOf(KeyPartsAccess::Of(m_key)); }
   bool IsCloseMonthKey() const override { return m_key.m_bCloseMonthKey != 0; }
   const std::map<Field, int>& TextWidths() const override { return CStockKey::m_extendDataStringLen; }
   int GetTickCurrentIndex(int tickId) const override { return m_key.GetTickCurrentIndex(tickId); }

@@ -18,6 +18,18 @@ struct KeyParts {
   TACache ta;
   // The key's TA view, made once: it holds only references to the key.
   std::unique_ptr<TAOf> taView;
+  // "V1" of extended attribute 8 (the depth displays' level count), read
+  // from the key's extended attributes: state -1 not yet read, 0 absent,
+  // 1 present with the count. Dropped with the attributes.
+  int32_t depthCountState = -1;
+  int32_t depthCount = 0;
+};
+
+// A key's parts for the views the face builds (made on first use).
+struct KeyPartsAccess {
+  static KeyParts& Of(const CStockKey& key) { return key.m_parts ? *key.m_parts : key.Parts(); }
+  // The parts when the key has made them, else null.
+  static KeyParts* IfMade(const CStockKey& key) { return key.m_parts.get(); }
 };
 
 // The key's calls the history operations make.

@@ -4,8 +4,10 @@
 
 #include "engine/DataCheck.h"
 #include "stockkey/KeyCore.h"
+#include "stockkey/TickRecords.h"
 #include "wire/RecordReaders.h"
-#include "zustock/StockKey.h"
+
+namespace zustock::detail {
 
 namespace {
 
@@ -19,7 +21,7 @@ long TruncateToLong(double v) {
 
 // The board lot as the display text of field 176 gives it: a lot of 0 or
 // below has no value.
-long BoardLot(const CStockKey& key) { return key.m_baseAttr.m_nLotSize > 0 ? key.m_baseAttr.m_nLotSize : NO_VALUE; }
+long BoardLot(const BaseAttr& attr) { return attr.m_nLotSize > 0 ? attr.m_nLotSize : NO_VALUE; }
 
 // Symbol types whose basis difference needs the companion key.
 bool BasisNeedsCompanion(int symbolType) { return symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_FUTURES_13 || symbolType == SYMBOL_TYPE_FUTURES_18; }
@@ -39,16 +41,15 @@ long RecordValue(double v) { return v == NO_VALUE_DOUBLE ? NO_VALUE : CDataTypeC
 // The reference price (field 6) as the key's field read gives it: the
 // quote header's, else the first carried tick record whose type has the
 // field; a spread symbol's no-value mark in either is no value.
-long ReferencePrice(const CStockKey& key) {
+long ReferencePrice(const CStockAttr& key, const KeyGuide& guide) {
   constexpr long kSpreadNoValue = -999999999;
-  const KeyGuide& guide = key.m_keyGuide;
   const int headerType = key.GetHeaderType();
-  if (guide.m_pQuote == nullptr || headerType < 1 || headerType > zustock::detail::kHeaderTypeCount) return NO_VALUE;
+  if (guide.m_pQuote == nullptr || headerType < 1 || headerType > kHeaderTypeCount) return NO_VALUE;
   const BaseAttr& attr = key.m_baseAttr;
   const bool spread = IsSpreadSymbol(attr.m_nSymbolType, attr.m_nSubType);
   const int headerBytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
   const long r =
-      RecordValue(zustock::detail::ReadHeaderRecord(headerType, guide.m_pQuote, headerBytes, FIELD_REF_PRICE));
+      RecordValue(ReadHeaderRecord(headerType, guide.m_pQuote, headerBytes, FIELD_REF_PRICE));
   if (spread && r == kSpreadNoValue) return NO_VALUE;
   if (r != NO_VALUE) return r;
 
@@ -57,15 +58,15 @@ long ReferencePrice(const CStockKey& key) {
   for (int i = 0; i < slots; ++i) {
     if (attr.m_abTickInQuote[i] == 0) continue;
     const int type = attr.m_anTickType[i];
-    if (type < 1 || type > zustock::detail::kTickTypeCount) return NO_VALUE;
+    if (type < 1 || type > kTickTypeCount) return NO_VALUE;
     const int size = attr.m_anTickSize[i];
     if (size < 0) return NO_VALUE;
-    if (!zustock::detail::s_pfnTickHasField[type](FIELD_REF_PRICE)) {
+    if (!s_pfnTickHasField[type](FIELD_REF_PRICE)) {
       pos += size;
       continue;
     }
     if (pos < 0 || pos + size > guide.m_nQuoteLen) return NO_VALUE;
-    const long v = RecordValue(zustock::detail::ReadTickRecord(type, guide.m_pQuote + pos, size, FIELD_REF_PRICE));
+    const long v = RecordValue(ReadTickRecord(type, guide.m_pQuote + pos, size, FIELD_REF_PRICE));
     return spread && v == kSpreadNoValue ? NO_VALUE : v;
   }
   return NO_VALUE;
@@ -73,28 +74,28 @@ long ReferencePrice(const CStockKey& key) {
 
 }  // namespace
 
-long CStockKey::GetTickField(int tickId, int index, Field f) const {
-  const int slot = zustock::detail::TickSlotOf(m_baseAttr, tickId);
-  if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetTickField(tickId, index, f) : NO_VALUE;
-  const int symbolType = m_baseAttr.m_nSymbolType;
-  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE;
+long TickRecords::GetTickField(int tickId, int index, Field f) const {
+  const int slot = TickSlotOf(attr.m_baseAttr, tickId);
+  if (slot < 0) return hasCompanion ? CompanionTickField(tickId, index, f) : NO_VALUE;
+  const int symbolType = attr.m_baseAttr.m_nSymbolType;
+  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !hasCompanion) return NO_VALUE;
   if (symbolType == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE) f = FIELD_BEST_BID_PRICE;
 
   const long adv = GetTickFieldAdv(tickId, index, f);
   if (adv != NO_VALUE) return adv;
 
-  const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
-  const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
-  const int type = m_baseAttr.m_anTickType[slot];
+  const KeyGuideTick& tick = guide.m_aTick[slot];
+  const KeyGuideTickDesc& desc = guide.m_aTickDesc[slot];
+  const int type = attr.m_baseAttr.m_anTickType[slot];
   const BYTE* record = HeldRecord(tick, desc, tickId, index);
   if (!record) return NO_VALUE;
   // A field the layout places beyond the slot's record size has no value.
-  const long v = TruncateToLong(zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f));
-  if (IsSpreadSymbol(symbolType, m_baseAttr.m_nSubType) && v == -999999999) return NO_VALUE;
+  const long v = TruncateToLong(ReadTickRecord(type, record, desc.m_nTickSize, f));
+  if (IsSpreadSymbol(symbolType, attr.m_baseAttr.m_nSubType) && v == -999999999) return NO_VALUE;
   return v;
 }
 
-long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
+long TickRecords::GetTickFieldAdv(int tickId, int index, Field f) const {
   auto tick = [&](int field) { return GetTickField(tickId, index, Field(field)); };
   auto difference = [&](int a, int b) {
     const long x = tick(a);
@@ -108,22 +109,22 @@ long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
     if (x == NO_VALUE) return NO_VALUE;
     const long y = tick(b);
     if (y == NO_VALUE) return NO_VALUE;
-    return x == 0 && y == 0 ? 0L : CalcVolumeAverage(x, y);
+    return x == 0 && y == 0 ? 0L : attr.CalcVolumeAverage(x, y);
   };
 
   switch (int(f)) {
     case FIELD_CHANGE: {
-      const long ref = ReferencePrice(*this);
+      const long ref = ReferencePrice(attr, guide);
       if (ref == NO_VALUE || ref == 0) return NO_VALUE;
       const long price = tick(FIELD_LAST_PRICE);
       if (price == NO_VALUE || price == 0) return NO_VALUE;
-      return CalcPriceDiff(price, ref);
+      return attr.CalcPriceDiff(price, ref);
     }
     case FIELD_CHANGE_RATIO: {
-      const long ref = ReferencePrice(*this);
+      const long ref = ReferencePrice(attr, guide);
       if (ref == NO_VALUE || ref == 0) return NO_VALUE;
       const long change = tick(FIELD_CHANGE);
-      return change == NO_VALUE ? NO_VALUE : CalcPriceRatio(change, ref);
+      return change == NO_VALUE ? NO_VALUE : attr.CalcPriceRatio(change, ref);
     }
     case 115: return difference(40, 42);
     case 116: return difference(41, 43);
@@ -135,11 +136,11 @@ long CStockKey::GetTickFieldAdv(int tickId, int index, Field f) const {
   }
 }
 
-double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
-  const int slot = zustock::detail::TickSlotOf(m_baseAttr, tickId);
-  if (slot < 0) return m_pOtherKey ? m_pOtherKey->GetDoubleTickField(tickId, index, f) : NO_VALUE_DOUBLE;
-  const int symbolType = m_baseAttr.m_nSymbolType;
-  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !m_pOtherKey) return NO_VALUE_DOUBLE;
+double TickRecords::GetDoubleTickField(int tickId, int index, Field f) const {
+  const int slot = TickSlotOf(attr.m_baseAttr, tickId);
+  if (slot < 0) return hasCompanion ? CompanionDoubleTickField(tickId, index, f) : NO_VALUE_DOUBLE;
+  const int symbolType = attr.m_baseAttr.m_nSymbolType;
+  if (f == FIELD_BASIS_DIFF && BasisNeedsCompanion(symbolType) && !hasCompanion) return NO_VALUE_DOUBLE;
   if (symbolType == SYMBOL_TYPE_BID_QUOTED && f == FIELD_LAST_PRICE && tickId != 54) f = FIELD_BEST_BID_PRICE;
 
   const long adv = GetTickFieldAdv(tickId, index, f);
@@ -147,23 +148,21 @@ double CStockKey::GetDoubleTickField(int tickId, int index, Field f) const {
   if (adv != NO_VALUE) {
     v = double(adv);
   } else {
-    const KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
-    const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
-    const int type = m_baseAttr.m_anTickType[slot];
+    const KeyGuideTick& tick = guide.m_aTick[slot];
+    const KeyGuideTickDesc& desc = guide.m_aTickDesc[slot];
+    const int type = attr.m_baseAttr.m_anTickType[slot];
     const BYTE* record = HeldRecord(tick, desc, tickId, index);
     if (!record) return NO_VALUE_DOUBLE;
     // As in GetTickField: a field placed beyond the record size has no value.
-    v = zustock::detail::ReadTickRecord(type, record, desc.m_nTickSize, f);
-    if (IsSpreadSymbol(symbolType, m_baseAttr.m_nSubType) && v == -999999999.0) return NO_VALUE_DOUBLE;
+    v = ReadTickRecord(type, record, desc.m_nTickSize, f);
+    if (IsSpreadSymbol(symbolType, attr.m_baseAttr.m_nSubType) && v == -999999999.0) return NO_VALUE_DOUBLE;
   }
   if (f == FIELD_976 && v != NO_VALUE_DOUBLE) {
     // Shares to board lots. A lot of 0 has no value and leaves v as it is.
-    const long lot = BoardLot(*this);
+    const long lot = BoardLot(attr.m_baseAttr);
     if (lot != NO_VALUE && lot != 0) v /= double(lot);
   }
   return v;
 }
 
-bool CStockKey::IsPriceValid(long price, int symbolType, int subType) {
-  return TADataUtil::CDataCheckUtil::IsPriceValid(price, symbolType, subType);
-}
+}  // namespace zustock::detail
