@@ -137,6 +137,14 @@ void BM_EngineMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineMerge)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What the timing itself costs: the same replay with a step that does
+// nothing. Its ns_per_trade is part of every figure above (two clock reads
+// per trade), not of the floor below.
+void BM_EmptyStep(benchmark::State& state) {
+  RunDay(state, 8, [](CTAStockKey& key) { benchmark::DoNotOptimize(&key); });
+}
+BENCHMARK(BM_EmptyStep)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The floor: each trade record of the held series (29 bytes: time, price,
 // volume, running total) to its minute of the day, open, high, low, close
 // and volume accumulated, in one pass.
