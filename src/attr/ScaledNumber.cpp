@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -174,8 +175,44 @@ void FormatWhole(long v, CString& text) {
   text.SetString(buffer, int(FormatWhole(v, buffer)));
 }
 
+namespace {
+
+// "%.*f" of d when d * 10^dec lies clearly off a half (and below 2^52):
+// the product's error is below half a unit of its last place, so its
+// nearest integer is the exact value's rounding, written digit by digit.
+// 0 (nothing written) where that does not hold.
+size_t FormatDoubleAwayFromHalf(double d, int dec, char* buffer) {
+  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (dec < 0 || dec >= int(std::size(kScale)) || !std::isfinite(d)) return 0;
+  const double y = std::fabs(d) * kScale[dec];
+  if (!(y < 4503599627370496.0)) return 0;  // 2^52: the fraction below is exact
+  const double whole = std::floor(y);
+  const double fraction = y - whole;
+  if (std::fabs(fraction - 0.5) <= y * 0x1p-50 + 0x1p-60) return 0;
+  uint64_t n = uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = char('0' + n % 10);
+    n /= 10;
+  } while (n != 0 || count <= dec);
+  size_t length = 0;
+  if (std::signbit(d)) buffer[length++] = '-';
+  for (int i = count - 1; i >= 0; --i) {
+    buffer[length++] = digits[i];
+    if (i == dec && dec > 0) buffer[length++] = '.';
+  }
+  return length;
+}
+
+}  // namespace
+
 void FormatDouble(double d, int dec, CString& text) {
   char buffer[kTextCapacity];
+  if (const size_t length = FormatDoubleAwayFromHalf(d, dec, buffer)) {
+    text.SetString(buffer, int(length));
+    return;
+  }
   if (dec >= 0) {
     const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::fixed, dec);
     if (r.ec == std::errc()) {

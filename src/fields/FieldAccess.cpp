@@ -119,7 +119,7 @@ bool IsPlainRecordField(Field f) { return PlainRunOf(int(f)) != 0; }
 // value (a spread symbol's no-value mark as none), else the carried ticks'.
 // The checks every field of the run shares are made once.
 void FieldKey::GetPlainFields(int first, int count, long* out) const {
-  constexpr int kLongestRun = 5;
+  constexpr int kLongestRun = 25;
   const int run = PlainRunOf(first);
   if (generalReads || count > kLongestRun || count < 1 || run == 0 || PlainRunOf(first + count - 1) != run) {
     for (int i = 0; i < count; ++i) out[i] = GetField(Field(first + i));
@@ -130,12 +130,11 @@ void FieldKey::GetPlainFields(int first, int count, long* out) const {
     for (int i = 0; i < count; ++i) out[i] = NO_VALUE;
     return;
   }
-  double read[kLongestRun];
   ReadHeaderRun(headerType, guide.m_pQuote, std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen), first,
-                count, read);
+                count, out);
   const bool spread = IsSpreadSymbol(GetSymbolType(), GetSubType());
   for (int i = 0; i < count; ++i) {
-    const long r = ReaderValueToLong(read[i]);
+    const long r = out[i];
     if (spread && r == kSpreadNoValue) {
       out[i] = NO_VALUE;
     } else {

@@ -28,7 +28,7 @@ long ReadHeaderField(const FieldKey& key, Field f) {
   const KeyGuide& guide = key.guide;
   if (guide.m_pQuote == nullptr) return NO_VALUE;
   const int bytes = std::min<int>(guide.m_quoteAttr.m_nHeaderSize, guide.m_nQuoteLen);
-  return ReaderValueToLong(ReadHeaderRecord(key.GetHeaderType(), guide.m_pQuote, bytes, f));
+  return ReadHeaderLong(key.GetHeaderType(), guide.m_pQuote, bytes, f);
 }
 
 long ReadCarriedTickField(const FieldKey& key, Field f) {

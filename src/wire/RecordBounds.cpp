@@ -42,6 +42,9 @@ struct TypeBounds {
   int extent = 0;
   std::vector<uint8_t> texts;  // bytes, not bits: every read asks
   std::vector<FieldBound> fields;
+  // Each field's first row as offset << 3 | kind (0 for none), as the
+  // readers keep it: a run's reads touch two bytes a field.
+  std::vector<uint16_t> cells;
 };
 
 template <std::size_t N>
@@ -55,7 +58,11 @@ std::array<TypeBounds, N> CollectBounds(std::span<const LayoutRow> (*layoutOf)(i
       if (id >= bounds[t].fields.size()) bounds[t].fields.resize(id + 1);
       // A lookup by field finds the first row of that field.
       FieldBound& first = bounds[t].fields[id];
-      if (!first.present) first = {true, RowEnd(layout, row), row.offset, row.kind == FieldKind::Text};
+      if (!first.present) {
+        first = {true, RowEnd(layout, row), row.offset, row.kind == FieldKind::Text};
+        if (id >= bounds[t].cells.size()) bounds[t].cells.resize(id + 1);
+        bounds[t].cells[id] = uint16_t(row.offset << 3 | int(row.kind));
+      }
       if (row.kind != FieldKind::Text) continue;
       if (id >= bounds[t].texts.size()) bounds[t].texts.resize(id + 1);
       bounds[t].texts[id] = 1;
@@ -106,6 +113,39 @@ bool ReadableInLayout(const TypeBounds& bounds, const BYTE* record, int bytes, F
   return !IsText(bounds, f) || TextEndsInside(record, bounds, f, bytes);
 }
 
+// A cell as the readers give it, cut to a long as a field read is: a
+// 32-bit integer as it stands (INT32_MIN, the no-value mark, is NO_VALUE
+// either way), a double cut toward zero (NO_VALUE for the mark, NaN or a
+// value beyond a long), a text as its address.
+long ReadCellLong(const BYTE* p, FieldKind kind) {
+  switch (kind) {
+    case FieldKind::I32: {
+      int32_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case FieldKind::I8: return int8_t(*p);
+    case FieldKind::I16: {
+      int16_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    }
+    case FieldKind::U32: {
+      uint32_t v;
+      std::memcpy(&v, p, sizeof v);
+      return long(v);
+    }
+    case FieldKind::F64: {
+      double v;
+      std::memcpy(&v, p, sizeof v);
+      constexpr double kLongLimit = 9223372036854775808.0;  // 2^63
+      return v != NO_VALUE_DOUBLE && v >= -kLongLimit && v < kLongLimit ? long(v) : NO_VALUE;
+    }
+    case FieldKind::Text: return long(reinterpret_cast<uintptr_t>(p));
+    default: return NO_VALUE;
+  }
+}
+
 }  // namespace
 
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
@@ -116,19 +156,34 @@ double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f) {
   return s_pfnHeaderReader[type](record, f);
 }
 
-void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, double* out) {
+namespace {
+
+// One field of a run: bounds as ReadHeaderRecord checks them.
+inline long ReadRunField(const TypeBounds& bounds, bool whole, const BYTE* record, int bytes, Field f) {
+  const unsigned id = unsigned(f);
+  const unsigned cell = id < bounds.cells.size() ? bounds.cells[id] : 0;
+  const FieldKind kind = FieldKind(cell & 7);
+  if (kind == FieldKind::None || ((!whole || kind == FieldKind::Text) && !ReadableInLayout(bounds, record, bytes, f)))
+    return NO_VALUE;
+  return ReadCellLong(record + (cell >> 3), kind);
+}
+
+}  // namespace
+
+void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, long* out) {
   if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) {
-    for (int i = 0; i < count; ++i) out[i] = NO_VALUE_DOUBLE;
+    for (int i = 0; i < count; ++i) out[i] = NO_VALUE;
     return;
   }
   const TypeBounds& bounds = HeaderBounds(type);
-  const RecordReader read = s_pfnHeaderReader[std::size_t(type)];
   const bool whole = bytes >= bounds.extent;
-  for (int i = 0; i < count; ++i) {
-    const Field f = Field(first + i);
-    out[i] = (!whole || IsText(bounds, f)) && !ReadableInLayout(bounds, record, bytes, f) ? NO_VALUE_DOUBLE
-                                                                                          : read(record, f);
-  }
+  for (int i = 0; i < count; ++i) out[i] = ReadRunField(bounds, whole, record, bytes, Field(first + i));
+}
+
+long ReadHeaderLong(int type, const BYTE* record, int bytes, Field f) {
+  if (type < 1 || type > kHeaderTypeCount || record == nullptr || bytes < 0) return NO_VALUE;
+  const TypeBounds& bounds = HeaderBounds(type);
+  return ReadRunField(bounds, bytes >= bounds.extent, record, bytes, f);
 }
 
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f) {

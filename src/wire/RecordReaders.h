@@ -76,8 +76,12 @@ int TextRoom(std::span<const LayoutRow> layout, Field f);
 double ReadHeaderRecord(int type, const BYTE* record, int bytes, Field f);
 double ReadTickRecord(int type, const BYTE* record, int bytes, Field f);
 // Fields first..first+count-1 of a quote header into out, each as
-// ReadHeaderRecord reads it (the type's checks made once).
-void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, double* out);
+// ReadHeaderRecord reads it and cut to a long as a field read is (a
+// double toward zero; NO_VALUE for NO_VALUE_DOUBLE, NaN or a value beyond
+// a long), with the type's checks made once.
+void ReadHeaderRun(int type, const BYTE* record, int bytes, int first, int count, long* out);
+// One field as ReadHeaderRun reads it.
+long ReadHeaderLong(int type, const BYTE* record, int bytes, Field f);
 
 // Writes value into field f of a record of the layout. Integers are cut
 // toward zero and stored in the kind's width (two's complement, so -1 into
