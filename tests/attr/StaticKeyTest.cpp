@@ -11,10 +11,6 @@ using zutest::MakeAttr;
 
 namespace {
 
-std::string TradeInfo(const std::string& items) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Result><Symbol>" + items + "</Symbol></Result>";
-}
-
 ExtendedAttr Ext(int id, const char* text) {
   ExtendedAttr e{};
   e.m_nID = int16_t(id);
@@ -76,8 +72,21 @@ TEST_F(StaticKeyTest, AttributesComeFromTheRegularQueryThenTheTradingOne) {
   EXPECT_EQ(copy.m_strID, "TXF.TW");
 }
 
+// The numbers of fields 169-171 read from the info service's texts (here
+// a stand-in source; the service itself is tested with its documents).
 TEST_F(StaticKeyTest, InfoServiceNumbers) {
-  market().SetTradeInfo("2", TradeInfo(R"(<Item ID="TXF" V1="42" V2="17000" V3="12.34" V4="-0.5"/>)"));
+  const auto texts = [](Field f, int exchange, const CString& symbol, CString& text) {
+    if (symbol == "ZERO") {  // a row without a text
+      text = "";
+      return 1;
+    }
+    if (exchange != 2 || symbol != "TXF") return 0;
+    if (f == Field(169)) text = "42";
+    if (f == Field(170)) text = "12.34";
+    if (f == Field(171)) text = "-0.5";
+    return 1;
+  };
+  const auto saved = zustock::detail::SetInfoSource({texts, nullptr});
   CStaticKey key("TXF.TW");  // decimal point 2
   EXPECT_EQ(key.GetFieldValue(Field(169)), 42);
   EXPECT_EQ(key.GetFieldValue(Field(170)), 1234);
@@ -89,6 +98,7 @@ TEST_F(StaticKeyTest, InfoServiceNumbers) {
     SCOPED_TRACE(f);
     EXPECT_EQ(other.GetFieldValue(Field(f)), NO_VALUE);
   }
+  zustock::detail::SetInfoSource(saved);
 }
 
 TEST_F(StaticKeyTest, ExtendedAttributesById) {

@@ -79,6 +79,23 @@ TEST_F(StockInfoTest, FieldInNeitherListAnswersZeroWithoutATable) {
   EXPECT_TRUE(DumpFiles().empty());
 }
 
+// A key's attributes reach the service through the source it installs
+// when the library loads: the id without its market, the key's exchange.
+TEST_F(StockInfoTest, KeysAskTheServiceThroughItsSource) {
+  market().SetTradeInfo("2", TableXml(R"(<Item ID="TXF" V1="42"/>)"));
+  BaseAttr attr = zutest::MakeAttr("TXF.TW", 8);
+  attr.m_nExchID = 2;
+  CStockAttr key;
+  key = attr;
+  CString text;
+  EXPECT_EQ(key.GetStockInfoString(::Field(169), text), 2);
+  EXPECT_EQ(text, "42");
+  attr.m_nExchID = 3;
+  key = attr;
+  EXPECT_EQ(key.GetStockInfoString(::Field(169), text), NO_VALUE);
+  EXPECT_EQ(text, "--");
+}
+
 TEST_F(StockInfoTest, FirstRequestBuildsTheTableDumpsItAndLogsLookupFail) {
   const std::string doc = TableXml(R"(<Item ID="2330.TW" V1="a" V2="b"/><Item ID="2317.TW" V1="c"/>)") + "\r\n  ";
   market().SetTradeInfo("2", doc);
