@@ -1,5 +1,5 @@
-// Engine-merged minute bars, the day's bar count over the trading sections,
-// buffer growth and the trade date of CTAStockKey.
+// Engine-merged minute bars, the day's bar count over the trading sections
+// and buffer growth.
 #include <algorithm>
 #include <chrono>
 #include <climits>

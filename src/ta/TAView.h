@@ -1,9 +1,9 @@
 #pragma once
 // What the minute series and instant values know of a key: its attributes,
 // records, engine handle, minute caches and the trading day's history view,
-// and the key's own operations they call. The key (src/key) builds a view
-// for each call; every function answers as the CTAStockKey member of the
-// same name does.
+// and the key's own operations they call. The key (src/key) builds its view
+// once and keeps it with its parts; every function answers as the
+// CTAStockKey member of the same name does.
 #include <cstdint>
 #include <map>
 #include <vector>
