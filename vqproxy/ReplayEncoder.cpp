@@ -1,6 +1,7 @@
 #include "ReplayEncoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -139,11 +140,18 @@ bool RecordEncoder::Init(const BaseAttr& attr) {
   return true;
 }
 
+static_assert(std::endian::native == std::endian::little, "a 64-bit member's low bytes come first");
+
 // Stores as the library's WriteLayoutRow does for a value it is given as
 // a double: the integer kinds take the low bytes of the integer.
 void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record) {
   const auto* base = reinterpret_cast<const uint8_t*>(&state);
   for (const Cell& c : cells) {
+    if (c.kind == FieldKind::I32 || c.kind == FieldKind::U32) {
+      // The low four bytes of the member, 32- or 64-bit alike (little-endian).
+      std::memcpy(record + c.at, base + c.offset, 4);
+      continue;
+    }
     int64_t v;
     if (c.wide) {
       std::memcpy(&v, base + c.offset, sizeof v);
