@@ -1,6 +1,7 @@
 // The replay engine: what it writes into quote headers and tick records
 // (read back with the library's record readers) and which notifications it
 // posts, in which order and with which records.
+#include <algorithm>
 #include <cstring>
 
 #include "ToolFixture.h"
@@ -107,6 +108,56 @@ TEST_F(ReplayEngineTest, StateIsWrittenByTheLayoutsAndReadBack) {
   EXPECT_EQ(s_pfnTickReader[1](tick, FIELD_LAST_PRICE), 17300);
   EXPECT_EQ(s_pfnTickReader[1](tick, FIELD_TICK_VOLUME), 2);
   EXPECT_EQ(s_pfnTickReader[1](tick, FIELD_VOLUME), 52);
+}
+
+// Every header layout reads back the book and the trades the feed wrote,
+// with values beyond 16 bits in every cell.
+TEST_F(ReplayEngineTest, EveryHeaderLayoutReadsBackTheBookAndTrades) {
+  using zustock::detail::FieldKind;
+  vq::ReplayEvent book;
+  book.time = 90;
+  book.book = 1;
+  book.levels = 5;
+  for (int i = 0; i < 5; ++i)
+    book.bid[i] = 170044 - i, book.ask[i] = 170051 + i, book.bidVolume[i] = 70001 + i, book.askVolume[i] = 70006 + i;
+  const struct {
+    Field field;
+    double want;
+  } cases[] = {
+      {FIELD_REF_PRICE, 170040},      {FIELD_OPEN, 170050},           {FIELD_HIGH, 170060},
+      {FIELD_LOW, 170045},            {FIELD_LAST_PRICE, 170045},     {FIELD_TICK_VOLUME, 70003},
+      {FIELD_VOLUME, 210006},         {FIELD_TICK_TIME, 86390},       {FIELD_BID_PRICE1, 170044},
+      {FIELD_BID_PRICE5, 170040},     {FIELD_ASK_PRICE1, 170051},     {FIELD_ASK_PRICE5, 170055},
+      {FIELD_BID_VOLUME1, 70001},     {FIELD_BID_VOLUME5, 70005},     {FIELD_ASK_VOLUME1, 70006},
+      {FIELD_ASK_VOLUME5, 70010},     {FIELD_BEST_BID_PRICE, 170044}, {FIELD_BEST_ASK_PRICE, 170051},
+      {FIELD_BEST_BID_VOLUME, 70001}, {FIELD_BEST_ASK_VOLUME, 70006},
+  };
+  int layouts = 0;
+  for (int type = 1; type <= zustock::detail::kHeaderTypeCount; ++type) {
+    const auto layout = zustock::detail::HeaderLayout(type);
+    if (layout.empty()) continue;
+    SCOPED_TRACE(type);
+    int size = 1;
+    for (const auto& row : layout) size = std::max(size, row.offset + zustock::detail::FieldKindWidth(row.kind));
+    vq::Market::Get().Reset();
+    vq::Replay replay;
+    vq::ReplaySymbol s;
+    s.attr = Attr("A.TF", type, size);
+    s.refPrice = 170040;
+    s.tradingDate = 20210726;
+    s.events = {book, Trade(20210726, 86380, 170050, 70001), Trade(20210726, 86385, 170060, 70002),
+                Trade(20210726, 86390, 170045, 70003)};
+    ASSERT_EQ(replay.AddSymbol(s), 0);
+    ASSERT_EQ(replay.Play(-1), 4);
+    const std::vector<uint8_t> q = Quote("A.TF", size);
+    for (const auto& c : cases) {
+      const auto* row = zustock::detail::FindLayoutRow(layout, c.field);
+      if (!row || row->kind == FieldKind::Text) continue;
+      EXPECT_EQ(s_pfnHeaderReader[size_t(type)](q.data(), c.field), c.want) << "field " << int(c.field);
+    }
+    ++layouts;
+  }
+  EXPECT_GT(layouts, 20);
 }
 
 TEST_F(ReplayEngineTest, NotificationsInRecordedOrder) {
