@@ -3,6 +3,7 @@
 #include "Official.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <libdeflate.h>
@@ -55,6 +56,17 @@ class Inflater {
   bool ok_ = false;
 };
 
+// A whole day's text is megabytes written once: in huge pages, where the
+// system gives them on request, its first touch is a handful of faults
+// instead of one per 4 KiB page. Only whole huge pages inside the buffer
+// are asked for; where the system has none this changes nothing.
+void AskHugePages(char* data, size_t size) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 struct DecompressorFree {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -71,6 +83,8 @@ bool InflateWhole(std::string_view bytes, size_t limit, std::string& text) {
   const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
   const size_t stated = size_t(end[-4]) | size_t(end[-3]) << 8 | size_t(end[-2]) << 16 | size_t(end[-1]) << 24;
   size_t room = std::min({stated, limit + 1, bytes.size() * 1032});
+  text.reserve(std::max<size_t>(room, 1 << 16));
+  AskHugePages(text.data(), text.capacity());
   text.resize(std::max<size_t>(room, 1 << 16));
   size_t in = 0, out = 0;
   while (in < bytes.size()) {

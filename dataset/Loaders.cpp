@@ -1,6 +1,8 @@
 #include "Loaders.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "Csv.h"
 #include "Official.h"
@@ -115,6 +117,29 @@ struct Memo {
   void Keep(std::string_view cell, T v) { text = cell, value = v, held = true; }
 };
 
+// A run of a file's lines of one series, in the file's one list of events.
+struct Run {
+  vq::ReplayEvents* list;
+  size_t first, count;
+};
+
+// Hands each series its events of `all`: a series of one run (the
+// exchange's files hold each series' lines together) takes its part of the
+// list as it stands, any other gets its runs appended.
+void Distribute(const vq::ReplayEvents& all, const std::vector<Run>& runs) {
+  std::map<vq::ReplayEvents*, size_t> runsOf, eventsOf;
+  for (const Run& r : runs) ++runsOf[r.list], eventsOf[r.list] += r.count;
+  for (const Run& r : runs) {
+    if (runsOf[r.list] == 1 && r.list->empty()) {
+      *r.list = all.Slice(r.first, r.count);
+      continue;
+    }
+    r.list->reserve(r.list->size() + eventsOf[r.list]);
+    eventsOf[r.list] = 0;
+    for (size_t i = r.first; i < r.first + r.count; ++i) r.list->push_back(all[i]);
+  }
+}
+
 // Futures and options differ only in their series key and volume unit.
 bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, bool options,
                 SeriesEvents& out, std::string& error, long* spreads) {
@@ -127,6 +152,11 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     text = converted;
   }
   CsvText csv(text, name);
+  // The file's events are decoded into one list, reserved for every line
+  // (room never touched takes no memory), and the series share it.
+  vq::ReplayEvents all;
+  all.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::vector<Run> runs;
   std::vector<int> c;
   if (!csv.ReadHeader(error)) return false;
   if (options ? !csv.Columns({"date", "time", "product", "month", "price", "volume", "auction", "strike", "call_put"}, c, error)
@@ -214,9 +244,13 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     e.volume = int32_t(options ? volume : volume / 2);
     e.trade = 1;
     e.auction = call;
-    cache.events->push_back(e);
+    if (runs.empty() || runs.back().list != cache.events) runs.push_back({cache.events, all.size(), 0});
+    all.push_back(e);
+    ++runs.back().count;
   }
-  return error.empty();
+  if (!error.empty()) return false;
+  Distribute(all, runs);
+  return true;
 }
 
 }  // namespace

@@ -36,14 +36,36 @@ ReplayEvents& ReplayEvents::operator=(std::initializer_list<ReplayEvent> events)
 }
 
 ReplayEvents::Storage& ReplayEvents::Mutable() {
-  if (!data_) data_ = std::make_shared<Storage>();
-  // Shared with another list: this one changes alone.
-  else if (data_.use_count() > 1) data_ = std::make_shared<Storage>(*data_);
+  if (!data_) {
+    data_ = std::make_shared<Storage>();
+    first_ = count_ = 0;
+  } else if (data_.use_count() > 1 || first_ != 0 || count_ != data_->slots.size()) {
+    // Shared with another list, or a part of a larger one: this list
+    // changes alone, on a storage of its own events.
+    auto own = std::make_shared<Storage>();
+    own->slots.assign(data_->slots.begin() + std::ptrdiff_t(first_), data_->slots.begin() + std::ptrdiff_t(first_ + count_));
+    for (Slot& slot : own->slots)
+      if (slot.extra != kNoExtra) {
+        own->extras.push_back(data_->extras[slot.extra]);
+        slot.extra = uint32_t(own->extras.size() - 1);
+      }
+    data_ = std::move(own);
+    first_ = 0;
+  }
   return *data_;
 }
 
+ReplayEvents ReplayEvents::Slice(size_t first, size_t count) const {
+  ReplayEvents part;
+  if (count == 0) return part;
+  part.data_ = data_;
+  part.first_ = first_ + first;
+  part.count_ = count;
+  return part;
+}
+
 ReplayEvent ReplayEvents::operator[](size_t i) const {
-  const Slot& s = data_->slots[i];
+  const Slot& s = data_->slots[first_ + i];
   ReplayEvent e;
   e.date = s.date;
   e.time = s.time;
@@ -83,10 +105,12 @@ void ReplayEvents::push_back(const ReplayEvent& e) {
     std::copy(std::begin(e.askVolume), std::end(e.askVolume), x.askVolume);
   }
   s.slots.push_back(slot);
+  ++count_;
 }
 
 void ReplayEvents::reserve(size_t events) {
-  if (events > size()) Mutable().slots.reserve(events);
+  if (events > size() && (!data_ || data_.use_count() > 1 || first_ != 0 || events > data_->slots.capacity()))
+    Mutable().slots.reserve(events);
 }
 
 size_t ReplayEvents::StoredBytes() const {
@@ -95,7 +119,7 @@ size_t ReplayEvents::StoredBytes() const {
 
 bool operator==(const ReplayEvents& a, const ReplayEvents& b) {
   if (a.size() != b.size()) return false;
-  if (a.data_ == b.data_) return true;
+  if (a.data_ == b.data_ && a.first_ == b.first_) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     static_assert(sizeof(ReplayEvent) == 104, "no padding between the members compared");
     const ReplayEvent x = a[i], y = b[i];

@@ -45,9 +45,9 @@ struct ReplayEvent {
 // The events of a symbol in recorded order, stored by their kind: a trade
 // takes one 24-byte record, and only an event that shows the book (or the
 // exchange's accumulated volume) adds a record of those values. Copies
-// share the stored events until one of them is changed (copy on write), so
-// that handing a day of events from the data set to the replay copies
-// none. Reading an event builds the whole ReplayEvent from its records.
+// (and slices) share the stored events until one of them is changed (copy
+// on write), so that handing a day of events from the data set to the
+// replay copies none. Reading an event builds the whole ReplayEvent from its records.
 // A list is safe to read from several threads; changing it is not (as for
 // a std::vector), and a change never alters the lists it was copied from.
 class VQPROXY_API ReplayEvents {
@@ -60,20 +60,25 @@ class VQPROXY_API ReplayEvents {
   ReplayEvents(const std::vector<ReplayEvent>& events);  // NOLINT(google-explicit-constructor)
   ReplayEvents& operator=(std::initializer_list<ReplayEvent> events);
 
-  size_t size() const { return data_ ? data_->slots.size() : 0; }
+  size_t size() const { return count_; }
   bool empty() const { return size() == 0; }
   // The i-th event (i < size()), built from its records.
   ReplayEvent operator[](size_t i) const;
   // As operator[], but std::out_of_range past the end.
   ReplayEvent at(size_t i) const;
   // Parts of the i-th event read without building it.
-  int32_t Date(size_t i) const { return data_->slots[i].date; }
-  int32_t Time(size_t i) const { return data_->slots[i].time; }
-  bool IsTrade(size_t i) const { return data_->slots[i].trade != 0; }
+  int32_t Date(size_t i) const { return data_->slots[first_ + i].date; }
+  int32_t Time(size_t i) const { return data_->slots[first_ + i].time; }
+  bool IsTrade(size_t i) const { return data_->slots[first_ + i].trade != 0; }
 
   void push_back(const ReplayEvent& event);
+  // Room for `events` events without moving the stored ones.
   void reserve(size_t events);
-  void clear() { data_.reset(); }
+  void clear() { data_.reset(), first_ = count_ = 0; }
+  // Events [first, first + count) of this list (first + count <= size())
+  // as a list of their own that shares this one's storage: a loader that
+  // decodes a whole file into one list hands each series its part of it.
+  ReplayEvents Slice(size_t first, size_t count) const;
   // Bytes of storage the events take (shared storage counted once per list).
   size_t StoredBytes() const;
 
@@ -104,6 +109,7 @@ class VQPROXY_API ReplayEvents {
   Storage& Mutable();
 
   std::shared_ptr<Storage> data_;
+  size_t first_ = 0, count_ = 0;  // this list's slots in the storage
 };
 
 // Walks the events, giving each by value (a ReplayEvent built on the fly).

@@ -147,7 +147,8 @@ TEST(LoaderTest, NumberForms) {
 
 // A line differing from the one before in a single character of its date,
 // time, price, volume or series reads as it reads alone: nothing of the
-// line before is taken for it.
+// line before is taken for it, and a series whose lines are not together
+// gets them all in order.
 TEST(LoaderTest, EachLineReadsAsItReadsAlone) {
   const std::string header = "date,product,strike,month,call_put,time,price,volume,auction\n";
   const std::vector<std::string> lines = {
@@ -161,6 +162,9 @@ TEST(LoaderTest, EachLineReadsAsItReadsAlone) {
       "20210717,TXO,17300,202109,P,094501,1172.6,16,", "20210717,TXO,17300,202109,P,094501,.5,16,",
       "20210717,TXO,17300,202109,P,094501,.6,16,",     "20210717,TXO,17300,202109,P,09450100,.6,16,",
       "20210717,TXO,17300,202109,P,09450101,.6,16,",   "20210717,TXO,17300,202109,P,09450101,.6,16,",
+      // Series met again after others: their lines are not together.
+      "20210717,TXO,17200,202108,C,094502,.6,16,",     "20210717,TXO,17300,202108,P,094502,.6,16,",
+      "20210717,TXO,17200,202108,C,094503,.7,16,",
   };
   std::string all = header;
   for (const std::string& line : lines) all += line + "\n";

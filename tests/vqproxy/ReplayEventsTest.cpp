@@ -92,4 +92,29 @@ TEST(ReplayEventsTest, CopiesShareUntilOneChanges) {
   EXPECT_EQ(b, c);
 }
 
+TEST(ReplayEventsTest, SlicesShareTheirPartUntilOneChanges) {
+  vq::ReplayEvents all = {Trade(1, 10, 1), Book(2, 3), Trade(3, 11, 2), Book(4, 5), Trade(5, 12, 1)};
+  const vq::ReplayEvents copy = all;
+  vq::ReplayEvents middle = all.Slice(1, 3);
+  const vq::ReplayEvents tail = all.Slice(3, 2);
+  ASSERT_EQ(middle.size(), 3u);
+  EXPECT_TRUE(Same(middle[0], copy[1]));
+  EXPECT_TRUE(Same(middle[2], copy[3]));
+  EXPECT_EQ(middle.Time(1), 3);
+  EXPECT_EQ(tail, (vq::ReplayEvents{Book(4, 5), Trade(5, 12, 1)}));
+  EXPECT_EQ(all.Slice(2, 0).size(), 0u);
+  // A slice that changes takes its own events, books included.
+  middle.push_back(Book(6, 1));
+  ASSERT_EQ(middle.size(), 4u);
+  EXPECT_TRUE(Same(middle[0], copy[1]));
+  EXPECT_TRUE(Same(middle[2], copy[3]));
+  EXPECT_TRUE(Same(middle[3], Book(6, 1)));
+  EXPECT_EQ(all, copy);
+  // So does the list it was cut from; the slices keep what they saw.
+  all.push_back(Trade(7, 13, 1));
+  all.clear();
+  EXPECT_EQ(tail, (vq::ReplayEvents{Book(4, 5), Trade(5, 12, 1)}));
+  EXPECT_TRUE(Same(copy[4], Trade(5, 12, 1)));
+}
+
 }  // namespace
