@@ -117,12 +117,18 @@ struct Replay::Impl {
     PublishHistoryLocked(MarketOf(m, r), r);
   }
 
-  // Folds the event in; true when it was a trade whose record was queued.
-  bool Apply(Running& r, const ReplayEvent& e) {
+  // Folds the event into the state and the history; true when it was a
+  // trade with a record for the trade series.
+  static bool Fold(Running& r, const ReplayEvent& e) {
     const long before = r.state.trades;
     r.changed |= r.state.Apply(e, r.midnight);
     r.history.Add(e);
-    if (r.state.trades == before || r.encoder.TickSize() == 0) return false;
+    return r.state.trades != before && r.encoder.TickSize() != 0;
+  }
+
+  // Folds the event in; true when it was a trade whose record was queued.
+  bool Apply(Running& r, const ReplayEvent& e) {
+    if (!Fold(r, e)) return false;
     const size_t at = r.ticks.size();
     r.ticks.resize(at + size_t(r.encoder.TickSize()));
     r.encoder.EncodeTick(r.state, r.ticks.data() + at);
@@ -158,14 +164,29 @@ struct Replay::Impl {
     return FlushTicksLocked(MarketOf(m, r), r);
   }
 
-  // The ticks, history and quote of one played event under one lock; gives
-  // the sink its notice is to go to. The symbol holds on to the sink while
-  // it plays, so that a post counts no references while the sink stays.
-  static const Market::NotifySink* PublishEvent(Running& r) {
+  // The trade record, history and quote of one folded event under one
+  // lock, the record written straight into the market's series (as
+  // FlushTicksLocked would append it); gives the sink its notice is to go
+  // to. The symbol holds on to the sink while it plays, so that a post
+  // counts no references while the sink stays.
+  static const Market::NotifySink* PublishEvent(Running& r, const ReplayEvent& e, bool trade) {
     detail::MarketState& m = detail::State();
     std::lock_guard lock(m.mutex);
     detail::SymbolState& s = MarketOf(m, r);
-    FlushTicksLocked(s, r);
+    if (r.queued > 0 || !r.minuteTrades.empty()) FlushTicksLocked(s, r);
+    if (trade) {
+      const int size = r.encoder.TickSize();
+      if (detail::TickSizeOf(s.attr, kReplayTradeTickId) == size) {
+        const size_t at = r.series->size();
+        r.series->resize(at + size_t(size));
+        r.encoder.EncodeTick(r.state, r.series->data() + at);
+      }
+      if (e.price != kReplayNoValue) {
+        MinuteTrade& t = s.minuteTrades.emplace_back();
+        t.date = e.date, t.time = e.time, t.price = e.price, t.volume = e.volume;
+      }
+      ++r.tickCount;
+    }
     PublishHistoryLocked(s, r);
     PublishQuoteLocked(s, r);
     if (r.sink != m.sink) r.sink = m.sink;
@@ -259,9 +280,9 @@ long Replay::Play(int until, const Played& played) {
     // comes first.
     while (true) {
       const ReplayEvent e = r.symbol.events[r.next++];
-      const bool trade = impl_->Apply(r, e);
+      const bool trade = Impl::Fold(r, e);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
-      detail::Deliver(Impl::PublishEvent(r), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
+      detail::Deliver(Impl::PublishEvent(r, e, trade), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);
