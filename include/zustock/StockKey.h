@@ -643,9 +643,6 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   int m_nMinTickCount;
   ZUMinTick* m_pMinTickBuf;
   int m_nMinTickBufSize;
-  // Per tick slot: how often held records were rewritten or dropped (an
-  // append leaves it alone), so that state built from them knows it is stale.
-  uint32_t m_anTickRevision[25] = {};
 
   // Trading sections per (frequency, date), four values each.
   mutable std::map<std::pair<FrequencyType, long>, std::vector<long>> m_mapTradeTime;

@@ -34,6 +34,9 @@ CStockKey::CStockKey()
   std::memset(m_szSetupID, ' ', 19);
   m_szSetupID[19] = '\0';
   InitExtendDataStringLenMap();
+  // Made with the key, so that neither its release nor its destructor
+  // allocates.
+  Parts();
 }
 
 CStockKey::~CStockKey() {
@@ -127,11 +130,12 @@ void CStockKey::Release() {
   // must not find them.
   m_mapTradeTime.clear();
 
+  zustock::detail::KeyParts& parts = Parts();
   // The depth count is read from the extended attributes the release drops.
-  if (zustock::detail::KeyParts* parts = zustock::detail::KeyPartsAccess::IfMade(*this)) parts->depthCountState = -1;
+  parts.depthCountState = -1;
   CoreOf(*this).View().Release(m_nHistDailyFreq, m_nHistDailyDate);
   // The records held are gone: what was built from them is stale.
-  for (uint32_t& revision : m_anTickRevision) ++revision;
+  for (uint32_t& revision : parts.tickRevision) ++revision;
   DeleteHistDaily();
 }
 

@@ -1,27 +1,46 @@
 #pragma once
 // The view the core operations work on, built by CStockKey's forwarders.
+#include "key/KeyParts.h"
 #include "stockkey/KeyCore.h"
 #include "zustock/StockKey.h"
 
 namespace zustock::detail {
 
-// The key's companion, as the core operations reach it.
+// The key's companion, as the core operations reach it: through the
+// companion's face, or (for a tick update named by id, which the face
+// keeps private) through the companion's own view.
 class KeyCoreHost final : public CoreHost {
  public:
-  explicit KeyCoreHost(const CStockKey& key) : m_key(key) {}
+  explicit KeyCoreHost(const CStockKey& key) : m_other(key.m_pOtherKey) {}
   void CompanionAddTickID(int tickId) override {
-    if (m_key.m_pOtherKey) m_key.m_pOtherKey->AddTickID(tickId);
+    if (m_other) m_other->AddTickID(tickId);
   }
   void CompanionRemoveTickID(int tickId) override {
-    if (m_key.m_pOtherKey) m_key.m_pOtherKey->RemoveTickID(tickId);
+    if (m_other) m_other->RemoveTickID(tickId);
   }
+  int CompanionOnVQSDataNotify(UINT code, LONG lParam) override {
+    return m_other ? m_other->OnVQSDataNotify(code, lParam) : 0;
+  }
+  void CompanionUpdateQuote() override {
+    if (m_other) m_other->UpdateQuote();
+  }
+  void CompanionUpdateQuoteByParam(UINT code, LONG lParam) override {
+    if (m_other) m_other->UpdateQuoteByParam(code, lParam);
+  }
+  void CompanionUpdateTick(const CString& id, int tickId, int start, int count) override;
+  int CompanionIsQuoteUpdated() override { return m_other ? m_other->IsQuoteUpdated() : 0; }
+  int CompanionIsTickUpdated(int tickId) override { return m_other ? m_other->IsTickUpdated(tickId) : 0; }
+  void CompanionClearTickGd() override {
+    if (m_other) m_other->ClearTickGd();
+  }
+  int CompanionGetTickCurrentIndex(int tickId) override { return m_other ? m_other->GetTickCurrentIndex(tickId) : 0; }
 
  private:
-  const CStockKey& m_key;
+  CStockKey* m_other;
 };
 
 // A key's core view for one call. The core operations of a const key
-// still bind lazily and fill its extended-attribute cache (members the key
+// still bind lazily, fill its extended-attribute cache (members the key
 // keeps mutable) and register a series when asked to.
 struct CoreOf {
   KeyCoreHost host;
@@ -48,8 +67,15 @@ struct CoreOf {
              key.m_symbolTypeData,
              key.m_nExtAttrCount,
              key.m_pExtAttr,
+             KeyPartsAccess::Of(key).tickRevision,
+             key.m_pOtherKey != nullptr,
              key.m_pOtherKey != nullptr && key.m_companionTicks == CompanionTicks::Registered,
+             key.m_bCloseMonthKey != 0,
              host} {}
 };
+
+inline void KeyCoreHost::CompanionUpdateTick(const CString& id, int tickId, int start, int count) {
+  if (m_other) CoreOf(*m_other).View().UpdateTick(id, tickId, start, count);
+}
 
 }  // namespace zustock::detail

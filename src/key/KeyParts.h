@@ -23,13 +23,14 @@ struct KeyParts {
   // 1 present with the count. Dropped with the attributes.
   int32_t depthCountState = -1;
   int32_t depthCount = 0;
+  // Per tick slot: how often held records were rewritten or dropped (an
+  // append leaves it alone), so that state built from them knows it is stale.
+  uint32_t tickRevision[25] = {};
 };
 
 // A key's parts for the views the face builds (made on first use).
 struct KeyPartsAccess {
   static KeyParts& Of(const CStockKey& key) { return key.m_parts ? *key.m_parts : key.Parts(); }
-  // The parts when the key has made them, else null.
-  static KeyParts* IfMade(const CStockKey& key) { return key.m_parts.get(); }
 };
 
 // The key's calls the history operations make.

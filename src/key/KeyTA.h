@@ -42,7 +42,7 @@ struct TAOf {
         view{key,
              key.m_keyGuide,
              key.m_hSymbol,
-             key.m_anTickRevision,
+             parts.tickRevision,
              MinuteCaches{key.m_mapMinTickK, key.m_mapMinTickL2, key.m_mapMinTick, key.m_pMinTickBuf,
                           key.m_nMinTickBufSize, key.m_nMinTickCount, key.m_nMinTickTickPos},
              parts.ta,

@@ -45,12 +45,20 @@ inline int TickAddedOf(const BaseAttr& attr, const KeyGuide& guide, VQHANDLE sym
 }
 
 // The key's calls the core operations make: its companion, which only the
-// face knows.
+// face knows. Each is the companion's operation of the same name (nothing,
+// or 0, without a companion).
 class CoreHost {
  public:
-  // Registers (or removes) tick series tickId on the companion, if any.
   virtual void CompanionAddTickID(int tickId) = 0;
   virtual void CompanionRemoveTickID(int tickId) = 0;
+  virtual int CompanionOnVQSDataNotify(UINT code, LONG lParam) = 0;
+  virtual void CompanionUpdateQuote() = 0;
+  virtual void CompanionUpdateQuoteByParam(UINT code, LONG lParam) = 0;
+  virtual void CompanionUpdateTick(const CString& id, int tickId, int start, int count) = 0;
+  virtual int CompanionIsQuoteUpdated() = 0;
+  virtual int CompanionIsTickUpdated(int tickId) = 0;
+  virtual void CompanionClearTickGd() = 0;
+  virtual int CompanionGetTickCurrentIndex(int tickId) = 0;
 
  protected:
   ~CoreHost() = default;
@@ -74,7 +82,12 @@ class KeyCore {
   CzuUndefData& m_symbolTypeData;
   int32_t& m_nExtAttrCount;     // -1 = not yet read
   ExtendedAttr*& m_pExtAttr;    // owned
+  // Per tick slot: how often held records were rewritten or dropped (an
+  // append leaves it alone), so that state built from them knows it is stale.
+  uint32_t (&m_anTickRevision)[25];
+  bool hasCompanion;
   bool companionRegisters;      // the companion registers every series this key does
+  bool closeMonth;              // a close-month key: its companion's notifications are its own
   CoreHost& host;
 
   // ---- the core operations (CStockKey's of the same names) ------------------
@@ -142,6 +155,35 @@ class KeyCore {
   void ReleaseTickData(int slot);
   void ReleaseFixPageData(int page);
   void ReleaseQuoteData();
+
+  // The dispatch of a notification (a passive key's face answers 0
+  // itself); idMatched: the record names this key.
+  int DispatchNotify(UINT code, LONG lParam, bool idMatched);
+
+  // The quote and its update marks.
+  int fnReadQuote(int (&offsets)[25]);
+  int UpdateQuote();
+  int UpdateQuoteByParam(UINT code, LONG lParam);
+  int UpdateOtherQuote();
+  void SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto);
+  void fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto);
+  int IsQuoteValid() const { return m_keyGuide.m_pQuote != nullptr; }
+  int IsQuoteUpdated() const;
+  int IsTickUpdated(int tickId);
+  int IsInnerValueTickUpdated();
+  int IsRatioVolTickUpdated();
+  void ClearTickGd();
+
+  // The tick series.
+  static int IsSequenceTickID(int tickId);
+  // Registers the series as a side effect (GetTickIndexInBaseAttr).
+  int GetTickCurrentIndex(int tickId);
+  int ModifyHKTickID(int tickId);
+  int UpdateTick(int tickId, int start, int count);
+  int UpdateTick(const CString& id, int tickId, int start, int count);
+  void UpdateOneTick(int slot, int total, unsigned char* record);
+  int UpdateNotsequenceTick(int tickId);
+  int UpdatePageupTickData(int a, int b, int c);
 };
 
 // Free one buffer of a key; out-of-range slots and pages are ignored.

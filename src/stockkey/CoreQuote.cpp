@@ -8,13 +8,9 @@
 #include "stockkey/RecordBuffer.h"
 #include "wire/NotifyRecords.h"
 #include "zustock/Codes.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
-using zustock::detail::DeleteRecordBuffer;
-using zustock::detail::NotifyMember;
-using zustock::detail::NotifyView;
-using zustock::detail::NewRecordBuffer;
-
+namespace zustock::detail {
 namespace {
 
 // The temporary a refresh reads into when the key's buffer is large
@@ -41,7 +37,7 @@ thread_local ScratchBuffer t_quoteScratch;
 // The slot's record inside the quote record, or null when the quote does
 // not carry it. The descriptor's record size may be one the engine gave
 // back; a carried record of another size is not taken.
-uint8_t* CarriedRecord(const CStockKey& key, int slot, int offset) {
+uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
   const KeyGuide& g = key.m_keyGuide;
   const int size = key.m_baseAttr.m_anTickSize[slot];
   if (!key.m_baseAttr.m_abTickInQuote[slot] || !g.m_pQuote) return nullptr;
@@ -51,7 +47,7 @@ uint8_t* CarriedRecord(const CStockKey& key, int slot, int offset) {
 
 }  // namespace
 
-int CStockKey::fnReadQuote(int (&offsets)[25]) {
+int KeyCore::fnReadQuote(int (&offsets)[25]) {
   KeyGuide& g = m_keyGuide;
   g.m_nQuoteChanged = 0;
   for (KeyGuideTick& tick : g.m_aTick) tick.m_bUpdated = 0;
@@ -59,7 +55,7 @@ int CStockKey::fnReadQuote(int (&offsets)[25]) {
 
   QuoteAttr qa;  // GetQuoteAttrAndLength zeroes it
   std::fill(std::begin(offsets), std::end(offsets), 0);
-  const int len = GetQuoteAttrAndLength(&qa, offsets);
+  const int len = attr.GetQuoteAttrAndLength(&qa, offsets);
   if (len <= 0) return 0;
 
   // A buffer large enough is reused: the read lands in a temporary and is
@@ -79,9 +75,9 @@ int CStockKey::fnReadQuote(int (&offsets)[25]) {
   return 1;
 }
 
-int CStockKey::UpdateQuote() {
+int KeyCore::UpdateQuote() {
   fnGetSymbol();
-  if (m_pOtherKey) m_pOtherKey->UpdateQuote();
+  if (hasCompanion) host.CompanionUpdateQuote();
   int offsets[25];
   if (!fnReadQuote(offsets)) return 0;
 
@@ -93,9 +89,9 @@ int CStockKey::UpdateQuote() {
   return g.m_nQuoteChanged;
 }
 
-int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
+int KeyCore::UpdateQuoteByParam(UINT code, LONG lParam) {
   fnGetSymbol();
-  if (m_pOtherKey) m_pOtherKey->UpdateQuoteByParam(code, lParam);
+  if (hasCompanion) host.CompanionUpdateQuoteByParam(code, lParam);
   int offsets[25];
   if (!fnReadQuote(offsets)) return 0;
 
@@ -107,7 +103,7 @@ int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
     for (int k = 0; k < n; ++k) {
       const int tickId = int(record.Int(NotifyMember::TickIds, k));
       if (!IsSequenceTickID(tickId)) continue;
-      const int slot = GetTickIndexInBaseAttr(tickId, 0);
+      const int slot = TickSlotOf(m_baseAttr, tickId);
       if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;
       UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
     }
@@ -115,13 +111,13 @@ int CStockKey::UpdateQuoteByParam(UINT code, LONG lParam) {
   return g.m_nQuoteChanged;
 }
 
-int CStockKey::UpdateOtherQuote() {
+int KeyCore::UpdateOtherQuote() {
   fnGetSymbol();
-  if (m_pOtherKey) m_pOtherKey->UpdateQuote();
+  if (hasCompanion) host.CompanionUpdateQuote();
   return 1;
 }
 
-void CStockKey::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto) {
+void KeyCore::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto) {
   if (!record || !qa) return;
   if (len <= 0) {
     if (!copyInto) delete[] record;  // taken over, and nothing to keep
@@ -141,11 +137,11 @@ void CStockKey::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto
   }
   // The record is the caller's array-new allocation: the key keeps an
   // aligned copy and frees the array.
-  uint8_t* own = zustock::detail::AdoptArray(record, size_t(len));
+  uint8_t* own = AdoptArray(record, size_t(len));
   if (own) fnSetQuoteData(own, *qa, len, false);
 }
 
-void CStockKey::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
+void KeyCore::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
   KeyGuide& g = m_keyGuide;
   g.m_nQuoteChanged = 1;
   if (g.m_pQuote && g.m_nQuoteLen >= len) g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
@@ -167,26 +163,26 @@ void CStockKey::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bo
   g.m_nQuoteLen = len;
 }
 
-int CStockKey::IsQuoteUpdated() const {
+int KeyCore::IsQuoteUpdated() const {
   if (m_keyGuide.m_nQuoteChanged) return 1;
-  return m_pOtherKey && m_pOtherKey->IsQuoteUpdated() == 1 ? 1 : 0;
+  return hasCompanion && host.CompanionIsQuoteUpdated() == 1 ? 1 : 0;
 }
 
-int CStockKey::IsDefaultTickUpdated() const { return m_keyGuide.m_aTick[0].m_bUpdated != 0 ? 1 : 0; }
-
-int CStockKey::IsTickUpdated(int tickId) {
+int KeyCore::IsTickUpdated(int tickId) {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot >= 0 && m_keyGuide.m_aTick[slot].m_bUpdated) return 1;
-  return m_pOtherKey && m_pOtherKey->IsTickUpdated(tickId) ? 1 : 0;
+  return hasCompanion && host.CompanionIsTickUpdated(tickId) ? 1 : 0;
 }
 
-int CStockKey::IsInnerValueTickUpdated() { return m_pOtherKey ? m_pOtherKey->IsTickUpdated(1) : 0; }
+int KeyCore::IsInnerValueTickUpdated() { return hasCompanion ? host.CompanionIsTickUpdated(1) : 0; }
 
-int CStockKey::IsRatioVolTickUpdated() { return IsTickUpdated(22); }
+int KeyCore::IsRatioVolTickUpdated() { return IsTickUpdated(22); }
 
-void CStockKey::ClearTickGd() {
+void KeyCore::ClearTickGd() {
   if (!m_hSymbol) return;
-  if (m_pOtherKey) m_pOtherKey->ClearTickGd();
+  if (hasCompanion) host.CompanionClearTickGd();
   m_keyGuide.m_nQuoteChanged = 0;
   for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
 }
+
+}  // namespace zustock::detail

@@ -9,17 +9,13 @@
 
 #include "engine/UserSettings.h"
 #include "stockkey/RecordBuffer.h"
-#include "zustock/StockKey.h"
+#include "stockkey/KeyCore.h"
 
-using zustock::detail::DeleteRecordBuffer;
-using zustock::detail::ExtendRecordBuffer;
-using zustock::detail::NewRecordBuffer;
-using zustock::detail::TickBlockCapacity;
-
+namespace zustock::detail {
 namespace {
 
 // The id whose data the key follows: its read id, else its own id.
-CString DataID(const CStockKey& key) {
+CString DataID(const CStockAttr& key) {
   CString s;
   if (key.GetReadID(s, 0) == 0) key.GetID(s, 0);
   return s;
@@ -107,32 +103,33 @@ bool GrowTickBuffer(KeyGuideTick& tick, int cur, int size, long long capacity) {
 
 }  // namespace
 
-int CStockKey::IsSequenceTickID(int tickId) {
+int KeyCore::IsSequenceTickID(int tickId) {
   return tickId != 9 && (tickId < 29 || (tickId >= 32 && tickId != 43)) ? 1 : 0;
 }
 
-int CStockKey::GetTickCurrentIndex(int tickId) const {
+int KeyCore::GetTickCurrentIndex(int tickId) {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot < 0)
-    return m_pOtherKey && m_baseAttr.m_nSymbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? m_pOtherKey->GetTickCurrentIndex(tickId) : 0;
+    return hasCompanion && m_baseAttr.m_nSymbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? host.CompanionGetTickCurrentIndex(tickId)
+                                                                                 : 0;
   const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
   return desc.m_nTickID == tickId ? desc.m_nCurIndex : 0;
 }
 
-int CStockKey::ModifyHKTickID(int tickId) {
+int KeyCore::ModifyHKTickID(int tickId) {
   char buffer[1024] = {};
   ZUSGetUserExtraValue("", "RTVer", buffer, sizeof buffer);
   if (std::strtol(buffer, nullptr, 10) != 1) return tickId;
   return m_baseAttr.m_nExchID == EXCHANGE_SECOND_BOOK && tickId == 9 ? 29 : tickId;
 }
 
-int CStockKey::UpdateTick(int tickId, int start, int count) { return UpdateTick(DataID(*this), tickId, start, count); }
+int KeyCore::UpdateTick(int tickId, int start, int count) { return UpdateTick(DataID(attr), tickId, start, count); }
 
-int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
+int KeyCore::UpdateTick(const CString& id, int tickId, int start, int count) {
   const int t = ModifyHKTickID(tickId);
-  if (m_pOtherKey) m_pOtherKey->UpdateTick(id, t, start, count);
+  if (hasCompanion) host.CompanionUpdateTick(id, t, start, count);
   // Case-sensitive: the request names the symbol whose data it carries.
-  if (id.Compare(DataID(*this)) != 0) return 0;
+  if (id.Compare(DataID(attr)) != 0) return 0;
   if (!m_hSymbol || t == 0) return 0;
   if (!IsQuoteValid()) UpdateQuote();
   if (!IsQuoteValid()) return 0;
@@ -251,7 +248,7 @@ int CStockKey::UpdateTick(const CString& id, int tickId, int start, int count) {
   return tick.m_bUpdated;
 }
 
-void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
+void KeyCore::UpdateOneTick(int slot, int total, unsigned char* record) {
   if (unsigned(slot) >= 25) return;
   KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
   KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
@@ -285,7 +282,7 @@ void CStockKey::UpdateOneTick(int slot, int total, unsigned char* record) {
   UpdateTick(desc.m_nTickID, desc.m_nCurIndex + 1, total - desc.m_nCurIndex);
 }
 
-int CStockKey::UpdateNotsequenceTick(int tickId) {
+int KeyCore::UpdateNotsequenceTick(int tickId) {
   const int t = ModifyHKTickID(tickId);
   if (IsSequenceTickID(t)) return 0;
   if (!m_hSymbol || t == 0) return 0;
@@ -321,7 +318,7 @@ int CStockKey::UpdateNotsequenceTick(int tickId) {
 
   uint8_t* own = nullptr;
   if (count > 0) {
-    own = zustock::detail::AdoptArray(array, size_t(bytes));
+    own = AdoptArray(array, size_t(bytes));
     if (!own) return 0;
   } else {
     delete[] array;
@@ -335,4 +332,6 @@ int CStockKey::UpdateNotsequenceTick(int tickId) {
   return tick.m_bUpdated;
 }
 
-int CStockKey::UpdatePageupTickData(int a, int b, int c) { return VQSymbolAskPageupTickData(m_hSymbol, a, b, c); }
+int KeyCore::UpdatePageupTickData(int a, int b, int c) { return VQSymbolAskPageupTickData(m_hSymbol, a, b, c); }
+
+}  // namespace zustock::detail
