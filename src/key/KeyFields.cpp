@@ -3,24 +3,24 @@
 #include "key/KeyFieldsView.h"
 
 using zustock::detail::FieldKey;
-using zustock::detail::KeyFieldView;
+using zustock::detail::FieldViewOf;
 
-long CStockKey::GetField(Field f) const { return KeyFieldView(*this).GetField(f); }
+long CStockKey::GetField(Field f) const { return FieldViewOf(*this).GetField(f); }
 
-long CStockKey::GetFieldAdv(Field f) const { return KeyFieldView(*this).GetFieldAdv(f); }
+long CStockKey::GetFieldAdv(Field f) const { return FieldViewOf(*this).GetFieldAdv(f); }
 
 int CStockKey::GetFieldAdv_Check(Field f) const { return FieldKey::GetFieldAdv_Check(f); }
 
-int CStockKey::CheckValidField(Field f) const { return KeyFieldView(*this).CheckValidField(f); }
+int CStockKey::CheckValidField(Field f) const { return FieldViewOf(*this).CheckValidField(f); }
 
-bool CStockKey::IsSymbolSupportField(Field f) const { return KeyFieldView(*this).IsSymbolSupportField(f); }
+bool CStockKey::IsSymbolSupportField(Field f) const { return FieldViewOf(*this).IsSymbolSupportField(f); }
 
-int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const { return KeyFieldView(*this).CheckTFXBestBidAsk(f, v); }
+int CStockKey::CheckTFXBestBidAsk(Field f, long& v) const { return FieldViewOf(*this).CheckTFXBestBidAsk(f, v); }
 
 int CStockKey::fnCanFindOtherSockkeyKey(Field f) const { return FieldKey::fnCanFindOtherSockkeyKey(f); }
 
 long CStockKey::GetFieldString(Field f, CString& text, int mode) const {
-  return KeyFieldView(*this).GetFieldString(f, text, mode);
+  return FieldViewOf(*this).GetFieldString(f, text, mode);
 }
 
 // Filled when the library is loaded; every key constructor fills it again.
@@ -31,3 +31,9 @@ std::map<Field, int> CStockKey::m_extendDataStringLen = [] {
 }();
 
 void CStockKey::InitExtendDataStringLenMap() { zustock::detail::AddExtendTextWidths(m_extendDataStringLen); }
+
+namespace zustock::detail {
+
+void MakeFieldView(const CStockKey& key, KeyParts& parts) { parts.fieldView = std::make_unique<KeyFieldView>(key); }
+
+}  // namespace zustock::detail

@@ -6,16 +6,6 @@
 
 namespace zustock::detail {
 
-void KeyFieldView::MakeCompanion(const CStockKey& other) const {
-  DropCompanion();
-  m_other = new KeyFieldView(other);
-}
-
-void KeyFieldView::DropCompanion() const {
-  delete m_other;
-  m_other = nullptr;
-}
-
 long KeyFieldView::MarginOfOneContract(Field f) const { return zustock::detail::MarginOfOneContract(*this, f); }
 
 double KeyFieldView::CalculatorFieldString(bool warrant, Field f, const std::vector<double>& params, CString& text,

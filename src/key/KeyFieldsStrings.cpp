@@ -3,17 +3,17 @@
 #include "key/KeyFieldsView.h"
 
 using zustock::detail::FieldKey;
-using zustock::detail::KeyFieldView;
+using zustock::detail::FieldViewOf;
 
 double CStockKey::GetDoubleFieldString(Field f, CString& text) const {
-  return KeyFieldView(*this).GetDoubleFieldString(f, text);
+  return FieldViewOf(*this).GetDoubleFieldString(f, text);
 }
 
 double CStockKey::GetServerStockInfoString(Field f, CString& text) const {
-  return KeyFieldView(*this).GetServerStockInfoString(f, text);
+  return FieldViewOf(*this).GetServerStockInfoString(f, text);
 }
 
-int CStockKey::GetStockValue(double& value) { return KeyFieldView(*this).GetStockValue(value); }
+int CStockKey::GetStockValue(double& value) { return FieldViewOf(*this).GetStockValue(value); }
 
 int CStockKey::IsShowStockValueFieldAsVol(int symbolType) { return FieldKey::IsShowStockValueFieldAsVol(symbolType); }
 
@@ -22,21 +22,21 @@ long CStockKey::GetMarketValueString(double value, CString& text) const {
 }
 
 long CStockKey::GetCurrencyPriceString(Field first, Field second, CString& text) const {
-  return KeyFieldView(*this).GetCurrencyPriceString(first, second, text);
+  return FieldViewOf(*this).GetCurrencyPriceString(first, second, text);
 }
 
-CString CStockKey::GetEMGStockTitleUnit() { return KeyFieldView(*this).GetEMGStockTitleUnit(); }
+CString CStockKey::GetEMGStockTitleUnit() { return FieldViewOf(*this).GetEMGStockTitleUnit(); }
 
-void CStockKey::GetBAAvgString(long value, CString& text) { KeyFieldView(*this).GetBAAvgString(value, text); }
+void CStockKey::GetBAAvgString(long value, CString& text) { FieldViewOf(*this).GetBAAvgString(value, text); }
 
-void CStockKey::GetBaseDifString(long value, CString& text) const { KeyFieldView(*this).GetBaseDifString(value, text); }
+void CStockKey::GetBaseDifString(long value, CString& text) const { FieldViewOf(*this).GetBaseDifString(value, text); }
 
-CString CStockKey::FormatBaseDifString(long value) { return KeyFieldView(*this).FormatBaseDifString(value); }
+CString CStockKey::FormatBaseDifString(long value) { return FieldViewOf(*this).FormatBaseDifString(value); }
 
 long CStockKey::GetTickFieldString(int tickID, int index, Field f, CString& text, int mode) const {
-  return KeyFieldView(*this).GetTickFieldString(tickID, index, f, text, mode);
+  return FieldViewOf(*this).GetTickFieldString(tickID, index, f, text, mode);
 }
 
 double CStockKey::GetDoubleTickFieldString(int tickID, int index, Field f, CString& text, int mode) const {
-  return KeyFieldView(*this).GetDoubleTickFieldString(tickID, index, f, text, mode);
+  return FieldViewOf(*this).GetDoubleTickFieldString(tickID, index, f, text, mode);
 }

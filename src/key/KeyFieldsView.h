@@ -1,8 +1,7 @@
 #pragma once
 // The key's view for its field operations: the key's members, its
-// companion's view made when an operation first asks for it, and the
-// calculators the field layer reaches through the key.
-#include <optional>
+// companion's view, and the calculators the field layer reaches through
+// the key. Each key makes its view once, with its parts.
 
 #include "fields/FieldKey.h"
 #include "key/KeyParts.h"
@@ -16,9 +15,6 @@ class KeyFieldView final : public FieldKey {
  public:
   explicit KeyFieldView(const CStockKey& key)
       : FieldKey(key, key.m_keyGuide), m_key(key) {}
-  ~KeyFieldView() {
-    if (m_other != nullptr) DropCompanion();
-  }
 
   DepthCountCache DepthCount() const override { return DepthOf(KeyPartsAccess::Of(m_key)); }
   bool IsCloseMonthKey() const override { return m_key.m_bCloseMonthKey != 0; }
@@ -37,36 +33,39 @@ class KeyFieldView final : public FieldKey {
     return m_key.GetExtAttrIntField(id, name, v);
   }
   bool ExtAttrRead() const override { return m_key.m_nExtAttrCount != -1 || m_key.m_pExtAttr != nullptr; }
-  const FieldKey* GetRelatedStockKey() const override {
-    const CStockKey* other = m_key.GetRelatedStockKey();
-    if (other == nullptr) return nullptr;
-    if (m_other == nullptr || &m_other->m_key != other) MakeCompanion(*other);
-    return m_other;
-  }
+  const FieldKey* GetRelatedStockKey() const override;
 
   long MarginOfOneContract(Field f) const override;
   double CalculatorFieldString(bool warrant, Field f, const std::vector<double>& params, CString& text, int mode,
                                bool keyData) const override;
 
  private:
-  // Out of line: the views of most calls make no companion's view.
-  void MakeCompanion(const CStockKey& other) const;
-  void DropCompanion() const;
-
   const CStockKey& m_key;
-  mutable KeyFieldView* m_other = nullptr;  // owned
 };
+
+// Makes the key's view into its parts.
+void MakeFieldView(const CStockKey& key, KeyParts& parts);
+
+// The key's own view (made on first use).
+inline const KeyFieldView& FieldViewOf(const CStockKey& key) {
+  KeyParts& parts = KeyPartsAccess::Of(key);
+  if (!parts.fieldView) MakeFieldView(key, parts);
+  return *parts.fieldView;
+}
+
+inline const FieldKey* KeyFieldView::GetRelatedStockKey() const {
+  const CStockKey* other = m_key.GetRelatedStockKey();
+  return other != nullptr ? &FieldViewOf(*other) : nullptr;
+}
 
 // The view of an underlying a caller passes (null stays null).
 class UnderlyingView {
  public:
-  explicit UnderlyingView(const CStockKey* key) {
-    if (key != nullptr) m_view.emplace(*key);
-  }
-  const FieldKey* get() const { return m_view ? &*m_view : nullptr; }
+  explicit UnderlyingView(const CStockKey* key) : m_view(key != nullptr ? &FieldViewOf(*key) : nullptr) {}
+  const FieldKey* get() const { return m_view; }
 
  private:
-  std::optional<KeyFieldView> m_view;
+  const FieldKey* m_view;
 };
 
 }  // namespace zustock::detail

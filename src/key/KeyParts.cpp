@@ -1,6 +1,7 @@
 #include "key/KeyParts.h"
 
-#include "key/KeyTA.h"  // the parts own a TA view
+#include "key/KeyFieldsView.h"  // the parts own a field view
+#include "key/KeyTA.h"          // and a TA view
 
 namespace {
 

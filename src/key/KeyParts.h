@@ -12,12 +12,15 @@
 namespace zustock::detail {
 
 struct TAOf;
+class KeyFieldView;
 
 struct KeyParts {
   HistoryCache history;
   TACache ta;
   // The key's TA view, made once: it holds only references to the key.
   std::unique_ptr<TAOf> taView;
+  // The key's field view, made once: it holds only references to the key.
+  std::unique_ptr<KeyFieldView> fieldView;
   // "V1" of extended attribute 8 (the depth displays' level count), read
   // from the key's extended attributes: state -1 not yet read, 0 absent,
   // 1 present with the count. Dropped with the attributes.
