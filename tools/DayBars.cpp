@@ -3,12 +3,12 @@
 #include <chrono>
 #include <memory>
 
+#include "zustock/TradeSection.h"
+
 namespace zustock::tool {
 namespace {
 
 constexpr FrequencyType kOneMinute = FrequencyType(2);
-
-long SecondsOfHhmm(long hhmm) { return (hhmm / 100 * 60 + hhmm % 100) * 60; }
 
 // Section values (HHMMhhmm) as ranges of seconds of day in the order the
 // day runs them, one that ends at 2400 joined with the next from 0000.
@@ -16,11 +16,9 @@ std::vector<std::pair<long, long>> RangesOf(const ZUTradeSections& sections) {
   std::vector<std::pair<long, long>> ranges;
   for (long v : sections) {
     if (v < 1) break;
-    const long start = SecondsOfHhmm(v / 10000);
-    long end = SecondsOfHhmm(v % 10000);
-    if (end < start) end += 86400;
-    if (!ranges.empty() && ranges.back().second == start + 86400)
-      ranges.back().second = end + 86400;
+    const auto [start, end] = DecodeSection(v);
+    if (!ranges.empty() && ranges.back().second == start + kSecondsOfDay)
+      ranges.back().second = end + kSecondsOfDay;
     else
       ranges.emplace_back(start, end);
   }
@@ -35,13 +33,13 @@ ZUTradeSections ScheduledSections(const CStockKey& key) {
   for (int i = 0; i < 4 && k < out.size(); ++i) {
     const long v = key.GetTradeTime(i);
     if (v < 1) break;
-    const long start = v / 10000, end = v % 10000;
+    const long start = SectionStartSecond(v), end = SectionEndSecond(v);
     if (end >= start) {
       out[k++] = v;
       continue;
     }
-    out[k++] = start * 10000 + 2400;
-    if (k < out.size() && end > 0) out[k++] = end;
+    out[k++] = SectionValue(start, kSecondsOfDay);
+    if (k < out.size() && end > 0) out[k++] = SectionValue(0, end);
   }
   return out;
 }

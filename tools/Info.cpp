@@ -3,6 +3,7 @@
 
 #include "CommandTypes.h"
 #include "Format.h"
+#include "zustock/TradeSection.h"
 #include "zustock/dataset/Session.h"
 
 namespace zustock::tool {
@@ -44,9 +45,11 @@ std::vector<Value> KeyValues(const CStockKey& key) {
   for (int i = 0; i < 4; ++i) {
     const long v = key.GetDefaultTradeTime(i);
     if (v <= 0) continue;
+    // The end as written: "15:00-05:00", "21:00-24:00".
+    const long start = SectionStartSecond(v), end = SectionEndSecond(v);
     char text[16];
-    std::snprintf(text, sizeof text, "%02ld:%02ld-%02ld:%02ld", v / 1000000 % 100, v / 10000 % 100, v / 100 % 100,
-                  v % 100);
+    std::snprintf(text, sizeof text, "%02ld:%02ld-%02ld:%02ld", start / 3600 % 100, start / 60 % 60, end / 3600 % 100,
+                  end / 60 % 60);
     if (!sections.empty()) sections += ' ';
     sections += text;
   }

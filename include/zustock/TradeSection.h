@@ -2,7 +2,7 @@
 // A trading section as the engine keeps it (BaseAttr::m_anTradeTime,
 // m_anOddTradeTime): HHMMhhmm, the start's hour and minute, then the end's.
 // A value below 1 stands for no section. The library, the reference
-// engine and the program read sections through these.
+// engine and the program read and write sections through these.
 
 namespace zustock {
 
@@ -25,6 +25,15 @@ constexpr SectionSeconds DecodeSection(long v) {
   SectionSeconds s{SectionStartSecond(v), SectionEndSecond(v)};
   if (s.end < s.start) s.end += kSecondsOfDay;
   return s;
+}
+
+// The value of a section from its start and end in seconds of the day, the
+// seconds within a minute dropped: an end of kSecondsOfDay is written 2400,
+// one past it (a section crossing midnight) as its time on the next day.
+// DecodeSection(SectionValue(s.start, s.end)) gives s back.
+constexpr long SectionValue(long startSecond, long endSecond) {
+  const long end = endSecond > kSecondsOfDay ? endSecond - kSecondsOfDay : endSecond;
+  return (startSecond / 3600 * 100 + startSecond / 60 % 60) * 10000 + end / 3600 * 100 + end / 60 % 60;
 }
 
 }  // namespace zustock

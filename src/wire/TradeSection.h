@@ -9,4 +9,5 @@ using zustock::kSecondsOfDay;
 using zustock::SectionEndSecond;
 using zustock::SectionSeconds;
 using zustock::SectionStartSecond;
+using zustock::SectionValue;
 }  // namespace zustock::detail

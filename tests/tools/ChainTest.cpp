@@ -21,7 +21,6 @@
 namespace {
 
 using zutest::ReadmeSample;
-
 using zutest::RunResult;
 using zutest::RunZustock;
 using zutest::LastTrade;

@@ -16,7 +16,6 @@
 namespace {
 
 using zutest::ReadmeSample;
-
 using zutest::RunZustock;
 using zutest::LastTrade;
 

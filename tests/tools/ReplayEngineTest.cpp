@@ -3,8 +3,11 @@
 // posts, in which order and with which records.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "ToolFixture.h"
+#include "wire/DayBlobs.h"
+#include "wire/NotifyRecords.h"
 #include "wire/RecordReaders.h"
 #include "vqproxy/Market.h"
 #include "vqproxy/Replay.h"
@@ -12,6 +15,8 @@
 
 namespace {
 
+using zustock::detail::NotifyMember;
+using zustock::detail::NotifyView;
 using zustock::detail::s_pfnHeaderReader;
 using zustock::detail::s_pfnTickReader;
 
@@ -53,10 +58,17 @@ class ReplayEngineTest : public zutest::ToolTest {
     ToolTest::SetUp();
     vq::Market::Get().Reset();
     vq::Market::Get().SetNotifySink([this](unsigned code, const void* record) {
-      const char* p = static_cast<const char*>(record);
-      Posted n{code, std::string(p, strnlen(p, 20))};
-      if (code == 5) std::memcpy(&n.a, p + 20, 4), std::memcpy(&n.tick, p + 24, 2);
-      if (code == 6) std::memcpy(&n.tick, p + 20, 2), std::memcpy(&n.a, p + 24, 4), std::memcpy(&n.b, p + 28, 4);
+      const NotifyView r(code, record);
+      Posted n{code, std::string(r.Text(NotifyMember::SymbolId))};
+      if (code == NOTIFY_QUOTE_TICKS) {
+        n.a = int32_t(r.Int(NotifyMember::TickIdCount));
+        n.tick = int16_t(r.Int(NotifyMember::TickIds));
+      }
+      if (code == NOTIFY_TICK) {
+        n.tick = int16_t(r.Int(NotifyMember::TickId));
+        n.a = int32_t(r.Int(NotifyMember::TickStart));
+        n.b = int32_t(r.Int(NotifyMember::TickCount));
+      }
       posted_.push_back(n);
     });
   }
@@ -289,13 +301,11 @@ TEST_F(ReplayEngineTest, HistoryFollowsTheReplay) {
   uint8_t* blob = nullptr;
   int length = 0;
   ASSERT_EQ(VQGetSymbolHistDailyTickData(h, FreqType(2), 20210726, &blob, &length), 1);
-  uint32_t count;
-  std::memcpy(&count, blob + 70, 4);
-  EXPECT_EQ(count, uint32_t(n));
-  double ref;
-  std::memcpy(&ref, blob + 38, 8);
-  EXPECT_EQ(ref, 100);
-  delete[] blob;
+  const std::unique_ptr<uint8_t[]> owned(blob);
+  const zustock::detail::DayBlobView day(blob, size_t(length));
+  ASSERT_TRUE(day.Valid());
+  EXPECT_EQ(day.Count(), size_t(n));
+  EXPECT_EQ(day.RefPrice(), 100);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace {
 
 using zustock::detail::DecodeSection;
+using zustock::detail::SectionValue;
 
 TEST(TradeSectionTest, DecodesToSecondsAcrossMidnight) {
   struct Case {
@@ -23,7 +24,22 @@ TEST(TradeSectionTest, DecodesToSecondsAcrossMidnight) {
     const auto s = DecodeSection(c.value);
     EXPECT_EQ(s.start, c.start) << c.value;
     EXPECT_EQ(s.end, c.end) << c.value;
+    const auto back = DecodeSection(SectionValue(s.start, s.end));
+    EXPECT_EQ(back.start, c.start) << c.value;
+    EXPECT_EQ(back.end, c.end) << c.value;
   }
+}
+
+TEST(TradeSectionTest, WritesAnEndAtOrAfterMidnight) {
+  struct Case {
+    long start, end, value;
+  } const cases[] = {
+      {15 * 3600, 29 * 3600, 15000500},       // crossing: the next day's time
+      {15 * 3600, 24 * 3600, 15002400},       // at midnight: 2400, not 0000
+      {0, 5 * 3600, 500},                     // the part after midnight
+      {8 * 3600 + 45 * 60 + 59, 13 * 3600 + 45 * 60, 8451345},  // seconds dropped
+  };
+  for (const Case& c : cases) EXPECT_EQ(SectionValue(c.start, c.end), c.value) << c.value;
 }
 
 }  // namespace
