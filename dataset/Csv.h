@@ -66,7 +66,10 @@ inline int Hhmmss(std::string_view text) {
 // a block, and a line's cells are the spans between them.
 class CsvText {
  public:
+  // Holds a view of `text`, which must outlive the reader: a temporary
+  // string is refused.
   CsvText(std::string_view text, std::string name) : text_(text), name_(std::move(name)) {}
+  CsvText(std::string&& text, std::string name) = delete;
 
   // Reads the header line; false when the file is empty.
   bool ReadHeader(std::string& error);

@@ -233,8 +233,10 @@ TEST(LoaderTest, CsvLinesAcrossReadBlocks) {
     EXPECT_FALSE(csv.Next(error));
     EXPECT_EQ(error, "");
   }
-  // A short line is found however the blocks fall.
-  CsvText csv(text + "1,2\n", "t.csv");
+  // A short line is found however the blocks fall. The reader holds a
+  // view of its text, so the text outlives it.
+  const std::string shortLine = text + "1,2\n";
+  CsvText csv(shortLine, "t.csv");
   std::string error;
   ASSERT_TRUE(csv.ReadHeader(error));
   while (csv.Next(error)) {
