@@ -21,5 +21,5 @@ int CStockKey::OnMatchedVQSDataNotify(UINT code, LONG lParam, std::string_view i
 
 int CStockKey::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
   if (m_bPassive) return 0;
-  return zustock::detail::CoreOf(*this).View().DispatchNotify(code, lParam, idMatched);
+  return zustock::detail::CoreViewOf(*this).DispatchNotify(code, lParam, idMatched);
 }

@@ -1,24 +1,24 @@
 // The key's fixed pages, forwarded to the core operations.
 #include "key/KeyCoreView.h"
 
-using zustock::detail::CoreOf;
+using zustock::detail::CoreViewOf;
 
-int CStockKey::AllocateDefaultFixPage(int page) { return CoreOf(*this).View().AllocateDefaultFixPage(page); }
+int CStockKey::AllocateDefaultFixPage(int page) { return CoreViewOf(*this).AllocateDefaultFixPage(page); }
 
-int CStockKey::UpdateFullFixPage(int page) { return CoreOf(*this).View().UpdateFullFixPage(page); }
+int CStockKey::UpdateFullFixPage(int page) { return CoreViewOf(*this).UpdateFullFixPage(page); }
 
-int CStockKey::UpdateFixPage(int page, const CString& rows) { return CoreOf(*this).View().UpdateFixPage(page, rows); }
+int CStockKey::UpdateFixPage(int page, const CString& rows) { return CoreViewOf(*this).UpdateFixPage(page, rows); }
 
 int CStockKey::UpdatePartialFixPage(int page, const CString& rows) {
-  return CoreOf(*this).View().UpdatePartialFixPage(page, rows);
+  return CoreViewOf(*this).UpdatePartialFixPage(page, rows);
 }
 
 int CStockKey::ReadFixPageField(int page, int start, int count, unsigned char** out) const {
-  return CoreOf(*this).View().ReadFixPageField(page, start, count, out);
+  return CoreViewOf(*this).ReadFixPageField(page, start, count, out);
 }
 
-int CStockKey::GetFixPageAttr(int page, FixPageAttr* out) const { return CoreOf(*this).View().GetFixPageAttr(page, out); }
+int CStockKey::GetFixPageAttr(int page, FixPageAttr* out) const { return CoreViewOf(*this).GetFixPageAttr(page, out); }
 
-int CStockKey::GetFixPageAttrCount() { return CoreOf(*this).View().GetFixPageAttrCount(); }
+int CStockKey::GetFixPageAttrCount() { return CoreViewOf(*this).GetFixPageAttrCount(); }
 
-int CStockKey::IsFixPageUpdated(int page) const { return CoreOf(*this).View().IsFixPageUpdated(page); }
+int CStockKey::IsFixPageUpdated(int page) const { return CoreViewOf(*this).IsFixPageUpdated(page); }

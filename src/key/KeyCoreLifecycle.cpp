@@ -7,7 +7,7 @@
 #include "key/KeyCoreView.h"
 #include "key/KeyParts.h"
 
-using zustock::detail::CoreOf;
+using zustock::detail::CoreViewOf;
 
 IMPLEMENT_DYNCREATE(CStockKey, CStockAttr)
 
@@ -53,7 +53,7 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
   m_strAppID = appID ? appID : "";
   m_bPassive = passive;
   if (!*id) return 0;
-  if (!CoreOf(*this).View().Bind(id, addQuote, attr)) return Release(), 0;
+  if (!CoreViewOf(*this).Bind(id, addQuote, attr)) return Release(), 0;
 
   if (!SetUpCloseMonthStockKey(m_baseAttr.m_szID, addQuote, appID)) return Release(), 0;
   if (!m_pOtherKey && withSpotKey) SetUpInnerValueStockKey(addQuote, appID);
@@ -66,7 +66,7 @@ int CStockKey::SetupFixPage(const char* id, const char* appID) {
   Release();
   if (!id || !*id) return 0;
   m_strAppID = appID ? appID : "";
-  if (!CoreOf(*this).View().BindFixPage(id)) return Release(), 0;
+  if (!CoreViewOf(*this).BindFixPage(id)) return Release(), 0;
   return 1;
 }
 
@@ -133,7 +133,7 @@ void CStockKey::Release() {
   zustock::detail::KeyParts& parts = Parts();
   // The depth count is read from the extended attributes the release drops.
   parts.depthCountState = -1;
-  CoreOf(*this).View().Release(m_nHistDailyFreq, m_nHistDailyDate);
+  CoreViewOf(*this).Release(m_nHistDailyFreq, m_nHistDailyDate);
   // The records held are gone: what was built from them is stale.
   for (uint32_t& revision : parts.tickRevision) ++revision;
   DeleteHistDaily();
@@ -141,5 +141,5 @@ void CStockKey::Release() {
 
 int CStockKey::fnDupCopy(CStockKey& src) {
   if (m_pOtherKey || m_bCloseMonthKey) return 0;
-  return CoreOf(*this).View().DupCopy(CoreOf(src).View());
+  return CoreViewOf(*this).DupCopy(CoreViewOf(src));
 }

@@ -1,58 +1,58 @@
 // The key's registrations with the engine, forwarded to the core operations.
 #include "key/KeyCoreView.h"
 
-using zustock::detail::CoreOf;
+using zustock::detail::CoreViewOf;
 
 int CStockKey::GetTickIndexInBaseAttr(int tickId, int bAdd) const {
   if (!bAdd) return zustock::detail::TickSlotOf(m_baseAttr, tickId);
-  return CoreOf(*this).View().GetTickIndexInBaseAttr(tickId, bAdd);
+  return CoreViewOf(*this).GetTickIndexInBaseAttr(tickId, bAdd);
 }
 
-int CStockKey::AddTickID(int tickId) { return CoreOf(*this).View().AddTickID(tickId); }
+int CStockKey::AddTickID(int tickId) { return CoreViewOf(*this).AddTickID(tickId); }
 
-int CStockKey::RemoveTickID(int tickId) { return CoreOf(*this).View().RemoveTickID(tickId); }
+int CStockKey::RemoveTickID(int tickId) { return CoreViewOf(*this).RemoveTickID(tickId); }
 
 int CStockKey::IsTickIDAdded(int tickId) const {
   return zustock::detail::TickAddedOf(m_baseAttr, m_keyGuide, m_hSymbol, tickId);
 }
 
-int CStockKey::AddFixPage(int page, int allocDefault) { return CoreOf(*this).View().AddFixPage(page, allocDefault); }
+int CStockKey::AddFixPage(int page, int allocDefault) { return CoreViewOf(*this).AddFixPage(page, allocDefault); }
 
-int CStockKey::RemoveFixPage(int page) { return CoreOf(*this).View().RemoveFixPage(page); }
+int CStockKey::RemoveFixPage(int page) { return CoreViewOf(*this).RemoveFixPage(page); }
 
-int CStockKey::AddHistDataType(FrequencyType f) { return CoreOf(*this).View().AddHistDataType(f); }
+int CStockKey::AddHistDataType(FrequencyType f) { return CoreViewOf(*this).AddHistDataType(f); }
 
-int CStockKey::RemoveHistDataType(FrequencyType f) { return CoreOf(*this).View().RemoveHistDataType(f); }
+int CStockKey::RemoveHistDataType(FrequencyType f) { return CoreViewOf(*this).RemoveHistDataType(f); }
 
-int CStockKey::IsHistDataTypeAdded(FreqType ft) const { return CoreOf(*this).View().IsHistDataTypeAdded(ft); }
+int CStockKey::IsHistDataTypeAdded(FreqType ft) const { return CoreViewOf(*this).IsHistDataTypeAdded(ft); }
 
 int CStockKey::AddTADataType(TADataType t, FrequencyType f, const char* param, int* info) {
-  return CoreOf(*this).View().AddTADataType(t, f, param, info);
+  return CoreViewOf(*this).AddTADataType(t, f, param, info);
 }
 
 int CStockKey::RemoveTADataType(TADataType t, FrequencyType f, const char* param) {
-  return CoreOf(*this).View().RemoveTADataType(t, f, param);
+  return CoreViewOf(*this).RemoveTADataType(t, f, param);
 }
 
 int CStockKey::IsTADataTypeAdded(TADataType t, FreqType ft, const char* param) const {
-  return CoreOf(*this).View().IsTADataTypeAdded(t, ft, param);
+  return CoreViewOf(*this).IsTADataTypeAdded(t, ft, param);
 }
 
-int CStockKey::AddDBDataType(DBType t, CString param) { return CoreOf(*this).View().AddDBDataType(t, param); }
+int CStockKey::AddDBDataType(DBType t, CString param) { return CoreViewOf(*this).AddDBDataType(t, param); }
 
-int CStockKey::RemoveDBDataType(DBType t) { return CoreOf(*this).View().RemoveDBDataType(t); }
+int CStockKey::RemoveDBDataType(DBType t) { return CoreViewOf(*this).RemoveDBDataType(t); }
 
-int CStockKey::IsDBDataTypeAdded(DBType t) const { return CoreOf(*this).View().IsDBDataTypeAdded(t); }
+int CStockKey::IsDBDataTypeAdded(DBType t) const { return CoreViewOf(*this).IsDBDataTypeAdded(t); }
 
 void CStockKey::ClearBuffer(long n) {
   if (m_pOtherKey) m_pOtherKey->ClearBuffer(n);
-  CoreOf(*this).View().ClearBuffer(n);
+  CoreViewOf(*this).ClearBuffer(n);
   ClearMinTickCache();
 }
 
 void CStockKey::UpdateData(long n) {
   if (m_pOtherKey) m_pOtherKey->UpdateData(n);
-  CoreOf(*this).View().UpdateData(n);
+  CoreViewOf(*this).UpdateData(n);
 }
 
 bool CStockKey::PassiveUpdate() {
@@ -61,4 +61,4 @@ bool CStockKey::PassiveUpdate() {
   return true;
 }
 
-int CStockKey::GetRelationID(CString& out) { return CoreOf(*this).View().GetRelationID(out); }
+int CStockKey::GetRelationID(CString& out) { return CoreViewOf(*this).GetRelationID(out); }

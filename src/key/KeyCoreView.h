@@ -1,5 +1,7 @@
 #pragma once
 // The view the core operations work on, built by CStockKey's forwarders.
+#include <memory>
+
 #include "key/KeyParts.h"
 #include "stockkey/KeyCore.h"
 #include "zustock/StockKey.h"
@@ -11,7 +13,8 @@ namespace zustock::detail {
 // keeps private) through the companion's own view.
 class KeyCoreHost final : public CoreHost {
  public:
-  explicit KeyCoreHost(const CStockKey& key) : m_other(key.m_pOtherKey) {}
+  explicit KeyCoreHost(const CStockKey& key) : m_key(key) {}
+  bool CompanionRegisters() const override { return m_key.m_companionTicks == CompanionTicks::Registered; }
   void CompanionAddTickID(int tickId) override {
     if (m_other) m_other->AddTickID(tickId);
   }
@@ -36,17 +39,21 @@ class KeyCoreHost final : public CoreHost {
   int CompanionGetTickCurrentIndex(int tickId) override { return m_other ? m_other->GetTickCurrentIndex(tickId) : 0; }
 
  private:
-  CStockKey* m_other;
+  // The companion as the key holds it now.
+  const CStockKey& m_key;
+  CStockKey* const& m_other = m_key.m_pOtherKey;
 };
 
-// A key's core view for one call. The core operations of a const key
-// still bind lazily, fill its extended-attribute cache (members the key
-// keeps mutable) and register a series when asked to.
+// A key's core view: it holds only references to the key, so the key
+// keeps one with its parts (CoreViewOf). The core operations of a const
+// key still bind lazily, fill its extended-attribute cache (members the
+// key keeps mutable) and register a series when asked to.
 struct CoreOf {
   KeyCoreHost host;
   KeyCore view;
   explicit CoreOf(const CStockKey& key) : CoreOf(const_cast<CStockKey&>(key), 0) {}
-  // The view, also of a temporary (which lives to the end of the call).
+  CoreOf(const CoreOf&) = delete;
+  CoreOf& operator=(const CoreOf&) = delete;
   KeyCore& View() { return view; }
 
  private:
@@ -68,14 +75,21 @@ struct CoreOf {
              key.m_nExtAttrCount,
              key.m_pExtAttr,
              KeyPartsAccess::Of(key).tickRevision,
-             key.m_pOtherKey != nullptr,
-             key.m_pOtherKey != nullptr && key.m_companionTicks == CompanionTicks::Registered,
-             key.m_bCloseMonthKey != 0,
+             key.m_pOtherKey,
+             key.m_bCloseMonthKey,
              host} {}
 };
 
+// The key's core view, the one kept with its parts.
+inline KeyCore& CoreViewOf(const CStockKey& key) {
+  KeyParts& parts = KeyPartsAccess::Of(key);
+  if (!parts.coreView) [[unlikely]]
+    parts.coreView = std::make_unique<CoreOf>(key);
+  return parts.coreView->View();
+}
+
 inline void KeyCoreHost::CompanionUpdateTick(const CString& id, int tickId, int start, int count) {
-  if (m_other) CoreOf(*m_other).View().UpdateTick(id, tickId, start, count);
+  if (m_other) CoreViewOf(*m_other).UpdateTick(id, tickId, start, count);
 }
 
 }  // namespace zustock::detail

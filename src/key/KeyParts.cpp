@@ -1,6 +1,7 @@
 #include "key/KeyParts.h"
 
-#include "key/KeyFieldsView.h"  // the parts own a field view
+#include "key/KeyCoreView.h"    // the parts own a core view
+#include "key/KeyFieldsView.h"  // a field view
 #include "key/KeyTA.h"          // and a TA view
 
 namespace {

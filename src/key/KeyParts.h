@@ -13,6 +13,7 @@ namespace zustock::detail {
 
 struct TAOf;
 class KeyFieldView;
+struct CoreOf;
 
 struct KeyParts {
   HistoryCache history;
@@ -21,6 +22,8 @@ struct KeyParts {
   std::unique_ptr<TAOf> taView;
   // The key's field view, made once: it holds only references to the key.
   std::unique_ptr<KeyFieldView> fieldView;
+  // The key's core view, made once: it holds only references to the key.
+  std::unique_ptr<CoreOf> coreView;
   // "V1" of extended attribute 8 (the depth displays' level count), read
   // from the key's extended attributes: state -1 not yet read, 0 absent,
   // 1 present with the count. Dropped with the attributes.

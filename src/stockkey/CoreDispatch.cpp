@@ -11,7 +11,7 @@ namespace zustock::detail {
 
 int KeyCore::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
   int other = 0;
-  if (hasCompanion) {
+  if (hasCompanion()) {
     other = host.CompanionOnVQSDataNotify(code, lParam);
     if (other && code == NOTIFY_TICK) {
       m_keyGuide.m_nQuoteChanged = 0;
@@ -21,7 +21,7 @@ int KeyCore::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
   int mine = idMatched && lParam ? 1 : attr.CStockAttr::OnVQSDataNotify(code, lParam);
   // A key that stands for its close-month contract handles that
   // contract's notifications itself.
-  if (closeMonth && other) mine = 1;
+  if (m_bCloseMonthKey && other) mine = 1;
 
   const NotifyView record(code, reinterpret_cast<const void*>(lParam));
   int result = mine;
@@ -80,7 +80,7 @@ int KeyCore::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
         break;
     }
   }
-  if (hasCompanion && !closeMonth) result = (result || other) ? 1 : 0;
+  if (hasCompanion() && !m_bCloseMonthKey) result = (result || other) ? 1 : 0;
   return result;
 }
 

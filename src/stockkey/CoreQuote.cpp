@@ -77,7 +77,7 @@ int KeyCore::fnReadQuote(int (&offsets)[25]) {
 
 int KeyCore::UpdateQuote() {
   fnGetSymbol();
-  if (hasCompanion) host.CompanionUpdateQuote();
+  if (hasCompanion()) host.CompanionUpdateQuote();
   int offsets[25];
   if (!fnReadQuote(offsets)) return 0;
 
@@ -91,7 +91,7 @@ int KeyCore::UpdateQuote() {
 
 int KeyCore::UpdateQuoteByParam(UINT code, LONG lParam) {
   fnGetSymbol();
-  if (hasCompanion) host.CompanionUpdateQuoteByParam(code, lParam);
+  if (hasCompanion()) host.CompanionUpdateQuoteByParam(code, lParam);
   int offsets[25];
   if (!fnReadQuote(offsets)) return 0;
 
@@ -113,7 +113,7 @@ int KeyCore::UpdateQuoteByParam(UINT code, LONG lParam) {
 
 int KeyCore::UpdateOtherQuote() {
   fnGetSymbol();
-  if (hasCompanion) host.CompanionUpdateQuote();
+  if (hasCompanion()) host.CompanionUpdateQuote();
   return 1;
 }
 
@@ -165,22 +165,22 @@ void KeyCore::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool
 
 int KeyCore::IsQuoteUpdated() const {
   if (m_keyGuide.m_nQuoteChanged) return 1;
-  return hasCompanion && host.CompanionIsQuoteUpdated() == 1 ? 1 : 0;
+  return hasCompanion() && host.CompanionIsQuoteUpdated() == 1 ? 1 : 0;
 }
 
 int KeyCore::IsTickUpdated(int tickId) {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot >= 0 && m_keyGuide.m_aTick[slot].m_bUpdated) return 1;
-  return hasCompanion && host.CompanionIsTickUpdated(tickId) ? 1 : 0;
+  return hasCompanion() && host.CompanionIsTickUpdated(tickId) ? 1 : 0;
 }
 
-int KeyCore::IsInnerValueTickUpdated() { return hasCompanion ? host.CompanionIsTickUpdated(1) : 0; }
+int KeyCore::IsInnerValueTickUpdated() { return hasCompanion() ? host.CompanionIsTickUpdated(1) : 0; }
 
 int KeyCore::IsRatioVolTickUpdated() { return IsTickUpdated(22); }
 
 void KeyCore::ClearTickGd() {
   if (!m_hSymbol) return;
-  if (hasCompanion) host.CompanionClearTickGd();
+  if (hasCompanion()) host.CompanionClearTickGd();
   m_keyGuide.m_nQuoteChanged = 0;
   for (KeyGuideTick& tick : m_keyGuide.m_aTick) tick.m_bUpdated = 0;
 }

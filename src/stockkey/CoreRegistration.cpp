@@ -68,7 +68,7 @@ int KeyCore::GetTickIndexInBaseAttr(int tickId, int bAdd) {
 }
 
 int KeyCore::AddTickID(int tickId) {
-  if (companionRegisters) host.CompanionAddTickID(tickId);
+  if (hasCompanion() && host.CompanionRegisters()) host.CompanionAddTickID(tickId);
   if (!m_hSymbol || tickId == 0) return -1;
   const int slot = TickSlotOf(m_baseAttr, tickId);
   if (slot < 0) return -1;

@@ -110,7 +110,7 @@ int KeyCore::IsSequenceTickID(int tickId) {
 int KeyCore::GetTickCurrentIndex(int tickId) {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot < 0)
-    return hasCompanion && m_baseAttr.m_nSymbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? host.CompanionGetTickCurrentIndex(tickId)
+    return hasCompanion() && m_baseAttr.m_nSymbolType == SYMBOL_TYPE_EXCHANGE_OPTION ? host.CompanionGetTickCurrentIndex(tickId)
                                                                                  : 0;
   const KeyGuideTickDesc& desc = m_keyGuide.m_aTickDesc[slot];
   return desc.m_nTickID == tickId ? desc.m_nCurIndex : 0;
@@ -127,7 +127,7 @@ int KeyCore::UpdateTick(int tickId, int start, int count) { return UpdateTick(Da
 
 int KeyCore::UpdateTick(const CString& id, int tickId, int start, int count) {
   const int t = ModifyHKTickID(tickId);
-  if (hasCompanion) host.CompanionUpdateTick(id, t, start, count);
+  if (hasCompanion()) host.CompanionUpdateTick(id, t, start, count);
   // Case-sensitive: the request names the symbol whose data it carries.
   if (id.Compare(DataID(attr)) != 0) return 0;
   if (!m_hSymbol || t == 0) return 0;

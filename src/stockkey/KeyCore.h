@@ -17,6 +17,8 @@
 #include "zustock/platform/CString.h"
 #include "zustock/platform/Collections.h"
 
+class CStockKey;  // the companion, only ever compared with null here
+
 namespace zustock::detail {
 
 // Binds lazily: asks the engine for the handle of id when there is none.
@@ -49,6 +51,8 @@ inline int TickAddedOf(const BaseAttr& attr, const KeyGuide& guide, VQHANDLE sym
 // or 0, without a companion).
 class CoreHost {
  public:
+  // The companion registers every series this key registers.
+  virtual bool CompanionRegisters() const = 0;
   virtual void CompanionAddTickID(int tickId) = 0;
   virtual void CompanionRemoveTickID(int tickId) = 0;
   virtual int CompanionOnVQSDataNotify(UINT code, LONG lParam) = 0;
@@ -85,10 +89,11 @@ class KeyCore {
   // Per tick slot: how often held records were rewritten or dropped (an
   // append leaves it alone), so that state built from them knows it is stale.
   uint32_t (&m_anTickRevision)[25];
-  bool hasCompanion;
-  bool companionRegisters;      // the companion registers every series this key does
-  bool closeMonth;              // a close-month key: its companion's notifications are its own
+  CStockKey* const& m_pOtherKey;  // the companion (owned by the key), null without one
+  const int32_t& m_bCloseMonthKey;  // a close-month key: its companion's notifications are its own
   CoreHost& host;
+
+  bool hasCompanion() const { return m_pOtherKey != nullptr; }
 
   // ---- the core operations (CStockKey's of the same names) ------------------
   int fnGetSymbol() const { return BindSymbol(m_hSymbol, m_szSetupID); }
