@@ -2,8 +2,8 @@
 // What the field operations know of a key: its attributes, its quote and
 // tick records, its extended attributes, its companion's view, the depth
 // count it keeps and the calculators above this layer. The key's face
-// (src/key) builds a view for each call; the field operations are members
-// of the view, so that one field read through another costs no new view.
+// (src/key) makes each key's view once; the field operations are members
+// of the view, so that one field read through another goes through no face.
 #include <cstdint>
 #include <map>
 #include <vector>
