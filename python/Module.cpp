@@ -26,6 +26,7 @@
 #include "DayBars.h"
 #include "TickBars.h"
 #include "vqproxy/Replay.h"
+#include "zustock/Decimal.h"
 #include "zustock/dataset/DataSet.h"
 #include "zustock/dataset/Session.h"
 #include "zustock/dataset/Text.h"
@@ -59,11 +60,7 @@ double Scaled(long v, double scale) { return v == NO_VALUE ? std::nan("") : doub
 // A book price of a tick record: 0 is none (the key shows "--").
 double BookPrice(long v, double scale) { return v <= 0 ? std::nan("") : double(v) / scale; }
 
-double PowerOfTen(int decimals) {
-  double s = 1;
-  for (int i = 0; i < decimals; ++i) s *= 10;
-  return s;
-}
+using zustock::PowerOfTen;
 
 // How a quote field's long reads as a number.
 enum class Unit { Price, Percent, Count, Text };

@@ -14,9 +14,10 @@
 #include "Cells.h"
 #include "CommandTypes.h"
 #include "Format.h"
-#include "zustock/dataset/Text.h"
-#include "zustock/dataset/Session.h"
+#include "zustock/Decimal.h"
 #include "zustock/ExtAttrColumns.h"
+#include "zustock/dataset/Session.h"
+#include "zustock/dataset/Text.h"
 
 namespace zustock::tool {
 
@@ -175,7 +176,7 @@ double PriceAt(const CStockKey& key, const ChainClock& clock, long time) {
   }
   for (int i = lo - 1; i >= 0; --i) {
     const long p = key.GetTickField(kTrades, i, FIELD_LAST_PRICE);
-    if (p != NO_VALUE && p > 0) return double(p) / std::pow(10.0, key.GetDecimalPt());
+    if (p != NO_VALUE && p > 0) return double(p) / double(PowerOfTen(key.GetDecimalPt()));
   }
   return NO_VALUE_DOUBLE;
 }

@@ -14,12 +14,13 @@
 
 #include "CommandTypes.h"
 #include "Format.h"
-#include "zustock/dataset/Text.h"
-#include "zustock/dataset/Session.h"
 #include "zustock/Codes.h"
+#include "zustock/Decimal.h"
 #include "zustock/ExtAttrColumns.h"
 #include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/StockKey.h"
+#include "zustock/dataset/Session.h"
+#include "zustock/dataset/Text.h"
 
 namespace zustock::tool {
 
@@ -251,7 +252,7 @@ int Margin(const Context& ctx, const Args& args) {
                       "' is not on the tick ladder of " + order.first + " (" + below.str() + " or " + above.str() +
                       ")");
     }
-    order.price = double(scaled) / std::pow(10.0, key.GetDecimalPt());
+    order.price = double(scaled) / double(PowerOfTen(key.GetDecimalPt()));
   }
 
   std::string out;

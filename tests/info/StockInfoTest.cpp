@@ -9,6 +9,7 @@
 
 #include "info/InfoFixture.h"
 #include "info/StockInfo.h"
+#include "wire/NotifyRecords.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ bool IsDumpName(const std::string& file, const std::string& table) {
 }
 
 std::vector<uint8_t> NoticeSwitch(int32_t kind, const char* onOff) {
-  std::vector<uint8_t> record(96, 0);
-  std::memcpy(record.data() + 72, &kind, sizeof kind);
-  std::memcpy(record.data() + 76, onOff, std::strlen(onOff));
-  return record;
+  zustock::detail::NotifyWriter w(NOTIFY_QUOTE);
+  w.Int(zustock::detail::NotifyMember::NoticeKind, kind);
+  w.Text(zustock::detail::NotifyMember::NoticeSwitch, onOff);
+  return w.Take();
 }
 
 long Notify(HWND wnd, UINT msg, const void* record) {

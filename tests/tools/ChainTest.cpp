@@ -20,10 +20,10 @@
 
 namespace {
 
+using zutest::LastTrade;
 using zutest::ReadmeSample;
 using zutest::RunResult;
 using zutest::RunZustock;
-using zutest::LastTrade;
 
 constexpr double kRate = 0.008;                // data/info/14-riskless-rate.xml
 constexpr int kDays = 24;                      // 2021-07-26 .. 2021-08-18

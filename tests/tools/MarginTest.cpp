@@ -15,9 +15,9 @@
 
 namespace {
 
+using zutest::LastTrade;
 using zutest::ReadmeSample;
 using zutest::RunZustock;
-using zutest::LastTrade;
 
 // The schedule row of each product: attribute name -> text.
 std::map<std::string, std::map<std::string, std::string>> Schedule() {

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "ToolFixture.h"
+#include "vqproxy/Market.h"
+#include "vqproxy/Replay.h"
 #include "wire/DayBlobs.h"
 #include "wire/NotifyRecords.h"
 #include "wire/RecordReaders.h"
-#include "vqproxy/Market.h"
-#include "vqproxy/Replay.h"
 #include "zustock/zuStock.h"
 
 namespace {

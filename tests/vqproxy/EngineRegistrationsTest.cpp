@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "MarketFixture.h"
+#include "wire/QuoteBatch.h"
 
 namespace {
 
+using zustock::detail::BatchEntrySize;
+using zustock::detail::BatchRecord;
+using zustock::detail::kBatchIdWidth;
+using zustock::detail::WriteBatchHead;
 using zutest::MakeAttr;
 
 class EngineRegistrationsTest : public zutest::MarketTest {};
@@ -54,22 +60,21 @@ TEST_F(EngineRegistrationsTest, BatchedQuoteReadFillsEachEntry) {
   qa.m_nHeaderSize = 8;
   qa.m_anTickID[0] = 1;
   qa.m_anTickSize[0] = 32;
-  const size_t entry = 127 + 40;
+  const size_t entry = BatchEntrySize(40);
   std::vector<uint8_t> buffer(3 * entry, 0xEE);
-  const char* ids[3] = {"2330.TW", nullptr, "NONE.TW"};
-  for (int k = 0; k < 3; ++k) {
+  const std::string ids[3] = {"2330.TW", std::string(kBatchIdWidth, ' '), "NONE.TW"};
+  for (size_t k = 0; k < 3; ++k) {
     uint8_t* e = buffer.data() + k * entry;
-    std::memset(e, ids[k] ? 0 : ' ', 19);
-    if (ids[k]) std::memcpy(e, ids[k], std::strlen(ids[k]));
-    std::memcpy(e + 19, &qa, sizeof qa);
-    std::memset(e + 127, 0, 40);
+    std::memset(e, 0, entry);
+    WriteBatchHead(e, ids[k], qa);
   }
   ASSERT_EQ(VQGetQuote(buffer.data(), int(buffer.size()), 3, "app"), 1);
-  EXPECT_EQ(std::memcmp(buffer.data() + 127, header, 8), 0);
-  EXPECT_EQ(buffer[127 + 8], 0xAB);
-  EXPECT_EQ(buffer[127 + 39], 0xAB);
-  for (int k = 1; k < 3; ++k)
-    for (size_t i = 0; i < 40; ++i) ASSERT_EQ(buffer[k * entry + 127 + i], 0) << k << " " << i;
+  const uint8_t* filled = BatchRecord(buffer.data());
+  EXPECT_EQ(std::memcmp(filled, header, 8), 0);
+  EXPECT_EQ(filled[8], 0xAB);
+  EXPECT_EQ(filled[39], 0xAB);
+  for (size_t k = 1; k < 3; ++k)
+    for (size_t i = 0; i < 40; ++i) ASSERT_EQ(BatchRecord(buffer.data() + k * entry)[i], 0) << k << " " << i;
 
   // Entries that do not fit the buffer are refused.
   EXPECT_EQ(VQGetQuote(buffer.data(), int(buffer.size()) - 1, 3, "app"), 0);

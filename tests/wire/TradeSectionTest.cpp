@@ -34,9 +34,9 @@ TEST(TradeSectionTest, WritesAnEndAtOrAfterMidnight) {
   struct Case {
     long start, end, value;
   } const cases[] = {
-      {15 * 3600, 29 * 3600, 15000500},       // crossing: the next day's time
-      {15 * 3600, 24 * 3600, 15002400},       // at midnight: 2400, not 0000
-      {0, 5 * 3600, 500},                     // the part after midnight
+      {15 * 3600, 29 * 3600, 15000500},                         // crossing: the next day's time
+      {15 * 3600, 24 * 3600, 15002400},                         // at midnight: 2400, not 0000
+      {0, 5 * 3600, 500},                                       // the part after midnight
       {8 * 3600 + 45 * 60 + 59, 13 * 3600 + 45 * 60, 8451345},  // seconds dropped
   };
   for (const Case& c : cases) EXPECT_EQ(SectionValue(c.start, c.end), c.value) << c.value;
