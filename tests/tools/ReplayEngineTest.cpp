@@ -217,6 +217,29 @@ TEST_F(ReplayEngineTest, NotificationsInRecordedOrder) {
   EXPECT_EQ(s_pfnTickReader[1](q.data() + 311, FIELD_BEST_BID_PRICE), 500);
 }
 
+// A symbol whose attributes the market replaced with a longer trade slot
+// after it was added: the replay's records no longer fit the series and
+// are left out (in play and in catching up), not copied past their end.
+TEST_F(ReplayEngineTest, RecordsOfAReplacedSlotSizeAreLeftOut) {
+  for (const bool catchUp : {false, true}) {
+    SCOPED_TRACE(catchUp);
+    vq::Market::Get().Reset();
+    vq::Replay replay;
+    vq::ReplaySymbol s;
+    s.attr = Attr("A.TF", 12, 123);
+    s.events = {Trade(20210726, 100, 17000, 1), Trade(20210726, 101, 17001, 2)};
+    ASSERT_EQ(replay.AddSymbol(s), 0);
+    BaseAttr longer = s.attr;
+    longer.m_anTickSize[0] = 64;
+    vq::Market::Get().AddSymbol(longer);
+    EXPECT_EQ(catchUp ? replay.CatchUp(-1) : replay.Play(-1), 2);
+    uint8_t records[2 * 64] = {};
+    VQTickRequest request{1, 1, 2, 64};
+    EXPECT_EQ(VQGetSymbolTick(VQGetSymbol("A.TF"), records, &request, ""), 0);
+    EXPECT_EQ(request.m_nCount, 0);
+  }
+}
+
 TEST_F(ReplayEngineTest, RefusesAHeaderTooSmallForItsLayout) {
   vq::Replay replay;
   vq::ReplaySymbol s;
