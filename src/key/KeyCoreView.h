@@ -80,12 +80,16 @@ struct CoreOf {
              host} {}
 };
 
+// Makes the key's core view on its first use (out of line, so that the
+// forwarders stay small).
+[[gnu::cold, gnu::noinline]] KeyCore& MakeCoreView(const CStockKey& key);
+
 // The key's core view, the one kept with its parts.
 inline KeyCore& CoreViewOf(const CStockKey& key) {
   KeyParts& parts = KeyPartsAccess::Of(key);
-  if (!parts.coreView) [[unlikely]]
-    parts.coreView = std::make_unique<CoreOf>(key);
-  return parts.coreView->View();
+  if (parts.coreView) [[likely]]
+    return parts.coreView->View();
+  return MakeCoreView(key);
 }
 
 inline void KeyCoreHost::CompanionUpdateTick(const CString& id, int tickId, int start, int count) {

@@ -14,3 +14,13 @@ zustock::detail::KeyParts& CStockKey::Parts() const {
   if (!m_parts) m_parts = decltype(m_parts)(new zustock::detail::KeyParts, &DeleteParts);
   return *m_parts;
 }
+
+namespace zustock::detail {
+
+KeyCore& MakeCoreView(const CStockKey& key) {
+  KeyParts& parts = KeyPartsAccess::Of(key);
+  parts.coreView = std::make_unique<CoreOf>(key);
+  return parts.coreView->View();
+}
+
+}  // namespace zustock::detail
