@@ -3,6 +3,7 @@
 // sections, incrementally into the caller's buffer.
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 
 #include "Calls.h"
@@ -24,6 +25,14 @@ long DayNumber(long yyyymmdd) {
                            day(unsigned(yyyymmdd % 100))};
   return ymd.ok() ? long(sys_days(ymd).time_since_epoch().count()) : 0;
 }
+
+int32_t Word(const uint8_t* record, size_t offset) {
+  int32_t v;
+  std::memcpy(&v, record + offset, sizeof v);
+  return v;
+}
+
+void SetWord(uint8_t* record, size_t offset, int32_t v) { std::memcpy(record + offset, &v, sizeof v); }
 
 struct Section {
   long start, end;  // seconds; an end past 86400 crosses midnight
@@ -100,8 +109,9 @@ extern "C" {
 // date and its bar time match.
 int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* count, int* state, FreqType ft) {
   if (!Enter("VQMergeMinData") || !count || !state) return 0;
-  std::lock_guard lock(State().mutex);
-  vq::detail::SymbolState* s = State().FindHandle(h);
+  vq::detail::MarketState& market = State();
+  std::lock_guard lock(market.mutex);
+  vq::detail::SymbolState* s = market.FindHandle(h);
   if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
   const long barSec = long(zustock::detail::BarMinutesOf(ft)) * 60;
   const Sections& kept = SectionsOf(s->attr);
@@ -120,25 +130,27 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
   for (; size_t(*state) < trades.size(); ++*state) {
     const vq::MinuteTrade& t = trades[size_t(*state)];
     const long bar = BarOf(sections, n, barSec, t.time);
-    MinTickRecord_K r{};
-    bool join = false;
     if (*count > 0) {
-      std::memcpy(&r, data + size_t(*count - 1) * kSize, kSize);
-      join = r.m_nTime == bar && r.m_nWord4 == t.date;
-    }
-    if (join) {
-      r.m_nHigh = std::max(r.m_nHigh, t.price);
-      r.m_nLow = std::min(r.m_nLow, t.price);
-      r.m_nClose = t.price;
-      r.m_nVolume += t.volume;
-      r.m_nOddLot += t.oddLot;
-      std::memcpy(data + size_t(*count - 1) * kSize, &r, kSize);
-      continue;
+      // A trade of the newest bar updates its words in place.
+      uint8_t* newest = data + size_t(*count - 1) * kSize;
+      if (Word(newest, offsetof(MinTickRecord_K, m_nTime)) == bar &&
+          Word(newest, offsetof(MinTickRecord_K, m_nWord4)) == t.date) {
+        SetWord(newest, offsetof(MinTickRecord_K, m_nHigh),
+                std::max(Word(newest, offsetof(MinTickRecord_K, m_nHigh)), t.price));
+        SetWord(newest, offsetof(MinTickRecord_K, m_nLow),
+                std::min(Word(newest, offsetof(MinTickRecord_K, m_nLow)), t.price));
+        SetWord(newest, offsetof(MinTickRecord_K, m_nClose), t.price);
+        SetWord(newest, offsetof(MinTickRecord_K, m_nVolume),
+                int32_t(Word(newest, offsetof(MinTickRecord_K, m_nVolume)) + t.volume));
+        SetWord(newest, offsetof(MinTickRecord_K, m_nOddLot),
+                int32_t(Word(newest, offsetof(MinTickRecord_K, m_nOddLot)) + t.oddLot));
+        continue;
+      }
     }
     if (!data || *count >= size) return 0;  // room for one more bar first
     const long elapsed = ((bar % kDay - first) % kDay + kDay) % kDay;
     const long roll = elapsed + first >= kDay ? 1 : 0;
-    r = MinTickRecord_K{};
+    MinTickRecord_K r{};
     r.m_nTime = int32_t(bar);
     if (!dayKnown) startDay = DayNumber(s->minuteStartDate), dayKnown = true;
     r.m_nDayOffset = int32_t(DayNumber(t.date) - startDay - roll);

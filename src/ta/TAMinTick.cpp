@@ -202,8 +202,11 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
       bars.push_back(ZUMinTick{int32_t(date), int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds),
                                r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
     }
-    if (count > 0) std::memcpy(memo.first, records, kRecord);
-    if (count > 1) std::memcpy(memo.settled, records + size_t(count - 2) * kRecord, kRecord);
+    // Going on from the held bars, the first record and (with no new bar)
+    // the settled one were just found equal to the kept bytes.
+    if (count > 0 && from == 0) std::memcpy(memo.first, records, kRecord);
+    if (count > 1 && (from == 0 || size_t(count) != held))
+      std::memcpy(memo.settled, records + size_t(count - 2) * kRecord, kRecord);
     memo.held = true;
     memo.lots = lots;
     memo.lot = lot;
