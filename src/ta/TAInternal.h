@@ -66,7 +66,16 @@ int MergeSections(const long (&values)[4], long barSec, int& sections, long (&st
 // date (see MinTickQuoteMemo).
 const MinTickQuoteMemo& QuoteValues(TAView& v);
 // MergeSections over the memo's sections, kept for the last bar length.
-int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
+void MergeDaySections(MinTickQuoteMemo& m, long barSec);
+inline int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
+  MinTickQuoteMemo& m = v.own.quote;
+  if (m.m_nBarSec != barSec || !m.m_bValid) MergeDaySections(m, barSec);
+  static_assert(sizeof m.m_anStarts == sizeof starts && sizeof m.m_anEnds == sizeof ends);
+  sections = m.m_nMerged;
+  std::memcpy(starts, m.m_anStarts, sizeof starts);
+  std::memcpy(ends, m.m_anEnds, sizeof ends);
+  return m.m_nDayBars;
+}
 // GetSegDate(b) through the memo: the same bar asked again under unchanged
 // values is not worked out again. checked: QuoteValues ran in this call.
 long BarDate(TAView& v, long b, bool checked = false);

@@ -48,6 +48,18 @@ bool Current(const TAView& v, const MinTickQuoteMemo& m) {
       m.m_nSymbolType != v.attr.GetSymbolType() || m.m_nSubType != v.attr.GetSubType() ||
       std::memcmp(m.m_anTradeTime, v.attr.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
     return false;
+  if (m.m_bWords && m.m_nQuoteLen == v.guide.m_nQuoteLen) {
+    // Every row lies 8 bytes or more before the buffer's end: one load each,
+    // the bytes beyond the row masked off.
+    uint64_t differ = 0;
+    for (int i = 0; i < m.m_nRows; ++i) {
+      const MinTickQuoteMemo::Row& row = m.m_aRows[i];
+      uint64_t word;
+      std::memcpy(&word, quote + row.offset, sizeof word);
+      differ |= (word ^ row.word) & row.mask;
+    }
+    return differ == 0;
+  }
   for (int i = 0; i < m.m_nRows; ++i) {
     const MinTickQuoteMemo::Row& row = m.m_aRows[i];
     if (!SameBytes(quote + row.offset, row.bytes, row.width)) return false;
@@ -98,6 +110,20 @@ void Refill(TAView& v, MinTickQuoteMemo& m) {
     kept.width = uint8_t(width);
     std::memcpy(kept.bytes, quote + row->offset, size_t(width));
   }
+  m.m_nQuoteLen = v.guide.m_nQuoteLen;
+  m.m_bWords = 1;
+  for (int i = 0; i < m.m_nRows; ++i) {
+    MinTickQuoteMemo::Row& kept = m.m_aRows[i];
+    if (long(kept.offset) + 8 > long(m.m_nQuoteLen)) {
+      m.m_bWords = 0;
+      break;
+    }
+    uint8_t mask[8] = {};
+    std::memset(mask, 0xFF, kept.width);
+    std::memcpy(&kept.mask, mask, sizeof mask);
+    std::memcpy(&kept.word, quote + kept.offset, sizeof kept.word);
+    kept.word &= kept.mask;
+  }
   // The first segment's time is a held row, so is the date it gives.
   m.m_nStartDate = long(int32_t(StartDate(v.history)));
   m.m_bHeld = 1;
@@ -111,21 +137,15 @@ const MinTickQuoteMemo& QuoteValues(TAView& v) {
   return m;
 }
 
-int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
-  MinTickQuoteMemo& m = v.own.quote;
-  if (m.m_nBarSec != barSec || !m.m_bValid) {
-    const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
-                            long(m.m_anSections[3])};
-    long s[4] = {}, e[4] = {};
-    int merged = 0;
-    m.m_nDayBars = MergeSections(values, barSec, merged, s, e);
-    m.m_nMerged = merged;
-    for (int i = 0; i < 4; ++i) m.m_anStarts[i] = s[i], m.m_anEnds[i] = e[i];
-    m.m_nBarSec = barSec;
-  }
-  sections = m.m_nMerged;
-  for (int i = 0; i < 4; ++i) starts[i] = long(m.m_anStarts[i]), ends[i] = long(m.m_anEnds[i]);
-  return m.m_nDayBars;
+void MergeDaySections(MinTickQuoteMemo& m, long barSec) {
+  const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
+                          long(m.m_anSections[3])};
+  long s[4] = {}, e[4] = {};
+  int merged = 0;
+  m.m_nDayBars = MergeSections(values, barSec, merged, s, e);
+  m.m_nMerged = merged;
+  for (int i = 0; i < 4; ++i) m.m_anStarts[i] = s[i], m.m_anEnds[i] = e[i];
+  m.m_nBarSec = barSec;
 }
 
 long StartDateOf(TAView& v) {

@@ -92,10 +92,13 @@ struct MinTickQuoteMemo {
     uint16_t offset = 0;
     uint8_t width = 0;
     uint8_t bytes[8] = {};
+    uint64_t word = 0, mask = 0;  // the 8 bytes from offset on; mask keeps the row's own
   };
   int32_t m_bValid = 0;
   int32_t m_bHeld = 0;  // all values come from the header bytes below
   int32_t m_nHeaderType = 0, m_nBytes = 0, m_nSymbolType = 0, m_nSubType = 0;
+  int32_t m_nQuoteLen = 0;  // of the quote buffer: rows within it compare as 8-byte words
+  int32_t m_bWords = 0;
   int32_t m_anTradeTime[4] = {};  // the key's default sections
   int32_t m_nRows = 0;
   Row m_aRows[7];
