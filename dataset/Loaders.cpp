@@ -80,7 +80,7 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
 
 // The same characters. Cells are a few of them: compared by words (the
 // last word overlapping the one before), without a call.
-inline bool SameText(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameText(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   const char* x = a.data();
@@ -116,6 +116,14 @@ struct Memo {
   bool Holds(std::string_view cell) const { return held && SameText(text, cell); }
   void Keep(std::string_view cell, T v) { text = cell, value = v, held = true; }
 };
+
+// Lines of a text, the last one with or without its line end.
+size_t LineCount(std::string_view text) {
+  size_t lines = 1;
+  const char* const end = text.data() + text.size();
+  for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p) ++lines;
+  return lines;
+}
 
 // A run of a file's lines of one series, in the file's one list of events.
 struct Run {
@@ -155,7 +163,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   // The file's events are decoded into one list, reserved for every line
   // (room never touched takes no memory), and the series share it.
   vq::ReplayEvents all;
-  all.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+  all.reserve(LineCount(text));
   std::vector<Run> runs;
   std::vector<int> c;
   if (!csv.ReadHeader(error)) return false;

@@ -92,7 +92,9 @@ ReplayEvent ReplayEvents::at(size_t i) const {
 }
 
 void ReplayEvents::push_back(const ReplayEvent& e) {
-  Storage& s = Mutable();
+  // The list's own whole storage (the common case) is changed in place.
+  const bool own = data_ && first_ == 0 && count_ == data_->slots.size() && data_.use_count() == 1;
+  Storage& s = own ? *data_ : Mutable();
   Slot slot{e.date, e.time, e.price, e.volume, e.trade, e.book, e.auction, e.levels, kNoExtra};
   if (HasExtra(e)) {
     // 2^32 displays of the book would take 360 GB: the index cannot wrap.
