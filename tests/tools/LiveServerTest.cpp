@@ -163,8 +163,12 @@ TEST(LiveServerStress, FiftyStreamsFollowTheWholeDayAtOnce) {
   EXPECT_EQ(uint64_t(results.size() - size_t(kept)), dropped);
   EXPECT_GT(kept, 0);
   // Memory stays flat: the streams add what their bounded queues hold, not
-  // what the day sends them.
+  // what the day sends them. Under AddressSanitizer the resident size also
+  // holds the freed blocks it keeps back (its quarantine, up to 256 MB) and
+  // every block's redzones, so the growth there says nothing of the queues.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(served - alone, 64 * 1024) << "KiB grown alone " << alone << ", with 50 streams " << served;
+#endif
   std::printf("%d of 50 streams followed the day to its end, %llu dropped; growth alone %ld KiB, served %ld KiB; "
               "replay alone %.2f s, with 50 streams %.2f s\n",
               kept, static_cast<unsigned long long>(dropped), alone, served, aloneSeconds, servedSeconds);
