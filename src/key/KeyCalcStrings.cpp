@@ -5,28 +5,28 @@
 #include "key/KeyFieldsView.h"
 
 namespace calc = zustock::detail;
-using zustock::detail::KeyFieldView;
+using zustock::detail::FieldViewOf;
 using zustock::detail::UnderlyingView;
 
-int CStockKey::IsMultiWarrant() const { return calc::IsMultiWarrant(KeyFieldView(*this)) ? 1 : 0; }
+int CStockKey::IsMultiWarrant() const { return calc::IsMultiWarrant(FieldViewOf(*this)) ? 1 : 0; }
 
 double CStockKey::GetWarrantFieldString(Field f, CStockKey* U, const std::vector<double>& params, CString& text,
                                         int mode, bool keyData) const {
-  return calc::WarrantFieldString(KeyFieldView(*this), UnderlyingView(U).get(), f, params, text, mode, keyData);
+  return calc::WarrantFieldString(FieldViewOf(*this), UnderlyingView(U).get(), f, params, text, mode, keyData);
 }
 
 double CStockKey::GetOptFieldString(Field f, CStockKey* U, const std::vector<double>& params, CString& text, int mode,
                                     bool) const {
-  return calc::OptFieldString(KeyFieldView(*this), UnderlyingView(U).get(), f, params, text, mode);
+  return calc::OptFieldString(FieldViewOf(*this), UnderlyingView(U).get(), f, params, text, mode);
 }
 
 long CStockKey::GetOptInnerValueFieldString(Field f, bool call, CStockKey* U, CString& text, long strike,
                                             bool fromAttr) {
-  return calc::OptInnerValueFieldString(KeyFieldView(*this), f, call, UnderlyingView(U).get(), text, strike, fromAttr);
+  return calc::OptInnerValueFieldString(FieldViewOf(*this), f, call, UnderlyingView(U).get(), text, strike, fromAttr);
 }
 
 long CStockKey::GetOptTimeValueFieldString(CString& text, long intrinsic, int decimals) {
-  return calc::OptTimeValueFieldString(KeyFieldView(*this), text, intrinsic, decimals);
+  return calc::OptTimeValueFieldString(FieldViewOf(*this), text, intrinsic, decimals);
 }
 
 long CStockKey::GetOPTVolatilityString(long value, CString& text, int which, int mode) {
