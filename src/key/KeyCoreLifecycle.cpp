@@ -34,9 +34,9 @@ CStockKey::CStockKey()
   std::memset(m_szSetupID, ' ', 19);
   m_szSetupID[19] = '\0';
   InitExtendDataStringLenMap();
-  // Made with the key, so that neither its release nor its destructor
-  // allocates.
-  Parts();
+  // The parts and the core view are made with the key, so that neither a
+  // read of a const key, its release nor its destructor allocates.
+  zustock::detail::MakeCoreView(*this);
 }
 
 CStockKey::~CStockKey() {

@@ -80,7 +80,7 @@ struct CoreOf {
              host} {}
 };
 
-// Makes the key's core view on its first use (out of line, so that the
+// Makes the key's core view (with the key; out of line, so that the
 // forwarders stay small).
 [[gnu::cold, gnu::noinline]] KeyCore& MakeCoreView(const CStockKey& key);
 
