@@ -34,6 +34,7 @@
 #include "vqproxy/Market.h"
 #include "zustock/Codes.h"
 #include "zustock/Field.h"
+#include "zustock/NotifyRecord.h"
 #include "zustock/StockkeyPoolMgr.h"
 
 namespace {
@@ -146,8 +147,7 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
   const auto records = Records(n);
   size_t k = 0;
   for (auto _ : state) {
-    const char* id = reinterpret_cast<const char*>(records[k].data());
-    auto it = map.find(std::string(id, strnlen(id, 20)));
+    auto it = map.find(std::string(zustock::NotifyRecord(NOTIFY_QUOTE, records[k].data()).SymbolId()));
     benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
     k = (k + 1) & 1023;
   }
