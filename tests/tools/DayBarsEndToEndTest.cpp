@@ -12,6 +12,7 @@
 // last, the extremes and the summed volume; the session's last bar may hold
 // fewer than N minutes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -317,7 +318,8 @@ TEST_F(DayBarsEndToEndTest, ChartCandlesMapBackToTheirPrices) {
   EXPECT_GT(candles[firstDay].node().child("line").attribute("x1").as_double(), dayX);
   EXPECT_LT(candles[firstDay - 1].node().child("line").attribute("x1").as_double(), dayX);
 
-  const std::string path = ::testing::TempDir() + "/zustock-chart-test.svg";
+  // Named by the process: test runs of other checkouts share the folder.
+  const std::string path = ::testing::TempDir() + "/zustock-chart-test-" + std::to_string(::getpid()) + ".svg";
   const zutest::RunResult r = zutest::RunZustock({"chart", "--freq", "15", "--out", path, "MTX202108.TF"});
   ASSERT_EQ(r.status, 0) << r.err;
   pugi::xml_document written;
