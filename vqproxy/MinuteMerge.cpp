@@ -69,11 +69,13 @@ const Sections& SectionsOf(const BaseAttr& attr) {
 long BarOf(const Section* sections, int n, long barSec, long t) {
   int best = 0;
   long at = t, distance = -1;
-  for (int s = 0; s < n; ++s) {
+  // The first section holding the trade wins: none after it comes nearer.
+  for (int s = 0; s < n && distance != 0; ++s) {
     for (long shift = 0; shift <= kDay; shift += kDay) {
       const long x = t + shift;
       const long d = x < sections[s].start ? sections[s].start - x : x > sections[s].end ? x - sections[s].end : 0;
       if (distance < 0 || d < distance) best = s, at = x, distance = d;
+      if (d == 0) break;
     }
   }
   const Section& s = sections[best];
