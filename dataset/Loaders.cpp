@@ -249,11 +249,8 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       return false;
     }
     if (!cache.events) continue;
-    e.volume = int32_t(options ? volume : volume / 2);
-    e.trade = 1;
-    e.auction = call;
     if (runs.empty() || runs.back().list != cache.events) runs.push_back({cache.events, all.size(), 0});
-    all.push_back(e);
+    all.PushTrade(e.date, e.time, e.price, int32_t(options ? volume : volume / 2), call);
     ++runs.back().count;
   }
   if (!error.empty()) return false;

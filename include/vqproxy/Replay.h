@@ -72,6 +72,12 @@ class VQPROXY_API ReplayEvents {
   bool IsTrade(size_t i) const { return data_->slots[first_ + i].trade != 0; }
 
   void push_back(const ReplayEvent& event);
+  // push_back of a trade that shows no book and no accumulated volume.
+  void PushTrade(int32_t date, int32_t time, int32_t price, int32_t volume, bool auction) {
+    if (!(data_ && first_ == 0 && count_ == data_->slots.size() && data_.use_count() == 1)) Mutable();
+    data_->slots.push_back(Slot{date, time, price, volume, 1, 0, uint8_t(auction ? 1 : 0), 0, kNoExtra});
+    ++count_;
+  }
   // Room for `events` events without moving the stored ones.
   void reserve(size_t events);
   void clear() { data_.reset(), first_ = count_ = 0; }

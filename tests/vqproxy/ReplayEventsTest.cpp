@@ -49,8 +49,10 @@ TEST(ReplayEventsTest, EveryKindReadsBackWhole) {
   zeros.price = 0, zeros.totalVolume = 0, zeros.bid[0] = 0;
   const vq::ReplayEvent cases[] = {Trade(54000, 17411, 47), auction, Book(32399, 2), Book(32400, 0), tradeAndBook,
                                    totalOnly, lastAskOnly, zeros, vq::ReplayEvent{}};
-  vq::ReplayEvents list;
+  vq::ReplayEvents list, trades;
   for (const vq::ReplayEvent& e : cases) list.push_back(e);
+  trades.PushTrade(auction.date, auction.time, auction.price, auction.volume, true);
+  EXPECT_TRUE(Same(trades[0], auction));
   ASSERT_EQ(list.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
