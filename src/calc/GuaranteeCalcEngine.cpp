@@ -87,7 +87,6 @@ bool FixedMargin(const Row& row, bool alt, double qty, double& margin) {
   return true;
 }
 
-// Keys the engine sets up for one call and always destroys.
 // The margin of qty contracts by the first schedule row of the contract's
 // product that gives one: a fixed row its amount, a percentage row its rate
 // of multiplier x price() x qty. Without a price (price() <= 0) the
