@@ -10,9 +10,9 @@ long KeyFieldView::MarginOfOneContract(Field f) const { return zustock::detail::
 
 double KeyFieldView::CalculatorFieldString(bool warrant, Field f, const std::vector<double>& params, CString& text,
                                            int mode, bool keyData) const {
-  const UnderlyingView underlying(m_key.GetRelatedStockKey());
-  return warrant ? WarrantFieldString(*this, underlying.get(), f, params, text, mode, keyData)
-                 : OptFieldString(*this, underlying.get(), f, params, text, mode);
+  const FieldKey* underlying = GetRelatedStockKey();
+  return warrant ? WarrantFieldString(*this, underlying, f, params, text, mode, keyData)
+                 : OptFieldString(*this, underlying, f, params, text, mode);
 }
 
 }  // namespace zustock::detail
