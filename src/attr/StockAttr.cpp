@@ -4,10 +4,16 @@
 
 #include <strings.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "attr/ExtAttrText.h"
 #include "wire/NotifyRecords.h"
@@ -25,6 +31,29 @@ CString FieldText(const char* field, size_t width) {
   CString text(field, int(strnlen(field, width)));
   text.TrimRight();
   return text;
+}
+
+// Bit i set when flag i of the 25 (unaligned) 32-bit flags at flags is
+// non-zero.
+uint32_t CarriedMask(const void* flags) {
+  uint32_t mask = 0;
+  const auto* bytes = static_cast<const char*>(flags);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int k = 0; k < 6; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+    const int isZero = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero)));
+    mask |= uint32_t(~isZero & 0xF) << (4 * k);
+  }
+  int32_t last;
+  std::memcpy(&last, bytes + 96, sizeof last);
+  mask |= uint32_t(last != 0) << 24;
+#else
+  int32_t flag[25];
+  std::memcpy(flag, bytes, sizeof flag);
+  for (int i = 0; i < 25; ++i) mask |= uint32_t(flag[i] != 0) << i;
+#endif
+  return mask;
 }
 
 int CopyOut(const CString& text, char* buffer) {
@@ -187,15 +216,20 @@ int CStockAttr::GetQuoteAttrAndLength(QuoteAttr* qa, int* offsets) const {
   if (qa == nullptr) return 0;
   std::memset(qa, 0, sizeof *qa);
   qa->m_nHeaderSize = m_baseAttr.m_nHeaderSize;
+  // The carried slots as one mask first, then only those slots visited: a
+  // quote read walks its one or two carried slots instead of all 25.
+  uint32_t mask = CarriedMask(m_baseAttr.m_abTickInQuote);
   int run = m_baseAttr.m_nHeaderSize;
-  for (int i = 0; i < 25; ++i) {
-    if (m_baseAttr.m_abTickInQuote[i] == 0) continue;
-    qa->m_anTickID[qa->m_nCount] = m_baseAttr.m_anTickID[i];
-    qa->m_anTickSize[qa->m_nCount] = m_baseAttr.m_anTickSize[i];
+  int count = 0;
+  for (; mask != 0; mask &= mask - 1) {
+    const int i = std::countr_zero(mask);
+    qa->m_anTickID[count] = m_baseAttr.m_anTickID[i];
+    qa->m_anTickSize[count] = m_baseAttr.m_anTickSize[i];
     if (offsets != nullptr) offsets[i] = run;
     run += m_baseAttr.m_anTickSize[i];
-    ++qa->m_nCount;
+    ++count;
   }
+  qa->m_nCount = count;
   return run;
 }
 

@@ -237,6 +237,24 @@ TEST(StockAttrTest, QuoteLayoutOfCarriedSlots) {
   EXPECT_EQ(offsets[1], -7);
   EXPECT_EQ(key.GetQuoteAttrAndLength(&qa, nullptr), 92);
   EXPECT_EQ(key.GetQuoteAttrAndLength(nullptr, offsets), 0);
+
+  // Any non-zero flag carries its slot, the last slot included.
+  a.m_abTickInQuote[0] = 0;
+  a.m_abTickInQuote[3] = 0x100;
+  a.m_anTickID[24] = 9;
+  a.m_anTickSize[24] = 5;
+  a.m_abTickInQuote[24] = -1;
+  key = a;
+  for (int& o : offsets) o = -7;
+  EXPECT_EQ(key.GetQuoteAttrAndLength(&qa, offsets), 77);
+  EXPECT_EQ(qa.m_nCount, 2);
+  EXPECT_EQ(qa.m_anTickID[0], 4);
+  EXPECT_EQ(qa.m_anTickID[1], 9);
+  EXPECT_EQ(qa.m_anTickSize[1], 5);
+  EXPECT_EQ(qa.m_anTickID[2], 0);
+  EXPECT_EQ(offsets[0], -7);
+  EXPECT_EQ(offsets[3], 60);
+  EXPECT_EQ(offsets[24], 72);
 }
 
 ExtendedAttr MakeExt(int id, const char* text) {
