@@ -16,6 +16,7 @@
 #include "refdata/ReferenceTables.h"
 #include "engine/ZuLogMgr.h"
 #include "support/MarketFixture.h"
+#include "wire/NotifyRecords.h"
 #include "zustock/StockInfo.h"
 #include "zustock/StockKey.h"
 #include "zustock/platform/Host.h"
@@ -74,11 +75,15 @@ class InfoTest : public MarketTest {
   }
   // A message-3 record of the notice-window kind (18) switching notices off.
   static void SwitchNoticesOff() {
-    unsigned char record[96] = {};
-    int32_t kind = 18;
-    std::memcpy(record + 72, &kind, sizeof kind);
-    record[76] = '0';
-    zuStockVQSDataNotify(nullptr, 3, LONG(reinterpret_cast<uintptr_t>(record)));
+    const std::vector<uint8_t> record = NoticeSwitch(18, "0");
+    zuStockVQSDataNotify(nullptr, 3, LONG(reinterpret_cast<uintptr_t>(record.data())));
+  }
+  // A message-3 record of the given kind whose notice switch reads onOff.
+  static std::vector<uint8_t> NoticeSwitch(int32_t kind, const char* onOff) {
+    zustock::detail::NotifyWriter w(NOTIFY_QUOTE);
+    w.Int(zustock::detail::NotifyMember::NoticeKind, kind);
+    w.Text(zustock::detail::NotifyMember::NoticeSwitch, onOff);
+    return w.Take();
   }
   static void ClearTables() {
     // The info slots and the reference tables, as CStockKey::FreeInfoData

@@ -69,11 +69,8 @@ class StockInfoStressTest : public InfoTest {
 };
 
 TEST_F(StockInfoStressTest, ReadersSeeServedDocumentsWhileTablesRenew) {
-  unsigned char on[96] = {};
-  int32_t kind = 18;
-  std::memcpy(on + 72, &kind, sizeof kind);
-  on[76] = '1';
-  zuStockVQSDataNotify(kWnd, 3, LONG(reinterpret_cast<uintptr_t>(on)));
+  const std::vector<uint8_t> on = NoticeSwitch(18, "1");
+  zuStockVQSDataNotify(kWnd, 3, LONG(reinterpret_cast<uintptr_t>(on.data())));
   for (int d = 0; d < kDocCount; ++d) Publish(Doc(d), 1);
 
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);

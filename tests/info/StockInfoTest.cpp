@@ -9,7 +9,6 @@
 
 #include "info/InfoFixture.h"
 #include "info/StockInfo.h"
-#include "wire/NotifyRecords.h"
 
 namespace {
 
@@ -42,12 +41,6 @@ bool IsDumpName(const std::string& file, const std::string& table) {
   return true;
 }
 
-std::vector<uint8_t> NoticeSwitch(int32_t kind, const char* onOff) {
-  zustock::detail::NotifyWriter w(NOTIFY_QUOTE);
-  w.Int(zustock::detail::NotifyMember::NoticeKind, kind);
-  w.Text(zustock::detail::NotifyMember::NoticeSwitch, onOff);
-  return w.Take();
-}
 
 long Notify(HWND wnd, UINT msg, const void* record) {
   return zuStockVQSDataNotify(wnd, msg, LONG(reinterpret_cast<uintptr_t>(record)));
