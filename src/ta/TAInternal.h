@@ -26,6 +26,12 @@ constexpr int TARecordSize(int kind) {
 // Seconds of one locally built bar of public frequency f.
 long LocalBarSeconds(FrequencyType f);
 
+// The facts of frequency f, from the key's kept ones when f was the last asked for.
+const MinuteFrequency& FillMinuteFrequency(TACache& own, FrequencyType f);
+inline const MinuteFrequency& MinuteFrequencyOf(TACache& own, FrequencyType f) {
+  return own.frequency.known && own.frequency.f == f ? own.frequency : FillMinuteFrequency(own, f);
+}
+
 // YYYYMMDD plus `days` calendar days; 0 for a date that is no calendar day.
 long AddDays(long yyyymmdd, long days);
 

@@ -224,7 +224,8 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   const bool resumesAtLastBar = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION;
   bool rebuild = full;
 
-  if (!CFrequencyUtility::IsMin(f)) return 0;
+  const MinuteFrequency& freq = MinuteFrequencyOf(v.own, f);
+  if (!freq.minute) return 0;
   const int tickIndex = v.host.GetTickIndexInBaseAttr(tickId, 1);
   if (tickIndex < 0) return 0;
   TickSeries ticks;
@@ -236,7 +237,7 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
 
   const long refPrice = long(quote.m_nRefPrice) == NO_VALUE ? 0 : long(quote.m_nRefPrice);
   long last = refPrice;
-  const long barSec = LocalBarSeconds(f);
+  const long barSec = freq.localSec;
   int sections = 0;
   long starts[4], ends[4];
   const int n = DaySections(v, barSec, sections, starts, ends);

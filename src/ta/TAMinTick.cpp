@@ -124,17 +124,18 @@ void GrowthBuf(const TAView& v, ZUMinTickBufL2& buffer, FreqType ft) {
 }
 
 void UpdateMinTickData(TAView& v, FrequencyType f) {
-  if (!CFrequencyUtility::IsMin(f)) return;
+  const MinuteFrequency& freq = MinuteFrequencyOf(v.own, f);
+  if (!freq.minute) return;
   const int tickIndex = v.host.GetTickIndexInBaseAttr(51, 1);
   if (tickIndex < 0) return;
-  const FreqType ft = EngineFrequency(f);
+  const FreqType ft = freq.engine;
 
   // The sections as TradeTimeSize merges them, read again only when the
   // header bytes or the attributes they come from changed.
   int sections = 0;
   long starts[4], ends[4];
-  const long barSec = long(MinutesPerBar(f)) * 60;
-  QuoteValues(v);
+  const long barSec = freq.engineSec;
+  const MinTickQuoteMemo& quote = QuoteValues(v);
   const long dayBars = DaySections(v, barSec, sections, starts, ends);
 
   ZUMinTickBufK* buffer;
@@ -162,7 +163,8 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
     if (lot == NO_VALUE) return;
   }
 
-  long base = StartDateOf(v);  // QuoteValues ran in this call
+  // QuoteValues ran in this call.
+  long base = quote.m_bValid && quote.m_bHeld ? long(quote.m_nStartDate) : StartDateOf(v);
   if (base == NO_VALUE) base = long(int32_t(TradingDate(v.history)));
   if (base == NO_VALUE) return;
   if (dayBars == 0 || sections == 0) return;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "TAInternal.h"
+#include "engine/DataCheck.h"
 #include "refdata/Frequencies.h"
 
 namespace zustock::detail {
@@ -28,6 +29,12 @@ long LocalBarSeconds(FrequencyType f) {
   // too: their bars are their minutes long, not one second.
   const int minutes = MinutesPerBar(f);
   return minutes > 0 ? long(minutes) * 60 : 1;
+}
+
+const MinuteFrequency& FillMinuteFrequency(TACache& own, FrequencyType f) {
+  own.frequency = {true, f, CFrequencyUtility::IsMin(f), EngineFrequency(f), long(MinutesPerBar(f)) * 60,
+                   LocalBarSeconds(f)};
+  return own.frequency;
 }
 
 long AddDays(long yyyymmdd, long days) {

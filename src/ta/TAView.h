@@ -134,6 +134,17 @@ struct MergedBarsMemo {
   uint8_t first[53] = {}, settled[53] = {};
 };
 
+// What a frequency's minute bars are made of: worked out from the
+// frequency alone, so kept for the last one asked for.
+struct MinuteFrequency {
+  bool known = false;
+  FrequencyType f = FREQUENCY_NONE;
+  bool minute = false;         // CFrequencyUtility::IsMin
+  FreqType engine = FREQ_NONE;  // EngineFrequency
+  long engineSec = 0;          // MinutesPerBar * 60: an engine-merged bar
+  long localSec = 0;           // LocalBarSeconds: a locally built bar
+};
+
 // The TA operations' own state, kept with the key's parts. A local bar
 // cache without a buffer (a fresh or released key) is built whole, so
 // nothing here outlives the bars it describes.
@@ -147,6 +158,7 @@ struct TACache {
   uint64_t inputsFill = 0;  // the quote values' fill they were last found equal under
   MinTickQuoteMemo quote;
   std::map<FreqType, MergedBarsMemo> merged;
+  MinuteFrequency frequency;
 };
 
 struct TAView {
