@@ -713,6 +713,8 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   ZUDBData* GetDBDataPtr(DBType t, int add, CString param);
   void DeleteHistDaily();
   int FillExtAttrCache() const;
+  // The parts (CTAStockKey's operations reach theirs here too).
+  zustock::detail::KeyParts& Parts() const;
 
  private:
   friend struct CStockKeyTestAccess;
@@ -745,8 +747,4 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   // The key's own caches, which its interface does not give it (defined
   // with the library's sources): made on first use with their deleter.
   mutable std::unique_ptr<zustock::detail::KeyParts, void (*)(zustock::detail::KeyParts*)> m_parts{nullptr, nullptr};
-
- protected:
-  // The parts (CTAStockKey's operations reach theirs here too).
-  zustock::detail::KeyParts& Parts() const;
 };
