@@ -50,6 +50,8 @@ uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
 int KeyCore::fnReadQuote(int (&offsets)[25]) {
   KeyGuide& g = m_keyGuide;
   g.m_nQuoteChanged = 0;
+  // Unrolled: 25 stores instead of a loop of four instructions a slot.
+#pragma GCC unroll 25
   for (KeyGuideTick& tick : g.m_aTick) tick.m_bUpdated = 0;
   if (!m_hSymbol) return 0;
 
