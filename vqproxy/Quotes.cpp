@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "Calls.h"
@@ -52,38 +53,45 @@ namespace vq::detail {
 void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info) {
   // Each series of the symbol's slots is found and counted once, for the
   // carried records and the totals alike (the first slot of an id names
-  // its record size).
+  // its record size, and a later slot of that id shares its series).
   const int slots = std::clamp<int>(s.attr.m_nTickCount, 0, 25);
   const std::vector<uint8_t>* series[25];
   int32_t counts[25];
+  int sizes[25];
   for (int i = 0; i < slots; ++i) {
     const int tickId = s.attr.m_anTickID[i];
-    const int own = TickSizeOf(s.attr, tickId);
-    auto it = s.ticks.find(tickId);
-    series[i] = own > 0 && it != s.ticks.end() ? &it->second : nullptr;
-    counts[i] = series[i] ? int32_t(RecordCount(series[i]->size(), own)) : 0;
+    int first = 0;
+    while (s.attr.m_anTickID[first] != tickId) ++first;
+    if (first < i) {
+      series[i] = series[first], counts[i] = counts[first], sizes[i] = sizes[first];
+      continue;
+    }
+    sizes[i] = s.attr.m_anTickSize[i];
+    auto it = sizes[i] > 0 ? s.ticks.find(tickId) : s.ticks.end();
+    series[i] = it != s.ticks.end() ? &it->second : nullptr;
+    counts[i] = series[i] ? int32_t(RecordCount(series[i]->size(), sizes[i])) : 0;
   }
 
   const size_t headerSize = size_t(std::max<int>(0, qa.m_nHeaderSize));
   const size_t fed = std::min(s.header.size(), headerSize);
   if (fed) std::memcpy(buffer, s.header.data(), fed);
-  std::memset(buffer + fed, 0, headerSize - fed);
+  if (fed < headerSize) std::memset(buffer + fed, 0, headerSize - fed);
   size_t run = headerSize;
   for (int k = 0; k < qa.m_nCount && k < 25; ++k) {
     const int tickId = qa.m_anTickID[k];
     const size_t size = size_t(std::max<int>(0, qa.m_anTickSize[k]));
     int slot = 0;
     while (slot < slots && s.attr.m_anTickID[slot] != tickId) ++slot;
-    if (slot < slots && counts[slot] > 0 && size == size_t(TickSizeOf(s.attr, tickId)))
+    if (slot < slots && counts[slot] > 0 && size == size_t(sizes[slot]))
       std::memcpy(buffer + run, series[slot]->data() + size_t(counts[slot] - 1) * size, size);
     else
       std::memset(buffer + run, 0, size);
     run += size;
   }
   if (info) {
-    std::memset(info->m_anTickTotal, 0, sizeof info->m_anTickTotal);
     info->m_nTickCount = s.attr.m_nTickCount;
     std::copy(counts, counts + slots, info->m_anTickTotal);
+    std::fill(info->m_anTickTotal + slots, std::end(info->m_anTickTotal), 0);
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,3 +116,37 @@ TEST_F(EngineContractTest, ResetForgetsSymbolsCountsFailuresAndTheLog) {
 }
 
 }  // namespace
+
+// A slot that repeats an earlier slot's id shares its series and its record
+// size; a carried entry of another size, or of a series without records,
+// reads as zeros, and so does the header beyond what was fed.
+TEST_F(EngineContractTest, QuoteReadGivesEachAskedSlotItsNewestRecord) {
+  market().AddSymbol(MakeAttr("9999.TW", 1, {{1, 1, 4, true}, {5, 1, 2, true}, {1, 1, 6, false}, {7, 1, 3, false}}));
+  const uint8_t id1[] = {0x11, 0x11, 0x11, 0x11, 0x12, 0x12, 0x12, 0x12, 0x13, 0x13, 0x13, 0x13};
+  const uint8_t id5[] = {0x51, 0x52};
+  market().AppendTicks("9999.TW", 1, id1, 3);
+  market().AppendTicks("9999.TW", 5, id5, 1);
+  market().SetQuote("9999.TW", "abc", 3);
+  const VQHANDLE handle = VQGetSymbol("9999.TW");
+  ASSERT_NE(handle, 0u);
+
+  QuoteAttr qa{};
+  qa.m_nHeaderSize = 5;
+  qa.m_nCount = 4;
+  const int16_t ids[] = {1, 5, 1, 7}, sizes[] = {4, 2, 6, 3};
+  std::copy(std::begin(ids), std::end(ids), qa.m_anTickID);
+  std::copy(std::begin(sizes), std::end(sizes), qa.m_anTickSize);
+  std::vector<uint8_t> buffer(20, 0xEE);
+  QuoteInfo info;
+  std::memset(&info, 0x55, sizeof info);
+  ASSERT_EQ(VQGetSymbolQuote(handle, buffer.data(), &qa, &info, "t"), 1);
+
+  const std::vector<uint8_t> expected = {'a',  'b',  'c',  0, 0, 0x13, 0x13, 0x13, 0x13, 0x51,
+                                         0x52, 0,    0,    0, 0, 0,    0,    0,    0,    0};
+  EXPECT_EQ(buffer, expected);
+  EXPECT_EQ(info.m_nTickCount, 4);
+  const std::vector<int32_t> totals(info.m_anTickTotal, info.m_anTickTotal + 25);
+  std::vector<int32_t> want(25, 0);
+  want[0] = 3, want[1] = 1, want[2] = 3;
+  EXPECT_EQ(totals, want);
+}
