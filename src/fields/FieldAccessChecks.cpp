@@ -11,8 +11,6 @@
 namespace zustock::detail {
 namespace {
 
-constexpr int kTickSlotCount = 25;
-
 // The volume at a level the second source shares with the book: both
 // volumes, an absent one counting as nothing.
 long SharedLevelVolume(long second, long book) {

@@ -11,6 +11,10 @@ namespace zustock::detail {
 
 class FieldKey;
 
+// The attribute record's tick slots (BaseAttr::m_anTickType and its
+// sibling arrays).
+inline constexpr int kTickSlotCount = 25;
+
 // Symbol type 6 with sub type 1 marks a missing value with this number.
 inline constexpr long kSpreadNoValue = -999999999;
 

@@ -13,8 +13,6 @@
 namespace zustock::detail {
 namespace {
 
-constexpr int kTickSlotCount = 25;
-
 bool IsPriceOfFirstTick(Field f) {
   switch (int(f)) {
     case 48: case 49: case 50: case 82: case 83: case 84: case 85: return true;
