@@ -1,6 +1,6 @@
 // The margin engine: schedule rows of the contract's product, prices of
 // the keys with their fall-backs, and the three margins.
-#include "zustock/GuaranteeCalcEngine.h"
+#include "calc/KeyCalculators.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "attr/LeadingNumber.h"
-#include "calc/KeyCalculators.h"
 #include "engine/FileUtil.h"
 #include "engine/ZuLog.h"
 #include "refdata/ReferenceTables.h"
 #include "wire/ExtAttrColumns.h"
 #include "zustock/Codes.h"
+#include "zustock/GuaranteeCalcEngine.h"
 #include "zustock/InfoData.h"
 #include "zustock/StaticKey.h"
 #include "zustock/platform/Module.h"
