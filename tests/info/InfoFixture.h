@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ZuLogMgr.h"
 #include "info/InfoDataSlots.h"
 #include "refdata/ReferenceTables.h"
-#include "engine/ZuLogMgr.h"
 #include "support/MarketFixture.h"
 #include "wire/NotifyRecords.h"
 #include "zustock/StockInfo.h"

@@ -41,7 +41,6 @@ bool IsDumpName(const std::string& file, const std::string& table) {
   return true;
 }
 
-
 long Notify(HWND wnd, UINT msg, const void* record) {
   return zuStockVQSDataNotify(wnd, msg, LONG(reinterpret_cast<uintptr_t>(record)));
 }
