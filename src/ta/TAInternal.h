@@ -7,6 +7,7 @@
 #include "ta/TAView.h"
 #include "zustock/Frequency.h"
 #include "zustock/TAData.h"
+#include "zustock/Types.h"
 
 namespace zustock::detail {
 
@@ -49,7 +50,32 @@ inline int32_t WordAt(const uint8_t* record, int size, int offset) {
 struct DecodedTick {
   long t = 0, p = 0, a = 0, b = 0;
 };
-DecodedTick DecodeTick(int recordType, const uint8_t* record, int size, long lotSize);
+inline DecodedTick DecodeTick(int recordType, const uint8_t* r, int size, long lot) {
+  DecodedTick d;
+  auto word = [&](int k) { return long(WordAt(r, size, 4 * k)); };
+  switch (recordType) {
+    case 1: case 2: case 7: case 21: case 23: case 24: case 26:
+      d = {word(0), word(1), word(2), word(3)};
+      break;
+    case 11:
+      d = {word(0), word(1), word(3), word(4)};
+      break;
+    case 22:
+      d = {word(0), word(1), word(2), 0};
+      break;
+    case 8:
+      d = {word(0), word(1), 0, 0};
+      break;
+    case 10:
+      // Board lots times the lot size plus the odd-lot shares beside them.
+      if (lot == NO_VALUE) break;
+      d = {word(0), word(1), word(2) * lot + WordAt(r, size, 25), word(3) * lot + WordAt(r, size, 29)};
+      break;
+    default:
+      break;
+  }
+  return d;
+}
 
 // A tick slot the bar builders walk: the held records and their layout.
 struct TickSeries {
@@ -84,7 +110,12 @@ inline int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4],
 }
 // GetSegDate(b) through the memo: the same bar asked again under unchanged
 // values is not worked out again. checked: QuoteValues ran in this call.
-long BarDate(TAView& v, long b, bool checked = false);
+long WorkOutBarDate(TAView& v, long b, bool checked);
+inline long BarDate(TAView& v, long b, bool checked = false) {
+  const MinTickQuoteMemo& m = v.own.quote;
+  if (checked && m.m_bValid && m.m_bHeld && m.m_nDateBar == b) return long(m.m_nDate);
+  return WorkOutBarDate(v, b, checked);
+}
 
 // Where time of day t (or t + 86400 past midnight) lies on the trading
 // day: section index * 2 days + the second inside the section; -1 when

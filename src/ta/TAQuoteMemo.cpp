@@ -153,7 +153,7 @@ long StartDateOf(TAView& v) {
   return m.m_bValid && m.m_bHeld ? long(m.m_nStartDate) : long(int32_t(StartDate(v.history)));
 }
 
-long BarDate(TAView& v, long b, bool checked) {
+long WorkOutBarDate(TAView& v, long b, bool checked) {
   MinTickQuoteMemo& m = v.own.quote;
   if (!(checked ? m.m_bValid && m.m_bHeld : Current(v, m))) return SegDate(v.history, b);
   if (m.m_nDateBar != b) m.m_nDate = SegDate(v.history, b), m.m_nDateBar = b;

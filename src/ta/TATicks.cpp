@@ -46,33 +46,6 @@ long AddDays(long yyyymmdd, long days) {
   return long(int(out.year())) * 10000 + long(unsigned(out.month())) * 100 + long(unsigned(out.day()));
 }
 
-DecodedTick DecodeTick(int recordType, const uint8_t* r, int size, long lot) {
-  DecodedTick d;
-  auto word = [&](int k) { return long(WordAt(r, size, 4 * k)); };
-  switch (recordType) {
-    case 1: case 2: case 7: case 21: case 23: case 24: case 26:
-      d = {word(0), word(1), word(2), word(3)};
-      break;
-    case 11:
-      d = {word(0), word(1), word(3), word(4)};
-      break;
-    case 22:
-      d = {word(0), word(1), word(2), 0};
-      break;
-    case 8:
-      d = {word(0), word(1), 0, 0};
-      break;
-    case 10:
-      // Board lots times the lot size plus the odd-lot shares beside them.
-      if (lot == NO_VALUE) break;
-      d = {word(0), word(1), word(2) * lot + WordAt(r, size, 25), word(3) * lot + WordAt(r, size, 29)};
-      break;
-    default:
-      break;
-  }
-  return d;
-}
-
 bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out) {
   if (unsigned(tickIndex) >= 25) return false;
   const KeyGuideTick& tick = v.guide.m_aTick[tickIndex];

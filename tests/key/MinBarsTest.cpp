@@ -365,6 +365,26 @@ TEST_F(TATest, QuoteValuesAreReadAgainWhenTheirBytesChange) {
   }
 }
 
+// With the quote values kept, a bar's date is worked out once per bar, not
+// once per call: every bar still carries its own segment's date, the night
+// before midnight, after it and the day each their own.
+TEST_F(TATest, KeptQuoteValuesDateEachBarOnItsOwn) {
+  const BaseAttr attr = SegmentSymbol("KD.TF", {15000500, 8451345});
+  TAKey key;
+  Open(key, attr);
+  ZUMinTick* bars = nullptr;
+  int total = 0, n = 0;
+  for (const Trade& t : NightAndDay()) {
+    total += t.volume;
+    Feed(key, attr, {{t.time, t.price, t.volume, total}});
+    n = key.GetNewMinTickData(1, k60Min, bars, false);
+  }
+  ASSERT_TRUE(CStockKeyTestAccess::QuoteValuesHeld(key));
+  ASSERT_EQ(n, 19);
+  // Nine night bars before midnight (Friday), five after it, then Monday's five.
+  for (int i = 0; i < n; ++i) EXPECT_EQ(bars[i].m_nDate, i < 9 ? 20210723 : i < 14 ? 20210724 : 20210726) << i;
+}
+
 TEST_F(TATest, OpenTickRuleSkipsAZeroVolumeTickAtTheStart) {
   for (const char* id : {"TWSE.FS", "TWSE.FT"}) {
     SCOPED_TRACE(id);
