@@ -309,7 +309,13 @@ void detail::PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars,
     auto& series = s.histBars[freqType];
     for (int i = 0; i < barCount; ++i) ReplaceOrAppend(series, bars[i]);
   }
-  if (ticks && tickCount > 0) s.histTicks.insert(s.histTicks.end(), ticks, ticks + tickCount);
+  if (!ticks || tickCount <= 0) return;
+  // A replay hands one trade's tick at a time: a push without the range
+  // insert's general path.
+  if (tickCount == 1)
+    s.histTicks.push_back(*ticks);
+  else
+    s.histTicks.insert(s.histTicks.end(), ticks, ticks + tickCount);
 }
 
 void Market::SetHistTicks(const char* id, const std::vector<VQHistTick>& ticks) {
