@@ -78,7 +78,9 @@ constexpr long kListMaxCount = 10;
 // An id text equals the record's id ignoring case (strcasecmp's equality,
 // over texts that need not end with a NUL).
 bool SameIdIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+  // Ids mostly come as the key spells them: equal bytes answer first.
+  return a.size() == b.size() && (std::memcmp(a.data(), b.data(), a.size()) == 0 ||
+                                  strncasecmp(a.data(), b.data(), a.size()) == 0);
 }
 
 }  // namespace
