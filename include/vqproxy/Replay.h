@@ -179,6 +179,7 @@ inline constexpr int kReplayTradeTickId = 1;
 class VQPROXY_API Replay {
  public:
   // Called after each posted change with the symbol's index and the event.
+  // The event is built for the call: copy it to keep it beyond the call.
   using Played = std::function<void(int symbol, const ReplayEvent& event)>;
 
   // dayStart: seconds after midnight at which the trading day begins (the
