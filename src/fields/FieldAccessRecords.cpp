@@ -2,10 +2,7 @@
 // type and the tick records carried after it. Every read is bounded by the
 // bytes the key holds, whatever layout the attributes name.
 #include <algorithm>
-#include <array>
-#include <span>
 
-#include "engine/DataCheck.h"
 #include "fields/FieldAccessInternal.h"
 #include "fields/FieldKey.h"
 #include "wire/RecordReaders.h"

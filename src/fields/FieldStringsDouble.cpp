@@ -10,7 +10,6 @@
 #include "fields/FieldKey.h"
 #include "fields/FieldStringsInternal.h"
 #include "wire/RecordReaders.h"
-#include "zustock/platform/Host.h"
 
 namespace zustock::detail {
 namespace {
