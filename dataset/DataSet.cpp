@@ -19,7 +19,9 @@
 #include "Csv.h"
 #include "Loaders.h"
 #include "Official.h"
+#include "zustock/ExtAttrColumns.h"
 #include "zustock/StockAttr.h"
+#include "zustock/TradeSection.h"
 #include "zustock/platform/Resource.h"
 
 namespace zustock::dataset {
@@ -126,15 +128,15 @@ std::string OptionTermsProblem(std::string text) {
   text = Replace(Replace(text, "{strike}", "1"), "{cp}", "C");
   std::string v;
   long date = 0;
-  if (AttrValue(text, "V2", v) && !(ParseInt(v, date) && IsCalendarDate(date)))
+  if (AttrValue(text, zustock::extattr::kOptionExpiry, v) && !(ParseInt(v, date) && IsCalendarDate(date)))
     return "expiry date V2 '" + v + "' is no date";
-  if (AttrValue(text, "V3", v)) {
+  if (AttrValue(text, zustock::extattr::kStrike, v)) {
     char* end = nullptr;
     const double strike = std::strtod(v.c_str(), &end);
     if (v.empty() || *end != '\0' || !std::isfinite(strike) || strike <= 0 || strike > 2147483647.0)
       return "strike V3 '" + v + "' is not a number above 0";
   }
-  if (AttrValue(text, "V4", v) && v != "C" && v != "P") return "side V4 '" + v + "' is neither C nor P";
+  if (AttrValue(text, zustock::extattr::kSide, v) && v != "C" && v != "P") return "side V4 '" + v + "' is neither C nor P";
   return "";
 }
 
@@ -630,8 +632,8 @@ void FinishDay(DataSet& out) {
   for (const SymbolEntry& e : out.symbols)
     for (int i = 0; i < 4; ++i) {
       const int32_t section = e.replay.attr.m_anTradeTime[i];  // packed: read by value
-      if (section > 0 && section / 10000 > section % 10000) {
-        out.dayStart = int(section / 1000000 * 3600 + section / 10000 % 100 * 60);
+      if (section > 0 && zustock::DecodeSection(section).end > zustock::kSecondsOfDay) {
+        out.dayStart = int(zustock::SectionStartSecond(section));
         return;
       }
     }
