@@ -2,12 +2,18 @@
 #include <cstring>
 
 #include "key/KeyCoreView.h"
+#include "wire/NotifyRecords.h"
 
 int CStockKey::OnOtherKeyVQSDataNotify(UINT code, LONG lParam) {
   return m_pOtherKey ? m_pOtherKey->OnVQSDataNotify(code, lParam) : 0;
 }
 
-int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) { return DispatchNotify(code, lParam, false); }
+int CStockKey::OnVQSDataNotify(UINT code, LONG lParam) {
+  // A record naming this key with its very bytes needs no comparison that
+  // ignores case; any other record still gets it.
+  return DispatchNotify(code, lParam,
+                        zustock::detail::NotifyIdIs(code, reinterpret_cast<const void*>(lParam), m_baseAttr.m_szID));
+}
 
 int CStockKey::OnMatchedVQSDataNotify(UINT code, LONG lParam, std::string_view id) {
   // Equal bytes: the comparison of the record's id (which ignores case)

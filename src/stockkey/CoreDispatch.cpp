@@ -23,7 +23,6 @@ int KeyCore::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
   // contract's notifications itself.
   if (m_bCloseMonthKey && other) mine = 1;
 
-  const NotifyView record(code, reinterpret_cast<const void*>(lParam));
   int result = mine;
   if (code == NOTIFY_EVERY_KEY_13 || code == NOTIFY_EVERY_KEY_14) {
     result = 1;
@@ -34,50 +33,56 @@ int KeyCore::DispatchNotify(UINT code, LONG lParam, bool idMatched) {
         break;
       case NOTIFY_QUOTE_ONLY:
       case NOTIFY_QUOTE_TICKS:
+        // These read their record themselves.
         result = UpdateQuoteByParam(code, lParam);
         break;
-      case NOTIFY_TICK: {
-        const int tickId = int(record.Int(NotifyMember::TickId));
-        if (!IsTickIDAdded(tickId)) {
-          result = 0;
-        } else if (!IsSequenceTickID(tickId)) {
-          return UpdateNotsequenceTick(tickId);
-        } else {
-          ClearTickGd();
-          GetTickCurrentIndex(tickId);
-          const std::string_view id = record.Text(NotifyMember::SymbolId);
-          result = UpdateTick(CString(id.data(), int(id.size())), tickId, int(record.Int(NotifyMember::TickStart)),
-                              int(record.Int(NotifyMember::TickCount)));
+      default: {
+        const NotifyView record(code, reinterpret_cast<const void*>(lParam));
+        switch (code) {
+          case NOTIFY_TICK: {
+            const int tickId = int(record.Int(NotifyMember::TickId));
+            if (!IsTickIDAdded(tickId)) {
+              result = 0;
+            } else if (!IsSequenceTickID(tickId)) {
+              return UpdateNotsequenceTick(tickId);
+            } else {
+              ClearTickGd();
+              GetTickCurrentIndex(tickId);
+              const std::string_view id = record.Text(NotifyMember::SymbolId);
+              result = UpdateTick(CString(id.data(), int(id.size())), tickId, int(record.Int(NotifyMember::TickStart)),
+                                  int(record.Int(NotifyMember::TickCount)));
+            }
+            break;
+          }
+          case NOTIFY_DB_DATA: {
+            // The update registers a type not yet registered, so the answer
+            // is taken before it.
+            const DBType type = DBType(record.Int(NotifyMember::DBType));
+            result = IsDBDataTypeAdded(type) ? 1 : 0;
+            UpdateDBData(type, CString());
+            break;
+          }
+          case NOTIFY_TA_DATA:
+            result = IsTADataTypeAdded(TADataType(record.Int(NotifyMember::TADataType)),
+                                       FreqType(record.Int(NotifyMember::FreqType)),
+                                       std::string(record.Text(NotifyMember::TAParam)).c_str())
+                         ? 1
+                         : 0;
+            break;
+          case NOTIFY_HIST_DATA:
+            result = IsHistDataTypeAdded(FreqType(record.Int(NotifyMember::FreqType))) ? 1 : 0;
+            break;
+          case NOTIFY_FIX_PAGE: {
+            const int page = int(record.Int(NotifyMember::Page));
+            const std::string_view rows = record.Text(NotifyMember::PageRows);
+            const int r = UpdateFixPage(page, CString(rows.data(), int(rows.size())));
+            result = r == page ? IsFixPageUpdated(page) : 0;
+            break;
+          }
+          default:
+            break;
         }
-        break;
       }
-      case NOTIFY_DB_DATA: {
-        // The update registers a type not yet registered, so the answer
-        // is taken before it.
-        const DBType type = DBType(record.Int(NotifyMember::DBType));
-        result = IsDBDataTypeAdded(type) ? 1 : 0;
-        UpdateDBData(type, CString());
-        break;
-      }
-      case NOTIFY_TA_DATA:
-        result = IsTADataTypeAdded(TADataType(record.Int(NotifyMember::TADataType)),
-                                   FreqType(record.Int(NotifyMember::FreqType)),
-                                   std::string(record.Text(NotifyMember::TAParam)).c_str())
-                     ? 1
-                     : 0;
-        break;
-      case NOTIFY_HIST_DATA:
-        result = IsHistDataTypeAdded(FreqType(record.Int(NotifyMember::FreqType))) ? 1 : 0;
-        break;
-      case NOTIFY_FIX_PAGE: {
-        const int page = int(record.Int(NotifyMember::Page));
-        const std::string_view rows = record.Text(NotifyMember::PageRows);
-        const int r = UpdateFixPage(page, CString(rows.data(), int(rows.size())));
-        result = r == page ? IsFixPageUpdated(page) : 0;
-        break;
-      }
-      default:
-        break;
     }
   }
   if (hasCompanion() && !m_bCloseMonthKey) result = (result || other) ? 1 : 0;

@@ -99,11 +99,10 @@ int KeyCore::UpdateQuoteByParam(UINT code, LONG lParam) {
 
   KeyGuide& g = m_keyGuide;
   if (code == NOTIFY_QUOTE_TICKS && lParam) {
-    const NotifyView record(code, reinterpret_cast<const void*>(lParam));
     // The count is the engine's; the ids stop at the longest record.
-    const long n = std::min(record.Int(NotifyMember::TickIdCount), long(record.Count(NotifyMember::TickIds)));
-    for (int k = 0; k < n; ++k) {
-      const int tickId = int(record.Int(NotifyMember::TickIds, k));
+    const NotifyTickIds ids(reinterpret_cast<const void*>(lParam));
+    for (int k = 0; k < ids.size(); ++k) {
+      const int tickId = ids[k];
       if (!IsSequenceTickID(tickId)) continue;
       const int slot = TickSlotOf(m_baseAttr, tickId);
       if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;

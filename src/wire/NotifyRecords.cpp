@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zustock/Codes.h"
 
@@ -117,12 +122,78 @@ constexpr std::array<uint8_t, kCodeLimit> IndexCodes() {
   return index;
 }
 constexpr std::array<uint8_t, kCodeLimit> kLayoutOfCode = IndexCodes();
+constexpr std::size_t LayoutIndexOf(unsigned code) { return kLayoutOfCode[code] - 1; }
+
+// Row index + 1 of each member per layout, 0 where a layout lacks it: a
+// member's row is one table load.
+constexpr std::size_t kMemberLimit = std::size_t(NotifyMember::NoticeSwitch) + 1;
+using RowIndex = std::array<std::array<uint8_t, kMemberLimit>, std::size(kLayouts)>;
+constexpr RowIndex IndexRows() {
+  RowIndex index{};
+  for (std::size_t i = 0; i < std::size(kLayouts); ++i)
+    for (std::size_t r = 0; r < kLayouts[i].rows.size(); ++r) {
+      const std::size_t member = std::size_t(kLayouts[i].rows[r].member);
+      NotifyCheck(member < kMemberLimit, "member beyond the index");
+      index[i][member] = uint8_t(r + 1);
+    }
+  return index;
+}
+constexpr RowIndex kRowOfMember = IndexRows();
 
 const NotifyRow* FindRow(const NotifyLayout* layout, NotifyMember member) {
   if (layout == nullptr) return nullptr;
-  for (const NotifyRow& row : layout->rows)
-    if (row.member == member) return &row;
-  return nullptr;
+  const uint8_t r = kRowOfMember[std::size_t(layout - kLayouts)][std::size_t(member)];
+  return r ? &layout->rows[r - 1] : nullptr;
+}
+
+// A code's row of a member, at compile time.
+constexpr NotifyRow RowOf(unsigned code, NotifyMember member) {
+  for (const NotifyLayout& layout : kLayouts)
+    for (unsigned c : layout.codes)
+      if (c == code)
+        for (const NotifyRow& row : layout.rows)
+          if (row.member == member) return row;
+  NotifyCheck(false, "code or member without a row");
+  return {};
+}
+
+// Every record with an id opens with it, in a room of kNotifyIdRoom.
+constexpr bool IdsOpenTheirRecords() {
+  for (const NotifyLayout& layout : kLayouts)
+    for (const NotifyRow& row : layout.rows)
+      if (row.member == SymbolId)
+        NotifyCheck(row.offset == 0 && row.kind == text && row.room == kNotifyIdRoom && layout.size >= kNotifyIdRoom,
+                    "an id that does not open its record in its room");
+  return true;
+}
+static_assert(IdsOpenTheirRecords());
+static_assert(kIdRoom == kNotifyIdRoom);
+
+constexpr NotifyRow kTickIdCountRow = RowOf(NOTIFY_QUOTE_TICKS, TickIdCount);
+constexpr NotifyRow kTickIdsRow = RowOf(NOTIFY_QUOTE_TICKS, TickIds);
+static_assert(kTickIdCountRow.kind == i32 && kTickIdsRow.kind == i16);
+constexpr int kTickIdsRoom = NotifyRowCount(kTickIdsRow, kLayouts[LayoutIndexOf(NOTIFY_QUOTE_TICKS)].size);
+
+// Bit i set where bytes i of a and b (0 <= i < kNotifyIdRoom) differ, and
+// in `nul` where a's byte i is zero.
+void IdMasks(const char* a, const char* b, uint32_t& differ, uint32_t& nul) {
+#if defined(__SSE2__)
+  // Two overlapping loads of 16 cover the 20 bytes.
+  const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a0 = load(a), b0 = load(b), a4 = load(a + 4), b4 = load(b + 4);
+  const uint32_t same = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+                        uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a4, b4))) << 4;
+  differ = ~same & ((1u << kNotifyIdRoom) - 1);
+  nul = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, zero))) |
+        uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a4, zero))) << 4;
+#else
+  differ = nul = 0;
+  for (int i = 0; i < kNotifyIdRoom; ++i) {
+    differ |= uint32_t(a[i] != b[i]) << i;
+    nul |= uint32_t(a[i] == 0) << i;
+  }
+#endif
 }
 
 bool IsInteger(const NotifyRow& row) { return !IsTextKind(row.kind); }
@@ -172,6 +243,20 @@ std::string_view NotifyView::Text(NotifyMember member, int index) const {
   if (p == nullptr || IsInteger(*row)) return {};
   const auto* chars = reinterpret_cast<const char*>(p);
   return std::string_view(chars, strnlen(chars, std::size_t(NotifyRowWidth(*row, layout_->size))));
+}
+
+bool NotifyIdIs(unsigned code, const void* record, const char (&id)[kNotifyIdRoom]) {
+  if (record == nullptr || FindRow(FindNotifyLayout(code), SymbolId) == nullptr) return false;
+  uint32_t differ, nul;
+  IdMasks(static_cast<const char*>(record), id, differ, nul);
+  // Equal up to the record's NUL (which id then has too), or in the whole room.
+  return differ == 0 || (nul != 0 && std::countr_zero(nul) < std::countr_zero(differ));
+}
+
+NotifyTickIds::NotifyTickIds(const void* record) : ids_(static_cast<const uint8_t*>(record) + kTickIdsRow.offset) {
+  int32_t count;
+  std::memcpy(&count, static_cast<const uint8_t*>(record) + kTickIdCountRow.offset, sizeof count);
+  count_ = std::clamp<int32_t>(count, 0, kTickIdsRoom);
 }
 
 NotifyWriter::NotifyWriter(unsigned code) : layout_(FindNotifyLayout(code)) {

@@ -7,6 +7,7 @@
 // its NUL or at its room, whichever comes first.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,37 @@ class NotifyView {
 
   const uint8_t* record_ = nullptr;
   const NotifyLayout* layout_ = nullptr;
+};
+
+// The room of the symbol id that opens every record but codes 1, 2, 31, 33.
+inline constexpr int kNotifyIdRoom = 20;
+
+// Whether the record of a code names exactly the id text `id` (a text
+// that ends at its NUL or at its room, as the record's id does): the same
+// bytes up to and with the NUL, or all of the room alike. No comparison
+// that ignores case is made: false may still be an id of other case.
+// False for a null record or a code whose record has no id.
+bool NotifyIdIs(unsigned code, const void* record, const char (&id)[kNotifyIdRoom]);
+
+// The tick ids of a code-5 record (NOTIFY_QUOTE_TICKS) read in one pass:
+// as many as the engine's count says, cut to those the longest record
+// holds; none for a count below one. The record must outlive the list.
+class NotifyTickIds {
+ public:
+  // record: a non-null code-5 record.
+  explicit NotifyTickIds(const void* record);
+
+  int size() const { return count_; }
+  // The k-th id, 0 <= k < size().
+  int operator[](int k) const {
+    int16_t v;
+    std::memcpy(&v, ids_ + 2 * std::size_t(k), sizeof v);
+    return v;
+  }
+
+ private:
+  const uint8_t* ids_;
+  int count_;
 };
 
 // Builds a record of a code as the engine posts it: zero-filled, as long as

@@ -14,7 +14,10 @@
 namespace {
 
 using zustock::detail::kLongestNotifyRecord;
+using zustock::detail::kNotifyIdRoom;
+using zustock::detail::NotifyIdIs;
 using zustock::detail::NotifyMember;
+using zustock::detail::NotifyTickIds;
 using zustock::detail::NotifyView;
 using zustock::detail::NotifyWriter;
 using M = NotifyMember;
@@ -162,6 +165,69 @@ TEST(NotifyRecords, WriterStoresWhatTheViewReads) {
   EXPECT_FALSE(page.Text(M::PageRows, rows.c_str()));
   EXPECT_EQ(page.Record().size(), size_t(kLongestNotifyRecord));
   EXPECT_EQ(page.Record().back(), 0);
+}
+
+// The exact-bytes id test: the key's id may carry any bytes after its
+// NUL, the record's room is full of background bytes after its NUL.
+TEST(NotifyRecords, IdIsTheSameBytesUpToTheNulOrTheWholeRoom) {
+  const std::string twenty(kNotifyIdRoom, 'A');
+  struct {
+    const char* name;
+    unsigned code;
+    std::string record;  // put at offset 0 with its NUL when shorter than the room
+    std::string id;      // the key's 20 bytes, zero-filled
+    bool want;
+  } cases[] = {
+      {"same", NOTIFY_QUOTE_TICKS, "2330.TW", "2330.TW", true},
+      {"bytes after the id's NUL", NOTIFY_QUOTE, "2330.TW", std::string("2330.TW\0XYZ", 11), true},
+      {"id longer", NOTIFY_QUOTE_TICKS, "2330.TW", "2330.TWX", false},
+      {"record longer", NOTIFY_TICK, "2330.TWX", "2330.TW", false},
+      {"other case", NOTIFY_QUOTE_TICKS, "2330.tw", "2330.TW", false},
+      {"both fill the room", NOTIFY_FIX_PAGE, twenty, twenty, true},
+      {"the record's last byte differs", NOTIFY_TICK, twenty.substr(0, 19) + "B", twenty, false},
+      {"the id ends before the room", NOTIFY_TICK, twenty, twenty.substr(0, 19), false},
+      {"the first byte differs", NOTIFY_TICK, "B", "A", false},
+      {"both empty", NOTIFY_EVERY_KEY_13, "", "", true},
+      {"a code without an id", NOTIFY_EXCHANGE, "2330.TW", "2330.TW", false},
+      {"a code without a layout", NOTIFY_NO_KEY, "2330.TW", "2330.TW", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes r;
+    std::memcpy(r.bytes.data(), c.record.data(), c.record.size());
+    if (c.record.size() < size_t(kNotifyIdRoom)) r.bytes[c.record.size()] = 0;
+    char id[kNotifyIdRoom] = {};
+    std::memcpy(id, c.id.data(), c.id.size());
+    EXPECT_EQ(NotifyIdIs(c.code, r.bytes.data(), id), c.want);
+  }
+  const char id[kNotifyIdRoom] = "2330.TW";
+  EXPECT_FALSE(NotifyIdIs(NOTIFY_QUOTE, nullptr, id));
+}
+
+TEST(NotifyRecords, TickIdListFollowsTheCountWithinTheRecord) {
+  constexpr int kRoom = (kLongestNotifyRecord - 24) / 2;
+  struct {
+    int32_t count;
+    int want;
+  } cases[] = {{2, 2}, {0, 0}, {-1, 0}, {INT32_MIN, 0}, {kRoom, kRoom}, {kRoom + 1, kRoom}, {INT32_MAX, kRoom}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Bytes r;
+    r.I32(20, c.count);
+    r.I16(24, 7);
+    r.I16(26, -3);
+    r.I16(24 + 2 * (kRoom - 1), 11);
+    const NotifyTickIds ids(r.bytes.data());
+    const NotifyView view(NOTIFY_QUOTE_TICKS, r.bytes.data());
+    ASSERT_EQ(ids.size(), c.want);
+    for (int k = 0; k < ids.size(); ++k) ASSERT_EQ(ids[k], view.Int(M::TickIds, k)) << k;
+    if (c.want >= 2) {
+      EXPECT_EQ(ids[1], -3);
+    }
+    if (c.want == kRoom) {
+      EXPECT_EQ(ids[kRoom - 1], 11);
+    }
+  }
 }
 
 }  // namespace
