@@ -4,7 +4,11 @@
 using zustock::detail::CoreViewOf;
 
 int CStockKey::GetTickIndexInBaseAttr(int tickId, int bAdd) const {
-  if (!bAdd) return zustock::detail::TickSlotOf(m_baseAttr, tickId);
+  const int slot = zustock::detail::TickSlotOf(m_baseAttr, tickId);
+  if (!bAdd) return slot;
+  // Registered already, and no companion to pass the registration on to:
+  // AddTickID would do nothing (the minute series ask on every call).
+  if (slot >= 0 && m_hSymbol && m_keyGuide.m_aTick[slot].m_bAdded && !m_pOtherKey) return slot;
   return CoreViewOf(*this).GetTickIndexInBaseAttr(tickId, bAdd);
 }
 

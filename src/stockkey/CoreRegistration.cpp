@@ -61,24 +61,30 @@ void KeyCore::RemoveAllTAData() {
   m_bTARemoving = 0;
 }
 
-int KeyCore::GetTickIndexInBaseAttr(int tickId, int bAdd) {
-  const int slot = TickSlotOf(m_baseAttr, tickId);
-  if (slot >= 0 && bAdd && AddTickID(tickId) < 0) return -1;
-  return slot;
-}
+namespace {
 
-int KeyCore::AddTickID(int tickId) {
-  if (hasCompanion() && host.CompanionRegisters()) host.CompanionAddTickID(tickId);
-  if (!m_hSymbol || tickId == 0) return -1;
-  const int slot = TickSlotOf(m_baseAttr, tickId);
+// AddTickID of tickId, whose slot the caller found already.
+int AddTickSlot(zustock::detail::KeyCore& key, int tickId, int slot) {
+  if (key.hasCompanion() && key.host.CompanionRegisters()) key.host.CompanionAddTickID(tickId);
+  if (!key.m_hSymbol || tickId == 0) return -1;
   if (slot < 0) return -1;
-  KeyGuideTick& tick = m_keyGuide.m_aTick[slot];
+  KeyGuideTick& tick = key.m_keyGuide.m_aTick[slot];
   if (!tick.m_bAdded) {
-    if (!VQSymbolAddTick(m_hSymbol, tickId, 1)) return -1;
+    if (!VQSymbolAddTick(key.m_hSymbol, tickId, 1)) return -1;
     tick.m_bAdded = 1;
   }
   return slot;
 }
+
+}  // namespace
+
+int KeyCore::GetTickIndexInBaseAttr(int tickId, int bAdd) {
+  const int slot = TickSlotOf(m_baseAttr, tickId);
+  if (slot >= 0 && bAdd && AddTickSlot(*this, tickId, slot) < 0) return -1;
+  return slot;
+}
+
+int KeyCore::AddTickID(int tickId) { return AddTickSlot(*this, tickId, TickSlotOf(m_baseAttr, tickId)); }
 
 int KeyCore::RemoveTickID(int tickId) {
   host.CompanionRemoveTickID(tickId);

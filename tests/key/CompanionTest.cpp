@@ -144,6 +144,17 @@ TEST_F(CompanionTest, CompanionRegistersTheSeriesOfItsMode) {
     EXPECT_EQ(key.IsInnerValueTickUpdated(), 0);
     EXPECT_EQ(companion->IsTickIDAdded(1), 1);
   }
+  // A lookup on the owner, its own series registered already, still
+  // registers the series with a companion that lost it.
+  {
+    CStockKey key;
+    ASSERT_EQ(key.Setup("TXO.TF"), 1);
+    ASSERT_EQ(key.SetupOtherStockKey("TX.TF", 1, ""), 1);
+    EXPECT_EQ(key.AddTickID(1), 0);
+    ASSERT_EQ(key.GetRelatedStockKey()->RemoveTickID(1), 1);
+    EXPECT_EQ(key.GetTickIndexInBaseAttr(1, 1), 0);
+    EXPECT_EQ(key.GetRelatedStockKey()->IsTickIDAdded(1), 1);
+  }
   // A companion set up again, or by Setup, follows its owner's series.
   CStockKey key;
   ASSERT_EQ(key.Setup("TXO.TF"), 1);

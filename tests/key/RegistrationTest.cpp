@@ -41,6 +41,15 @@ TEST_F(RegistrationTest, TickIndexLookup) {
   EXPECT_EQ(key.GetTickIndexInBaseAttr(5, 1), 1);  // registers as a side effect
   EXPECT_EQ(key.GetTickIndexInBaseAttr(5, 1), 1);
   EXPECT_EQ(Calls("VQSymbolAddTick"), 1);
+  // A lookup that finds the series registered does nothing more; once the
+  // series is removed, the next lookup registers it again.
+  EXPECT_EQ(key.RemoveTickID(5), 1);
+  EXPECT_EQ(key.GetTickIndexInBaseAttr(5, 1), 1);
+  EXPECT_EQ(key.IsTickIDAdded(5), 1);
+  EXPECT_EQ(Calls("VQSymbolAddTick"), 2);
+  // A released key has no handle: the lookup cannot register.
+  key.Release();
+  EXPECT_EQ(key.GetTickIndexInBaseAttr(5, 1), -1);
 }
 
 TEST_F(RegistrationTest, FailedEngineRegistrationLeavesFlagClear) {
