@@ -164,12 +164,18 @@ int DailyFetch(const char* function, const char* what, VQHANDLE h, FreqType ft, 
   std::lock_guard lock(State().mutex);
   SymbolState* s = State().FindHandle(h);
   if (!s || !s->registrations.count(std::string(what) + ":" + Num(ft) + "," + Num(date))) return 0;
-  const auto& blobs = ta ? s->dailyTABlobs : s->dailyBlobs;
+  auto& blobs = ta ? s->dailyTABlobs : s->dailyBlobs;
   auto it = blobs.find({int(ft), date});
-  if (it == blobs.end() || it->second.empty()) return 0;
-  *blob = new uint8_t[it->second.size()];
-  std::memcpy(*blob, it->second.data(), it->second.size());
-  *length = int(it->second.size());
+  if (it == blobs.end()) return 0;
+  SymbolState::DayBlob& day = it->second;
+  if (day.maker) {
+    day.bytes = day.maker();
+    day.maker = nullptr;
+  }
+  if (day.bytes.empty()) return 0;
+  *blob = new uint8_t[day.bytes.size()];
+  std::memcpy(*blob, day.bytes.data(), day.bytes.size());
+  *length = int(day.bytes.size());
   return 1;
 }
 
@@ -349,12 +355,12 @@ void Market::SetTAData(const char* id, int taType, int freqType, const char* par
 
 void Market::SetHistDailyBlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes) {
   std::lock_guard lock(State().mutex);
-  State().Ensure(id).dailyBlobs[{freqType, date}] = std::move(bytes);
+  State().Ensure(id).dailyBlobs[{freqType, date}] = {std::move(bytes), nullptr};
 }
 
 void Market::SetHistDailyTABlob(const char* id, int freqType, long date, std::vector<uint8_t> bytes) {
   std::lock_guard lock(State().mutex);
-  State().Ensure(id).dailyTABlobs[{freqType, date}] = std::move(bytes);
+  State().Ensure(id).dailyTABlobs[{freqType, date}] = {std::move(bytes), nullptr};
 }
 
 namespace blob {

@@ -4,6 +4,7 @@
 // engine functions hold it for the whole call.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,7 +37,13 @@ struct SymbolState {
     std::vector<uint8_t> records;
   };
   std::map<std::string, TASeries> taData;          // "type,FreqType,param"
-  std::map<std::pair<int, long>, std::vector<uint8_t>> dailyBlobs, dailyTABlobs;  // (FreqType, date)
+  // A past day's blob, or what makes it when a host first asks for it (a
+  // replayed day's takes a pass over the whole day).
+  struct DayBlob {
+    std::vector<uint8_t> bytes;
+    std::function<std::vector<uint8_t>()> maker;  // empty once made
+  };
+  std::map<std::pair<int, long>, DayBlob> dailyBlobs, dailyTABlobs;  // (FreqType, date)
   std::vector<MinuteTrade> minuteTrades;     // merged by VQMergeMinData
   long minuteStartDate = 0;
 };

@@ -229,14 +229,20 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
   Market::Get().SetHistBars(r.id.c_str(), detail::kMinuteBarFreq, {});
   Market::Get().SetHistTicks(r.id.c_str(), {});
   {
-    // The day blob holds the whole day, as a past day's would.
-    detail::HistoryBuilder day;
-    day.Init(r.symbol.attr, r.symbol.tradingDate, false);
-    for (const ReplayEvent& e : r.symbol.events) day.Add(e);
+    // The day blob holds the whole day, as a past day's would: a pass
+    // over the day made when a host first asks for it (the maker shares
+    // the events' storage).
     const double scale = double(zustock::detail::PowerOfTen(std::min<int>(r.symbol.attr.m_nDecimal, 9)));
     const double ref = r.symbol.refPrice == kReplayNoValue ? 0 : r.symbol.refPrice / scale;
-    Market::Get().SetHistDailyBlob(r.id.c_str(), detail::kMinuteBarFreq, r.symbol.tradingDate,
-                                   detail::DayBlobOf(day.Bars(), ref));
+    auto maker = [attr = r.symbol.attr, date = r.symbol.tradingDate, events = r.symbol.events, ref] {
+      detail::HistoryBuilder day;
+      day.Init(attr, date, false);
+      for (const ReplayEvent& e : events) day.Add(e);
+      return detail::DayBlobOf(day.Bars(), ref);
+    };
+    detail::MarketState& m = detail::State();
+    std::lock_guard lock(m.mutex);
+    m.Ensure(r.id.c_str()).dailyBlobs[{detail::kMinuteBarFreq, r.symbol.tradingDate}] = {{}, std::move(maker)};
   }
   // Merged minute bars count their days from the calendar date the day's
   // first trade carries (the night session's, when there is one).

@@ -331,4 +331,54 @@ TEST_F(ReplayEngineTest, HistoryFollowsTheReplay) {
   EXPECT_EQ(day.RefPrice(), 100);
 }
 
+// The day blob is the whole day's one-minute bars whenever it is asked:
+// before the replay plays anything, and after the whole day has played
+// (then it is the blob of the bars the history serves). A blob the host
+// sets for that day before it is asked is the one served.
+TEST_F(ReplayEngineTest, DayBlobIsTheWholeDayAskedBeforeOrAfterPlaying) {
+  vq::ReplaySymbol s;
+  s.attr = Attr("D.TF", 12, 123);
+  s.attr.m_nDecimal = 1;
+  s.attr.m_anTradeTime[0] = 8451345;
+  s.tradingDate = 20210726;
+  s.refPrice = 1000;
+  s.events = {Trade(20210726, 31500, 1001, 1), Trade(20210726, 31530, 1003, 2), Trade(20210726, 31800, 998, 4),
+              Trade(20210726, 31810, 1000, 1)};
+  auto fetch = [](VQHANDLE h) {
+    uint8_t* blob = nullptr;
+    int length = 0;
+    EXPECT_EQ(VQGetSymbolHistDailyTickData(h, FreqType(2), 20210726, &blob, &length), 1);
+    const std::unique_ptr<uint8_t[]> owned(blob);
+    return std::vector<uint8_t>(blob, blob + length);
+  };
+  enum Ask { kBeforePlaying, kAfterPlaying, kAfterTheHostSetOne };
+  std::vector<uint8_t> blobs[3];
+  std::vector<uint8_t> served;
+  for (const Ask ask : {kBeforePlaying, kAfterPlaying, kAfterTheHostSetOne}) {
+    vq::Market::Get().Reset();
+    vq::Replay replay(15 * 3600);
+    ASSERT_EQ(replay.AddSymbol(s), 0);
+    const VQHANDLE h = VQGetSymbol("D.TF");
+    ASSERT_EQ(VQSymbolAddHistDailyTickData(h, FreqType(2), 20210726), 1);
+    ASSERT_EQ(VQSymbolAddHistData(h, FreqType(2)), 1);
+    if (ask == kAfterTheHostSetOne) vq::Market::Get().SetHistDailyBlob("D.TF", 2, 20210726, {1, 2, 3});
+    if (ask == kBeforePlaying) blobs[ask] = fetch(h);
+    replay.Play(-1);
+    if (ask != kBeforePlaying) blobs[ask] = fetch(h);
+    if (ask == kAfterPlaying) {
+      VQHistBar bars[16];
+      const int n = VQGetSymbolHistData(h, FreqType(2), reinterpret_cast<uint8_t*>(bars), sizeof bars, 0, 16, "");
+      ASSERT_EQ(n, 6);  // 08:45 .. 08:50, the minutes between carried
+      std::vector<vq::blob::DayBar> day;
+      for (int i = 0; i < n; ++i)
+        day.push_back({uint32_t(bars[i].m_nDate), bars[i].m_nTime, bars[i].m_dOpen, bars[i].m_dHigh, bars[i].m_dLow,
+                       bars[i].m_dClose, bars[i].m_dVolume});
+      served = vq::blob::Day(100, 0, 0, day, true);
+    }
+  }
+  EXPECT_EQ(blobs[kBeforePlaying], served);
+  EXPECT_EQ(blobs[kAfterPlaying], served);
+  EXPECT_EQ(blobs[kAfterTheHostSetOne], (std::vector<uint8_t>{1, 2, 3}));
+}
+
 }  // namespace
