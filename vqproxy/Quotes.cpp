@@ -56,7 +56,7 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
   // its record size, and a later slot of that id shares its series).
   const int slots = std::clamp<int>(s.attr.m_nTickCount, 0, 25);
   const std::vector<uint8_t>* series[25];
-  int32_t counts[25];
+  int32_t counts[25] = {};  // past the slots too: the totals are one fixed copy
   int sizes[25];
   for (int i = 0; i < slots; ++i) {
     const int tickId = s.attr.m_anTickID[i];
@@ -90,8 +90,8 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
   }
   if (info) {
     info->m_nTickCount = s.attr.m_nTickCount;
-    std::copy(counts, counts + slots, info->m_anTickTotal);
-    std::fill(info->m_anTickTotal + slots, std::end(info->m_anTickTotal), 0);
+    static_assert(sizeof counts == sizeof info->m_anTickTotal);
+    std::memcpy(info->m_anTickTotal, counts, sizeof counts);
   }
 }
 

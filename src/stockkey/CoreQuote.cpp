@@ -144,14 +144,20 @@ void KeyCore::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto) 
 
 void KeyCore::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
   KeyGuide& g = m_keyGuide;
-  g.m_nQuoteChanged = 1;
-  if (g.m_pQuote && g.m_nQuoteLen >= len) g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
+  const int header = qa.m_nHeaderSize;
+  const int slot0End = header + qa.m_anTickSize[0];
+  const bool carries0 = m_baseAttr.m_abTickInQuote[0] != 0;
+  const bool slot0Compared = carries0 && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End;
+  g.m_aTick[0].m_bUpdated = carries0 ? 1 : 0;
+  if (slot0Compared)
+    g.m_aTick[0].m_bUpdated = std::memcmp(record + header, g.m_pQuote + header, size_t(qa.m_anTickSize[0])) != 0;
 
-  g.m_aTick[0].m_bUpdated = m_baseAttr.m_abTickInQuote[0] ? 1 : 0;
-  const int slot0End = qa.m_nHeaderSize + qa.m_anTickSize[0];
-  if (m_baseAttr.m_abTickInQuote[0] && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End)
-    g.m_aTick[0].m_bUpdated =
-        std::memcmp(record + qa.m_nHeaderSize, g.m_pQuote + qa.m_nHeaderSize, size_t(qa.m_anTickSize[0])) != 0;
+  g.m_nQuoteChanged = 1;
+  // A changed record of slot 0 lies inside the bytes compared: the whole
+  // record then differs without a second look.
+  const bool slot0Differs = slot0Compared && header >= 0 && g.m_aTick[0].m_bUpdated;
+  if (g.m_pQuote && g.m_nQuoteLen >= len && !slot0Differs)
+    g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
 
   if (copyInto) {
     // Equal bytes need no copy.

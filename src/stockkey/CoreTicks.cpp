@@ -256,7 +256,8 @@ void KeyCore::UpdateOneTick(int slot, int total, unsigned char* record) {
   if (size <= 0) return;
   if (total < 0) total = 0;
 
-  if (tick.m_nCapacity / size < total && !GrowTickBuffer(tick, desc.m_nCurIndex, size, TickBlockCapacity(total, size)))
+  // Capacities are never negative: a product, not a division, on the path of every carried record.
+  if (1LL * total * size > tick.m_nCapacity && !GrowTickBuffer(tick, desc.m_nCurIndex, size, TickBlockCapacity(total, size)))
     return;
 
   const int cur = desc.m_nCurIndex;
