@@ -43,6 +43,7 @@ struct Sections {
   int32_t values[4] = {};
   Section at[4] = {};
   int n = -1;  // none decoded yet
+  uint64_t fill = 0;  // how often decoded: what was worked out from them holds while this stays
 };
 
 // The decoded sections of attr, kept for the values last asked for:
@@ -54,6 +55,7 @@ const Sections& SectionsOf(const BaseAttr& attr) {
   if (kept.n >= 0 && std::memcmp(kept.values, attr.m_anTradeTime, sizeof kept.values) == 0) return kept;
   std::memcpy(kept.values, attr.m_anTradeTime, sizeof kept.values);
   kept.n = 0;
+  ++kept.fill;
   for (int i = 0; i < 4; ++i) {
     const long v = attr.m_anTradeTime[i];
     if (v < 1) break;
@@ -65,23 +67,60 @@ const Sections& SectionsOf(const BaseAttr& attr) {
 
 // The start of the bar a trade at time of day t falls in (seconds, past
 // 86400 after midnight): its section's grid, a trade at a section's end in
-// the last bar, a trade outside every section in the nearest one.
-long BarOf(const Section* sections, int n, long barSec, long t) {
+// the last bar, a trade outside every section in the nearest one. [lo, hi]
+// is given the times of day that fall in the same bar the same way (empty
+// for a trade outside every section).
+long BarOf(const Section* sections, int n, long barSec, long t, long& lo, long& hi) {
   int best = 0;
-  long at = t, distance = -1;
+  long at = t, distance = -1, shiftOf = 0;
   // The first section holding the trade wins: none after it comes nearer.
   for (int s = 0; s < n && distance != 0; ++s) {
     for (long shift = 0; shift <= kDay; shift += kDay) {
       const long x = t + shift;
       const long d = x < sections[s].start ? sections[s].start - x : x > sections[s].end ? x - sections[s].end : 0;
-      if (distance < 0 || d < distance) best = s, at = x, distance = d;
+      if (distance < 0 || d < distance) best = s, at = x, distance = d, shiftOf = shift;
       if (d == 0) break;
     }
   }
   const Section& s = sections[best];
   at = std::min(std::max(at, s.start), s.end);
   const long last = s.end > s.start ? (s.end - s.start - 1) / barSec : 0;
-  return s.start + std::min((at - s.start) / barSec, last) * barSec;
+  const long k = std::min((at - s.start) / barSec, last);
+  const long bar = s.start + k * barSec;
+  lo = 1, hi = 0;
+  if (distance != 0) return bar;
+  // Within the section, the bar's own seconds (the last bar's up to the end).
+  lo = bar - shiftOf;
+  hi = (k < last ? bar + barSec - 1 : s.end) - shiftOf;
+  // Less the times an earlier section holds (it would win). A section
+  // spans less than a day: shifted, it holds none of its own times unshifted.
+  auto exclude = [&](long from, long to) {
+    if (to < lo || from > hi) return;
+    if (from > t)
+      hi = from - 1;
+    else
+      lo = to + 1;
+  };
+  for (int e = 0; e < best; ++e)
+    for (long shift = 0; shift <= kDay; shift += kDay) exclude(sections[e].start - shift, sections[e].end - shift);
+  return bar;
+}
+
+// The bar of the last trade placed, with the times of day that fall in it:
+// most trades join the bar of the one before. Guarded by the market's
+// mutex, as the kept sections are.
+struct PlacedBar {
+  uint64_t fill = 0;  // of the kept sections
+  long barSec = 0, lo = 1, hi = 0, bar = 0;
+};
+
+long PlaceTrade(const Sections& kept, long barSec, long t) {
+  static PlacedBar placed;
+  if (placed.fill == kept.fill && placed.barSec == barSec && t >= placed.lo && t <= placed.hi) return placed.bar;
+  placed.fill = kept.fill;
+  placed.barSec = barSec;
+  placed.bar = BarOf(kept.at, kept.n, barSec, t, placed.lo, placed.hi);
+  return placed.bar;
 }
 
 }  // namespace
@@ -110,28 +149,27 @@ extern "C" {
 // calendar date, so that a trade joins the newest bar only when both its
 // date and its bar time match.
 int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* count, int* state, FreqType ft) {
-  if (!Enter("VQMergeMinData") || !count || !state) return 0;
-  vq::detail::MarketState& market = State();
+  static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQMergeMinData");
+  if (!Enter(calls) || !count || !state) return 0;
+  static vq::detail::MarketState& market = State();
   std::lock_guard lock(market.mutex);
   vq::detail::SymbolState* s = market.FindHandle(h);
   if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
   const long barSec = long(zustock::detail::BarMinutesOf(ft)) * 60;
   const Sections& kept = SectionsOf(s->attr);
-  const Section* sections = kept.at;
-  const int n = kept.n;
-  if (barSec == 0 || n == 0) return 0;
+  if (barSec == 0 || kept.n == 0) return 0;
   const auto& trades = s->minuteTrades;
   if (*state < 0 || size_t(*state) > trades.size() || *count < 0 || (*count > 0 && (!data || *count > size))) {
     *state = 0;
     *count = 0;
   }
-  const long first = sections[0].start;
+  const long first = kept.at[0].start;
   long startDay = 0;
   bool dayKnown = false;  // worked out at the first new bar: most merges only join the newest one
   constexpr size_t kSize = sizeof(MinTickRecord_K);
   for (; size_t(*state) < trades.size(); ++*state) {
     const vq::MinuteTrade& t = trades[size_t(*state)];
-    const long bar = BarOf(sections, n, barSec, t.time);
+    const long bar = PlaceTrade(kept, barSec, t.time);
     if (*count > 0) {
       // A trade of the newest bar updates its words in place.
       uint8_t* newest = data + size_t(*count - 1) * kSize;

@@ -1,6 +1,7 @@
 // The reference engine's minute merge (VQMergeMinData) on its own: bars
 // along the trading sections, incremental merging, the too-small answer.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/MarketFixture.h"
@@ -139,6 +140,68 @@ TEST_F(MergeEngineTest, EachSymbolMergesAlongItsOwnSections) {
       ASSERT_EQ(VQMergeMinData(h, 0, buffer.data(), 2, &count, &state, FreqType(3)), 1);
       ASSERT_EQ(count, 1);
       EXPECT_EQ(At(buffer, 0).m_nTime, want);
+    }
+  }
+}
+
+TEST_F(MergeEngineTest, TradesMergedOneByOneFallInTheBarsOfTheirSections) {
+  // The first section holding a trade places it, on its own grid, and a
+  // section's end closes its last bar. Each trade is merged as it comes,
+  // into 1- or 5-minute bars or into both by turns, so that a trade follows
+  // one of the same or the other bar length, in the same or another section.
+  auto at = [](int hh, int mm, int ss = 0) { return (hh * 60 + mm) * 60 + ss; };
+  struct Bars {
+    std::vector<int> times, volumes;
+  };
+  const struct {
+    const char* what;
+    int32_t sections[2];
+    std::vector<int> trades;
+    Bars oneMinute, fiveMinutes;
+  } cases[] = {
+      {"09:02-10:00 inside 08:00-12:00, whose 5-minute grid starts at 08:00",
+       {9021000, 8001200},
+       {at(8, 58), at(9, 1), at(9, 3), at(9, 59, 59), at(10, 0), at(10, 0, 1), at(10, 4)},
+       {{at(8, 58), at(9, 1), at(9, 3), at(9, 59), at(10, 0), at(10, 4)}, {1, 1, 1, 2, 1, 1}},
+       {{at(8, 55), at(9, 0), at(9, 2), at(9, 57), at(10, 0)}, {1, 1, 1, 2, 2}}},
+      {"a night to 05:00 before 03:00-09:00: 05:00:00 ends the night",
+       {15000500, 3000900},
+       {at(5, 1), at(5, 0), at(5, 2)},
+       {{at(5, 1), 86400 + at(4, 59), at(5, 2)}, {1, 1, 1}},
+       {{at(5, 0), 86400 + at(4, 55), at(5, 0)}, {1, 1, 1}}},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "OV" + std::to_string(k++) + ".TF";
+    BaseAttr attr = MakeAttr(id.c_str(), 8, {{51, 8, 8, false}});
+    attr.m_anTradeTime[0] = c.sections[0];
+    attr.m_anTradeTime[1] = c.sections[1];
+    market().AddSymbol(attr);
+    const VQHANDLE h = VQGetSymbol(id.c_str());
+    const FreqType frequencies[] = {FreqType(2), FreqType(3)};
+    const Bars* wants[] = {&c.oneMinute, &c.fiveMinutes};
+    for (const std::vector<int>& merged : {std::vector<int>{0}, std::vector<int>{1}, std::vector<int>{0, 1}}) {
+      SCOPED_TRACE(merged.size() == 2 ? "both by turns" : "one bar length");
+      market().SetMinuteTrades(id.c_str(), 20210723, {});
+      std::vector<uint8_t> buffers[2];
+      int counts[2] = {}, states[2] = {};
+      for (auto& b : buffers) b.resize(sizeof(MinTickRecord_K) * 8);
+      for (const int t : c.trades) {
+        const vq::MinuteTrade trade{20210723, t, 100, 1};
+        market().AppendMinuteTrades(id.c_str(), &trade, 1);
+        for (const int f : merged)
+          ASSERT_EQ(VQMergeMinData(h, 0, buffers[f].data(), 8, &counts[f], &states[f], frequencies[f]), 1);
+      }
+      for (const int f : merged) {
+        SCOPED_TRACE(int(frequencies[f]));
+        ASSERT_EQ(counts[f], int(wants[f]->times.size()));
+        for (int i = 0; i < counts[f]; ++i) {
+          SCOPED_TRACE(i);
+          EXPECT_EQ(At(buffers[f], i).m_nTime, wants[f]->times[size_t(i)]);
+          EXPECT_EQ(At(buffers[f], i).m_nVolume, wants[f]->volumes[size_t(i)]);
+        }
+      }
     }
   }
 }
