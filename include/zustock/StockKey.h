@@ -1,6 +1,7 @@
 #pragma once
 // CStockKey: the per-symbol data object a host works with. One thread at a
 // time uses a key and everything it owns; the key takes no locks.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -744,7 +745,10 @@ class ZUSTOCK_API CStockKey : public CStockAttr {
   FreqType GetFreqTypeForBuildNMinKData(int n);
   int GetAmplificationForBuildNMinKData(int n) const;
 
-  // The key's own caches, which its interface does not give it (defined
-  // with the library's sources): made on first use with their deleter.
-  mutable std::unique_ptr<zustock::detail::KeyParts, void (*)(zustock::detail::KeyParts*)> m_parts{nullptr, nullptr};
+  // The key's own caches and kept views, which its interface does not give
+  // it (defined with the library's sources, which check that they fit):
+  // built in place with the key and gone with it, so that they lie beside
+  // the members a notification reads and cost no allocation of their own.
+  static constexpr size_t kPartsBytes = 448;
+  alignas(16) mutable unsigned char m_aParts[kPartsBytes];
 };

@@ -34,20 +34,20 @@ CStockKey::CStockKey()
   std::memset(m_szSetupID, ' ', 19);
   m_szSetupID[19] = '\0';
   InitExtendDataStringLenMap();
-  // The parts and the core view are made with the key, so that neither a
-  // read of a const key, its release nor its destructor allocates.
-  zustock::detail::MakeCoreView(*this);
+  // The parts and the views are built with the key, so that neither a
+  // read of a const key, its release nor its destructor makes one.
+  zustock::detail::MakeParts(*this);
 }
 
 CStockKey::~CStockKey() {
   Release();
   ClearMinTickCache();
+  zustock::detail::DestroyParts(*this);
 }
 
 int CStockKey::fnGetSymbol() const { return zustock::detail::BindSymbol(m_hSymbol, m_szSetupID); }
 
-int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* appID, int withSpotKey,
-                     bool passive) {
+int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* appID, int withSpotKey, bool passive) {
   Release();
   if (!id) return 0;
   m_strAppID = appID ? appID : "";
@@ -57,7 +57,8 @@ int CStockKey::Setup(const char* id, int addQuote, BaseAttr* attr, const char* a
 
   if (!SetUpCloseMonthStockKey(m_baseAttr.m_szID, addQuote, appID)) return Release(), 0;
   if (!m_pOtherKey && withSpotKey) SetUpInnerValueStockKey(addQuote, appID);
-  if (!m_pOtherKey && (m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_3 || m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_4))
+  if (!m_pOtherKey &&
+      (m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_3 || m_baseAttr.m_nSymbolType == SYMBOL_TYPE_FUND_FLOW_4))
     SetUpFundFlowStockKey(m_baseAttr.m_cSubExchange, addQuote, appID);
   return 1;
 }

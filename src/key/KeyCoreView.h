@@ -45,7 +45,7 @@ class KeyCoreHost final : public CoreHost {
 };
 
 // A key's core view: it holds only references to the key, so the key
-// keeps one with its parts (CoreViewOf). The core operations of a const
+// keeps one beside its parts (CoreViewOf). The core operations of a const
 // key still bind lazily, fill its extended-attribute cache (members the
 // key keeps mutable) and register a series when asked to.
 struct CoreOf {
@@ -80,17 +80,8 @@ struct CoreOf {
              host} {}
 };
 
-// Makes the key's core view (with the key; out of line, so that the
-// forwarders stay small).
-[[gnu::cold, gnu::noinline]] KeyCore& MakeCoreView(const CStockKey& key);
-
-// The key's core view, the one kept with its parts.
-inline KeyCore& CoreViewOf(const CStockKey& key) {
-  KeyParts& parts = KeyPartsAccess::Of(key);
-  if (parts.coreView) [[likely]]
-    return parts.coreView->View();
-  return MakeCoreView(key);
-}
+// The key's core view, the one kept in its storage.
+inline KeyCore& CoreViewOf(const CStockKey& key) { return KeyPartsAccess::Of(key).coreView->View(); }
 
 inline void KeyCoreHost::CompanionUpdateTick(const CString& id, int tickId, int start, int count) {
   if (m_other) CoreViewOf(*m_other).UpdateTick(id, tickId, start, count);

@@ -31,9 +31,3 @@ std::map<Field, int> CStockKey::m_extendDataStringLen = [] {
 }();
 
 void CStockKey::InitExtendDataStringLenMap() { zustock::detail::AddExtendTextWidths(m_extendDataStringLen); }
-
-namespace zustock::detail {
-
-void MakeFieldView(const CStockKey& key, KeyParts& parts) { parts.fieldView = std::make_unique<KeyFieldView>(key); }
-
-}  // namespace zustock::detail

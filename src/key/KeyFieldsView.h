@@ -43,15 +43,8 @@ class KeyFieldView final : public FieldKey {
   const CStockKey& m_key;
 };
 
-// Makes the key's view into its parts.
-void MakeFieldView(const CStockKey& key, KeyParts& parts);
-
-// The key's own view (made on first use).
-inline const KeyFieldView& FieldViewOf(const CStockKey& key) {
-  KeyParts& parts = KeyPartsAccess::Of(key);
-  if (!parts.fieldView) MakeFieldView(key, parts);
-  return *parts.fieldView;
-}
+// The key's own view, kept in its storage.
+inline const KeyFieldView& FieldViewOf(const CStockKey& key) { return *KeyPartsAccess::Of(key).fieldView; }
 
 inline const FieldKey* KeyFieldView::GetRelatedStockKey() const {
   const CStockKey* other = m_key.GetRelatedStockKey();

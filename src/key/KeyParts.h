@@ -1,7 +1,8 @@
 #pragma once
-// The key's own state that its interface does not give it, behind
-// CStockKey::m_parts, and the views the key builds for its subsystems.
+// The key's own state that its interface does not give it, in
+// CStockKey::m_aParts, and the views the key builds for its subsystems.
 #include <memory>
+#include <new>
 #include <span>
 
 #include "history/HistoryView.h"
@@ -15,15 +16,18 @@ struct TAOf;
 class KeyFieldView;
 struct CoreOf;
 
+// Built in place in the key's own storage with the key, together with its
+// core and field views (MakeParts), and destroyed with it (DestroyParts):
+// a const read, the release and the destructor never make a view.
 struct KeyParts {
-  HistoryCache history;
-  TACache ta;
-  // The key's TA view, made once: it holds only references to the key.
+  // The key's kept views, in the key's storage right after these parts;
+  // each holds only references to the key. The core view comes first, as
+  // every notification's dispatch reads it.
+  CoreOf* coreView = nullptr;
+  KeyFieldView* fieldView = nullptr;
+  // The key's TA view with the TA operations' cache, made on the first TA
+  // operation (most keys never have one).
   std::unique_ptr<TAOf> taView;
-  // The key's field view, made once: it holds only references to the key.
-  std::unique_ptr<KeyFieldView> fieldView;
-  // The key's core view, made once: it holds only references to the key.
-  std::unique_ptr<CoreOf> coreView;
   // "V1" of extended attribute 8 (the depth displays' level count), read
   // from the key's extended attributes: state -1 not yet read, 0 absent,
   // 1 present with the count. Dropped with the attributes.
@@ -32,12 +36,21 @@ struct KeyParts {
   // Per tick slot: how often held records were rewritten or dropped (an
   // append leaves it alone), so that state built from them knows it is stale.
   uint32_t tickRevision[25] = {};
+  HistoryCache history;
 };
 
-// A key's parts for the views the face builds (made on first use).
+// A key's parts, at the start of its storage.
 struct KeyPartsAccess {
-  static KeyParts& Of(const CStockKey& key) { return key.m_parts ? *key.m_parts : key.Parts(); }
+  static KeyParts& Of(const CStockKey& key) { return *std::launder(reinterpret_cast<KeyParts*>(key.m_aParts)); }
+  static unsigned char* Storage(const CStockKey& key) { return key.m_aParts; }
+  static constexpr size_t kStorageBytes = CStockKey::kPartsBytes;
 };
+
+// Builds the key's parts and views in its storage; called once, by the
+// key's constructor, after every member of the key is built.
+void MakeParts(const CStockKey& key);
+// Destroys what MakeParts built; called once, by the key's destructor.
+void DestroyParts(const CStockKey& key);
 
 // The key's calls the history operations make.
 class KeyHistoryHost final : public HistoryHost {
@@ -65,8 +78,7 @@ namespace zustock::detail {
 struct HistoryOf {
   KeyHistoryHost host;
   HistoryView view;
-  HistoryOf(const CStockKey& key, KeyParts& parts)
-      : HistoryOf(const_cast<CStockKey&>(key), parts, 0) {}
+  HistoryOf(const CStockKey& key, KeyParts& parts) : HistoryOf(const_cast<CStockKey&>(key), parts, 0) {}
   // The view, also of a temporary (which lives to the end of the call).
   HistoryView& View() { return view; }
 

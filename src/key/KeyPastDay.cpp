@@ -54,5 +54,5 @@ void CStockKey::DeleteHistDaily() {
   history::DeleteHistDaily(past);
   // Called by Release: the history cache, like the trade-time map, belongs
   // to the symbol.
-  if (m_parts) m_parts->history = history::HistoryCache{};
+  Parts().history = history::HistoryCache{};
 }

@@ -30,6 +30,7 @@ class KeyTAHost final : public TAHost {
 struct TAOf {
   HistoryOf history;
   KeyTAHost host;
+  TACache ta;  // the TA operations' own state, made with the view
   TAView view;
   TAOf(const CStockKey& key, KeyParts& parts) : TAOf(const_cast<CStockKey&>(key), parts, 0) {}
   // The view, also of a temporary (which lives to the end of the call).
@@ -45,7 +46,7 @@ struct TAOf {
              parts.tickRevision,
              MinuteCaches{key.m_mapMinTickK, key.m_mapMinTickL2, key.m_mapMinTick, key.m_pMinTickBuf,
                           key.m_nMinTickBufSize, key.m_nMinTickCount, key.m_nMinTickTickPos},
-             parts.ta,
+             ta,
              history.View(),
              host} {}
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "key/KeyParts.h"
+#include "key/KeyTA.h"  // the TA view's cache
 #include "zustock/StockKey.h"
 
 struct CStockKeyTestAccess {
@@ -35,5 +36,8 @@ struct CStockKeyTestAccess {
   }
   // True while the local bars' quote values are kept with the header bytes
   // they were read from.
-  static bool QuoteValuesHeld(const CStockKey& k) { return k.Parts().ta.quote.m_bHeld != 0; }
+  static bool QuoteValuesHeld(const CStockKey& k) {
+    const auto& view = k.Parts().taView;
+    return view && view->ta.quote.m_bHeld != 0;
+  }
 };
