@@ -10,41 +10,54 @@
 namespace zustock::dataset {
 
 namespace {
-// Bytes of text scanned per block: its marks stay in the cache.
-constexpr size_t kBlock = size_t(1) << 15;
-}  // namespace
 
-bool CsvText::Scan() {
-  nextMark_ = marksFound_ = 0;
-  if (scanned_ >= text_.size()) return false;
-  base_ = scanned_;
-  const size_t size = std::min(kBlock, text_.size() - base_);
-  if (marks_.size() < size) marks_.resize(size);
-  const char* const base = text_.data() + base_;
-  const char* p = base;
-  const char* const end = base + size;
-  uint32_t* out = marks_.data();
+// The commas and line ends of the `n` bytes at `p` (n <= 32), bit i for byte i.
+[[gnu::always_inline]] inline void Separators(const char* p, size_t n, uint32_t& commas, uint32_t& newlines) {
 #if defined(__SSE2__)
-  const __m128i comma = _mm_set1_epi8(','), newline = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, newline))));
-    for (; mask; mask &= mask - 1) *out++ = uint32_t(p - base) + uint32_t(__builtin_ctz(mask));
+  if (n == 32) {
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i comma = _mm_set1_epi8(','), newline = _mm_set1_epi8('\n');
+    commas = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, comma))) |
+             uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, comma))) << 16;
+    newlines = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, newline))) |
+               uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, newline))) << 16;
+    return;
   }
 #endif
-  for (; p < end; ++p)
-    if (*p == ',' || *p == '\n') *out++ = uint32_t(p - base);
-  marksFound_ = size_t(out - marks_.data());
-  scanned_ = base_ + size;
-  return true;
+  commas = newlines = 0;
+  for (size_t i = 0; i < n; ++i) {
+    commas |= uint32_t(p[i] == ',') << i;
+    newlines |= uint32_t(p[i] == '\n') << i;
+  }
 }
+
+// Leading bytes that `a` and `b` share, counted up to 64 and within `n` bytes of both.
+[[gnu::always_inline]] inline size_t SharedBytes(const char* a, const char* b, size_t n) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k < 64 && n - k >= 16; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    if (differ) return k + unsigned(__builtin_ctz(differ));
+  }
+#endif
+  for (; k < 64 && k < n; ++k)
+    if (a[k] != b[k]) break;
+  return k;
+}
+
+}  // namespace
 
 bool CsvText::ReadHeader(std::string& error) {
   if (!Next(error)) {
     if (error.empty()) error = name_ + ": empty file";
     return false;
   }
-  header_.assign(cells_.begin(), cells_.begin() + std::ptrdiff_t(cellCount_));
+  header_.clear();
+  for (size_t i = 0; i < cellCount_; ++i) header_.push_back(Cell(int(i)));
+  previous_ = kNone;  // the header is no data line to be like
   return true;
 }
 
@@ -74,46 +87,42 @@ bool CsvText::Next(std::string& error) {
   const size_t size = text_.size();
   while (pos_ < size) {
     ++line_;
-    // The walk keeps its state in locals: stores into cells_ could
-    // otherwise alias this object's members and force their reloads.
-    if (cells_.size() < header_.size() + 1) cells_.resize(header_.size() + 1);
-    std::string_view* cell = cells_.data();
-    std::string_view* cellsEnd = cell + cells_.size();
-    size_t start = pos_, end = size;
-    size_t next = nextMark_, found = marksFound_, base = base_;
-    const uint32_t* marks = marks_.data();
-    for (;;) {
-      if (next == found) {
-        nextMark_ = next;
-        if (!Scan()) break;  // the last line has no line end
-        next = nextMark_, found = marksFound_, base = base_, marks = marks_.data();
-        continue;
+    const size_t start = pos_;
+    size_t end = size;  // the line's '\n', or the text's end
+    // Room for the cells of every block read so far and the next one's 32
+    // commas: the walk then stores without checks, and keeps its state in
+    // locals (stores into ends_ could otherwise alias this object's members).
+    size_t used = 1;
+    if (ends_.size() < 64) ends_.resize(64);
+    size_t* out = ends_.data();
+    out[0] = start - 1;
+    for (size_t at = start; at < size;) {
+      if (ends_.size() < used + 33) {
+        ends_.resize(ends_.size() * 2);
+        out = ends_.data();
       }
-      const size_t at = base + marks[next++];
-      if (text[at] == '\n') {
-        end = at;
+      const size_t n = std::min<size_t>(32, size - at);
+      uint32_t commas, newlines;
+      Separators(text + at, n, commas, newlines);
+      // Commas after the line end belong to the lines after it.
+      if (newlines) commas &= (uint32_t(1) << __builtin_ctz(newlines)) - 1;
+      for (; commas; commas &= commas - 1) out[used++] = at + unsigned(__builtin_ctz(commas));
+      if (newlines) {
+        end = at + unsigned(__builtin_ctz(newlines));
         break;
       }
-      if (cell == cellsEnd) {
-        const size_t n = cells_.size();
-        cells_.resize(n * 2);
-        cell = cells_.data() + n;
-        cellsEnd = cells_.data() + cells_.size();
-      }
-      *cell++ = std::string_view(text + start, at - start);
-      start = at + 1;
+      at += n;
     }
-    nextMark_ = next;
     pos_ = end < size ? end + 1 : end;
-    const size_t last = end > start && text[end - 1] == '\r' ? end - 1 : end;
-    if (cell == cells_.data() && last == start) continue;  // a blank line
-    if (cell == cellsEnd) {
-      const size_t n = cells_.size();
-      cells_.resize(n * 2);
-      cell = cells_.data() + n;
-    }
-    *cell++ = std::string_view(text + start, last - start);
-    cellCount_ = size_t(cell - cells_.data());
+    const size_t from = out[used - 1] + 1;  // the last cell's start
+    const size_t last = end > from && text[end - 1] == '\r' ? end - 1 : end;
+    if (used == 1 && last == from) continue;  // a blank line
+    out[used] = last;
+    cellCount_ = used;
+    start_ = start;
+    lineEnd_ = end < size ? end - start : kNone;
+    same_ = previous_ == kNone ? 0 : SharedBytes(text + previous_, text + start, size - start);
+    previous_ = start;
     if (!header_.empty() && cellCount_ < header_.size()) {
       error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cellCount_));
       return false;

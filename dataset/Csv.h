@@ -61,9 +61,9 @@ inline int Hhmmss(std::string_view text) {
 
 }  // namespace detail
 
-// Walks a CSV text line by line. The first line names the columns. The
-// text is read ahead in blocks: one pass finds the commas and line ends of
-// a block, and a line's cells are the spans between them.
+// Walks a CSV text line by line. The first line names the columns. A
+// line is read 16 bytes at a time, its commas and line end found in each
+// block at once; a line's cells are the spans between them.
 class CsvText {
  public:
   // Holds a view of `text`, which must outlive the reader: a temporary
@@ -82,25 +82,42 @@ class CsvText {
   // skipped; a line with fewer cells than the header is an error.
   bool Next(std::string& error);
   // Column < the header's count of columns (or, on the header line, its count).
-  std::string_view Cell(int column) const { return cells_[size_t(column)]; }
+  std::string_view Cell(int column) const {
+    const size_t from = ends_[size_t(column)] + 1;  // past the comma before (ends_[0] + 1 is the line's start)
+    return std::string_view(text_.data() + from, ends_[size_t(column) + 1] - from);
+  }
+  // True when the data line Next gave before this one began with the same
+  // bytes up to and including the comma or line end after this line's
+  // cell `column` (column < the header's count): that cell is then the
+  // one before, text and place. False on the first data line, and where
+  // the lines differ sooner or further than 64 bytes from their starts (the
+  // cells may still be equal then).
+  bool SameAsBefore(int column) const {
+    const size_t c = size_t(column);
+    const size_t delimiter = c + 1 < cellCount_ ? ends_[c + 1] - start_ : lineEnd_;
+    return delimiter < same_;
+  }
   int Line() const { return line_; }
   // "<name>:<line>: <what>".
   std::string Where(const std::string& what) const;
 
  private:
-  // Finds the commas and line ends of the next block; false at the text's end.
-  bool Scan();
+  static constexpr size_t kNone = ~size_t(0);
 
   std::string_view text_;
   std::string name_;
   size_t pos_ = 0;   // start of the next line
   int line_ = 0;
   std::vector<std::string_view> header_;
-  std::vector<std::string_view> cells_;  // the line's cells are the first cellCount_
+  // Cell i of the line spans (ends_[i], ends_[i + 1]): ends_[0] is the
+  // line's start - 1 (modulo 2^64), then the place of each comma and the
+  // end of the last cell (before a final '\r'). cellCount_ + 1 are used.
+  std::vector<size_t> ends_;
   size_t cellCount_ = 0;
-  std::vector<uint32_t> marks_;  // offsets from base_ of the block's commas and line ends
-  size_t marksFound_ = 0, nextMark_ = 0;
-  size_t base_ = 0, scanned_ = 0;  // the block's start; the text is scanned up to scanned_
+  size_t start_ = 0;            // the line's start
+  size_t lineEnd_ = kNone;      // its '\n' from its start; kNone when the text ends the line
+  size_t previous_ = kNone;     // the data line's before it
+  size_t same_ = 0;             // leading bytes of the two that are equal (at most 64)
 };
 
 }  // namespace zustock::dataset

@@ -65,13 +65,14 @@ bool Count(const CsvText& csv, std::string_view text, const char* what, int64_t&
 }
 
 // The date and time cells shared by every file.
-bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq::ReplayEvent& e, std::string& error) {
-  if (!DateOf(date, e.date)) {
+bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, int32_t& dateOut, int32_t& timeOut,
+           std::string& error) {
+  if (!DateOf(date, dateOut)) {
     error = csv.Where("bad date '" + std::string(date) + "'");
     return false;
   }
-  e.time = detail::Hhmmss(time);
-  if (e.time < 0) {
+  timeOut = detail::Hhmmss(time);
+  if (timeOut < 0) {
     error = csv.Where("bad time '" + std::string(time) + "'");
     return false;
   }
@@ -107,23 +108,25 @@ bool Stamp(const CsvText& csv, std::string_view date, std::string_view time, vq:
 }
 
 // A cell's value kept with its text: a run of lines repeating the text
-// (every line's date, the time of one second's trades) reads it once.
+// (every line's date, the time of one second's trades) reads it once. A
+// cell the reader finds in the same place of the line before holds it
+// without a compare: the memo's text is the line before's (each line keeps
+// or holds the text it has).
 template <class T>
 struct Memo {
   std::string_view text;
   T value{};
   bool held = false;
-  bool Holds(std::string_view cell) const { return held && SameText(text, cell); }
+  bool Holds(const CsvText& csv, int column, std::string_view cell) const {
+    return held && (csv.SameAsBefore(column) || SameText(text, cell));
+  }
   void Keep(std::string_view cell, T v) { text = cell, value = v, held = true; }
 };
 
-// Lines of a text, the last one with or without its line end.
-size_t LineCount(std::string_view text) {
-  size_t lines = 1;
-  const char* const end = text.data() + text.size();
-  for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))); ++p) ++lines;
-  return lines;
-}
+// At least the count of a trade file's data lines: each holds a date of 8
+// digits, a time of 6 and a comma or line end after each of its 7 cells or
+// more. (Blank lines are shorter; a list that meets more grows.)
+size_t TradeLinesAtMost(std::string_view text) { return text.size() / 21 + 1; }
 
 // A run of a file's lines of one series, in the file's one list of events.
 struct Run {
@@ -163,7 +166,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   // The file's events are decoded into one list, reserved for every line
   // (room never touched takes no memory), and the series share it.
   vq::ReplayEvents all;
-  all.reserve(LineCount(text));
+  all.reserve(TradeLinesAtMost(text));
   std::vector<Run> runs;
   std::vector<int> c;
   if (!csv.ReadHeader(error)) return false;
@@ -179,18 +182,20 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   Memo<int32_t> date, time, price;  // price: of the current series' decimals
   Memo<int64_t> volumes;
   while (csv.Next(error)) {
-    vq::ReplayEvent e;
+    int32_t day = 0, second = 0, tradePrice = 0;
     const std::string_view dateCell = csv.Cell(c[0]), timeCell = csv.Cell(c[1]);
-    if (date.Holds(dateCell) && time.Holds(timeCell)) {
-      e.date = date.value, e.time = time.value;
+    if (date.Holds(csv, c[0], dateCell) && time.Holds(csv, c[1], timeCell)) {
+      day = date.value, second = time.value;
     } else {
-      if (!Stamp(csv, dateCell, timeCell, e, error)) return false;
-      date.Keep(dateCell, e.date), time.Keep(timeCell, e.time);
+      if (!Stamp(csv, dateCell, timeCell, day, second, error)) return false;
+      date.Keep(dateCell, day), time.Keep(timeCell, second);
     }
     const std::string_view product = csv.Cell(c[2]), month = csv.Cell(c[3]);
     const std::string_view strikeText = options ? csv.Cell(c[7]) : std::string_view(), cp = options ? csv.Cell(c[8]) : std::string_view();
-    if (!haveLast || !SameText(product, lastProduct) || !SameText(month, lastMonth) || !SameText(strikeText, lastStrike) ||
-        !SameText(cp, lastCp)) {
+    const bool sameSeries = haveLast && csv.SameAsBefore(c[2]) && csv.SameAsBefore(c[3]) &&
+                            (!options || (csv.SameAsBefore(c[7]) && csv.SameAsBefore(c[8])));
+    if (!sameSeries && (!haveLast || !SameText(product, lastProduct) || !SameText(month, lastMonth) ||
+                        !SameText(strikeText, lastStrike) || !SameText(cp, lastCp))) {
       series.assign(product);
       series += ' ';
       series += month;
@@ -221,14 +226,14 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       lastProduct = product, lastMonth = month, lastStrike = strikeText, lastCp = cp;
       haveLast = true;
     }
-    if (const std::string_view cell = csv.Cell(c[4]); price.Holds(cell)) {
-      e.price = price.value;
+    if (const std::string_view cell = csv.Cell(c[4]); price.Holds(csv, c[4], cell)) {
+      tradePrice = price.value;
     } else {
-      if (!Price(csv, cell, cache.decimals, e.price, error)) return false;
-      price.Keep(cell, e.price);
+      if (!Price(csv, cell, cache.decimals, tradePrice, error)) return false;
+      price.Keep(cell, tradePrice);
     }
     int64_t volume = 0;
-    if (const std::string_view cell = csv.Cell(c[5]); volumes.Holds(cell)) {
+    if (const std::string_view cell = csv.Cell(c[5]); volumes.Holds(csv, c[5], cell)) {
       volume = volumes.value;
     } else {
       if (!Count(csv, cell, "volume", volume, error)) return false;
@@ -250,7 +255,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     }
     if (!cache.events) continue;
     if (runs.empty() || runs.back().list != cache.events) runs.push_back({cache.events, all.size(), 0});
-    all.PushTrade(e.date, e.time, e.price, int32_t(options ? volume : volume / 2), call);
+    all.PushTrade(day, second, tradePrice, int32_t(options ? volume : volume / 2), call);
     ++runs.back().count;
   }
   if (!error.empty()) return false;
@@ -292,7 +297,7 @@ bool LoadSnapshots(std::string_view text, const std::string& name, const Decimal
   SeriesCache cache;
   while (csv.Next(error)) {
     vq::ReplayEvent e;
-    if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e, error)) return false;
+    if (!Stamp(csv, csv.Cell(c[0]), csv.Cell(c[1]), e.date, e.time, error)) return false;
     const std::string code(csv.Cell(c[2]));
     if (code.empty()) {
       error = csv.Where("empty code");

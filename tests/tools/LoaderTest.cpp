@@ -1,5 +1,6 @@
 // The loaders of the exchange files: a malformed file gives one line that
 // names the file, the line and the problem.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -209,17 +210,21 @@ std::vector<std::vector<std::string>> PlainSplit(const std::string& text) {
   return rows;
 }
 
-// The text is read ahead in blocks of 32 KiB: lines of every length, CRLF,
-// blank lines and lines longer than a block cross the blocks' edges at every
-// offset and still give the cells a plain split gives.
+// A line is read 32 bytes at a time, the text's last bytes one by one:
+// lines of every length, CRLF, blank lines and lines much longer than a
+// block cross the blocks' edges at every offset and still give the cells a
+// plain split gives.
 TEST(LoaderTest, CsvLinesAcrossReadBlocks) {
   std::string text = "a,b,c\n";
-  const std::string shapes[] = {"1,22,333\n", "4444,,5\r\n", "\n", "\r\n", ",,\n", "6,7,8,9,10\n", "x\ry,z,\r\n"};
+  const std::string shapes[] = {"1,22,333\n", "4444,,5\r\n", "\n", "\r\n", ",,\n", "6,7,8,9,10\n", "x\ry,z,\r\n",
+                                std::string(29, 'q') + ",a,b\n", std::string(31, 'r') + ",c,d\r\n",
+                                "e," + std::string(61, 's') + ",f\n", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\n"};
   for (int i = 0; text.size() < 150000; ++i) {
     text += shapes[size_t(i) % std::size(shapes)];
     if (i % 997 == 0) text += std::string(40000 + size_t(i), 'w') + ",long,line\n";
   }
-  for (const std::string& ending : {std::string(), std::string("last,line,unended"), std::string("last,cr,\r")}) {
+  for (const std::string& ending : {std::string(), std::string("last,line,unended"), std::string("last,cr,\r"),
+                                    std::string(40, 'u') + ",v,w"}) {
     SCOPED_TRACE(ending);
     const std::string all = text + ending;
     const auto want = PlainSplit(all);
@@ -242,6 +247,107 @@ TEST(LoaderTest, CsvLinesAcrossReadBlocks) {
   while (csv.Next(error)) {
   }
   EXPECT_EQ(error, csv.Where("expected 3 columns, found 2"));
+}
+
+// A cell is the line before's when both lines begin with the same bytes
+// up to and including the comma or line end after it; the lines are
+// compared over their first 64 bytes.
+TEST(LoaderTest, CellsLikeTheLineBefore) {
+  const std::string wide(70, 'w');
+  const struct {
+    std::string before, line;
+    std::vector<bool> same;  // per column of "a,b,c"
+  } cases[] = {
+      {"1,2,3\n", "1,2,3\n", {true, true, true}},
+      {"1,2,3\n", "1,2,4\n", {true, true, false}},
+      {"1,2,3\n", "1,2,34\n", {true, true, false}},   // the line before ends where this one goes on
+      {"1,2,34\n", "1,2,3\n", {true, true, false}},
+      {"1,20,3\n", "1,2,3\n", {true, false, false}},  // the same cell text, in another place
+      {"1,2,3\n", "1,2,3\r\n", {true, true, false}},   // one cell "3", ended otherwise
+      {"1,2,3\rx\n", "1,2,3\r\n", {true, true, false}},  // "3\rx" before: only a final '\r' ends a cell
+      {"a,b,c\n", "a,b,c\n", {true, true, true}},       // the first data line is not like the header
+      {"1,2,3\n", "0,2,3\n", {false, false, false}},  // equal cells after a difference are not seen
+      {"1,2," + wide + "\n", "1,2," + wide + "\n", {true, true, false}},  // beyond the first 64 bytes
+      {wide + ",2,3\n", wide + ",2,3\n", {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before + "|" + c.line);
+    const std::string text = "a,b,c\n" + c.before + c.line;
+    CsvText csv(text, "t.csv");
+    std::string error;
+    ASSERT_TRUE(csv.ReadHeader(error)) << error;
+    ASSERT_TRUE(csv.Next(error)) << error;
+    for (int column = 0; column < 3; ++column) EXPECT_FALSE(csv.SameAsBefore(column)) << "first data line";
+    ASSERT_TRUE(csv.Next(error)) << error;
+    for (int column = 0; column < 3; ++column) EXPECT_EQ(csv.SameAsBefore(column), c.same[size_t(column)]) << column;
+  }
+  // A blank line between two lines leaves the line before as it was.
+  const std::string text = "a,b,c\n1,2,3\n\n1,2,3\n";
+  CsvText csv(text, "t.csv");
+  std::string error;
+  ASSERT_TRUE(csv.ReadHeader(error) && csv.Next(error) && csv.Next(error)) << error;
+  EXPECT_TRUE(csv.SameAsBefore(2));
+}
+
+// A price cell repeated across a change of series reads by the new
+// series' decimals.
+TEST(LoaderTest, PricesReadByTheirOwnSeriesDecimals) {
+  const std::string text =
+      "date,product,month,time,price,volume_both_sides,auction\n"
+      "20210723,TX,202108,150000,17411,2,\n"
+      "20210723,MTX,202108,150000,17411,2,\n"
+      "20210723,MTX,202108,150000,17411,2,\n"
+      "20210723,TX,202108,150000,17411,2,\n";
+  const DecimalsOf decimals = [](const std::string& s) { return s == "TX 202108" ? 0 : 2; };
+  SeriesEvents out;
+  std::string error;
+  ASSERT_TRUE(LoadFutures(text, "f.csv", decimals, out, error)) << error;
+  ASSERT_EQ(out["TX 202108"].size(), 2u);
+  ASSERT_EQ(out["MTX 202108"].size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(out["TX 202108"][i].price, 17411);
+    EXPECT_EQ(out["MTX 202108"][i].price, 1741100);
+  }
+}
+
+// The bundled day's trades as a plain reading of the files gives them: each
+// line split on its own, every cell parsed, no value taken from a line
+// before.
+TEST(LoaderTest, BundledDayAsAPlainReadingGivesIt) {
+  for (const bool options : {false, true}) {
+    const std::string file = options ? "options.csv.gz" : "futures.csv.gz";
+    SCOPED_TRACE(file);
+    const std::string text = zutest::BundledText("taifex-2021-07-26/" + file);
+    SeriesEvents loaded;
+    std::string error;
+    ASSERT_TRUE(options ? LoadOptions(text, file, kAll, loaded, error) : LoadFutures(text, file, kAll, loaded, error)) << error;
+    const auto rows = PlainSplit(text);
+    ASSERT_GT(rows.size(), 1000u);
+    std::map<std::string, size_t> column;
+    for (size_t i = 0; i < rows[0].size(); ++i) column[rows[0][i]] = i;
+    SeriesEvents plain;
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const auto cell = [&](const char* name) { return rows[r].at(column.at(name)); };
+      std::string series = cell("product") + " " + cell("month");
+      if (options) {
+        ASSERT_EQ(cell("strike").find('.'), std::string::npos) << "whole strikes only";
+        series += " " + cell("call_put") + " " + cell("strike");
+      }
+      int64_t date = 0, micros = 0, volume = 0;
+      int32_t price = 0;
+      ASSERT_TRUE(ParseUnsigned(cell("date"), date) && ParseMicros(cell("price"), micros) &&
+                  MicrosToScaled(micros, 1, price) && ParseUnsigned(cell(options ? "volume" : "volume_both_sides"), volume))
+          << r;
+      plain[series].PushTrade(int32_t(date), ParseHhmmss(cell("time")), price, int32_t(options ? volume : volume / 2),
+                              cell("auction") == "*");
+    }
+    ASSERT_EQ(loaded.size(), plain.size());
+    for (const auto& [series, events] : plain) {
+      SCOPED_TRACE(series);
+      ASSERT_EQ(loaded[series].size(), events.size());
+      EXPECT_TRUE(loaded[series] == events);
+    }
+  }
 }
 
 }  // namespace
