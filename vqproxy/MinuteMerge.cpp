@@ -163,16 +163,20 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
     *state = 0;
     *count = 0;
   }
+  // Worked on in locals (the records are bytes, which the compiler must
+  // assume may hold the counters), given back on every way out.
+  int merged = *state, bars = *count;
   const long first = kept.at[0].start;
   long startDay = 0;
   bool dayKnown = false;  // worked out at the first new bar: most merges only join the newest one
   constexpr size_t kSize = sizeof(MinTickRecord_K);
-  for (; size_t(*state) < trades.size(); ++*state) {
-    const vq::MinuteTrade& t = trades[size_t(*state)];
+  const int all = int(trades.size());
+  for (; merged < all; ++merged) {
+    const vq::MinuteTrade& t = trades[size_t(merged)];
     const long bar = PlaceTrade(kept, barSec, t.time);
-    if (*count > 0) {
+    if (bars > 0) {
       // A trade of the newest bar updates its words in place.
-      uint8_t* newest = data + size_t(*count - 1) * kSize;
+      uint8_t* newest = data + size_t(bars - 1) * kSize;
       if (Word(newest, offsetof(MinTickRecord_K, m_nTime)) == bar &&
           Word(newest, offsetof(MinTickRecord_K, m_nWord4)) == t.date) {
         SetWord(newest, offsetof(MinTickRecord_K, m_nHigh),
@@ -187,7 +191,11 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
         continue;
       }
     }
-    if (!data || *count >= size) return 0;  // room for one more bar first
+    if (!data || bars >= size) {  // room for one more bar first
+      *state = merged;
+      *count = bars;
+      return 0;
+    }
     const long elapsed = ((bar % kDay - first) % kDay + kDay) % kDay;
     const long roll = elapsed + first >= kDay ? 1 : 0;
     MinTickRecord_K r{};
@@ -195,14 +203,16 @@ int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* coun
     if (!dayKnown) startDay = DayNumber(s->minuteStartDate), dayKnown = true;
     r.m_nDayOffset = int32_t(DayNumber(t.date) - startDay - roll);
     r.m_nRollHHMM = int32_t(elapsed / 3600 * 100 + elapsed / 60 % 60);
-    r.m_nWord3 = int32_t(*state);  // first trade of the bar
+    r.m_nWord3 = int32_t(merged);  // first trade of the bar
     r.m_nWord4 = t.date;
     r.m_nOpen = r.m_nHigh = r.m_nLow = r.m_nClose = t.price;
     r.m_nVolume = t.volume;
     r.m_nOddLot = t.oddLot;
-    std::memcpy(data + size_t(*count) * kSize, &r, kSize);
-    ++*count;
+    std::memcpy(data + size_t(bars) * kSize, &r, kSize);
+    ++bars;
   }
+  *state = merged;
+  *count = bars;
   return 1;
 }
 

@@ -183,9 +183,8 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
     // over (fewer bars than held, or a settled bar's bytes changed).
     size_t from = 0;
     const size_t held = bars.size();
-    if (memo.held && memo.lots == lots && memo.lot == lot &&
-        memo.base == base && memo.start == s0 && held > 0 && size_t(count) >= held &&
-        std::memcmp(records, memo.first, kRecord) == 0 &&
+    if (memo.held && memo.lots == lots && memo.lot == lot && memo.base == base && memo.start == s0 && held > 0 &&
+        size_t(count) >= held && std::memcmp(records, memo.first, kRecord) == 0 &&
         (held < 2 || std::memcmp(records + (held - 2) * kRecord, memo.settled, kRecord) == 0))
       from = held - 1;
     // Records run in date order: the calendar is asked once per day.
@@ -193,7 +192,8 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
     memo.held = false;
     // The only allocation: a failure leaves the bars as they were.
     if (bars.capacity() < size_t(count)) bars.reserve(std::max(size_t(count), bars.capacity() * 2));
-    bars.resize(std::min(from, held));
+    bars.resize(size_t(count));
+    ZUMinTick* out = bars.data();
     for (int i = int(from); i < count; ++i) {
       MinTickRecord_K r;
       std::memcpy(&r, records + size_t(i) * kRecord, kRecord);
@@ -201,8 +201,10 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
       const long days = long(r.m_nDayOffset) + (roll + s0 >= kDaySeconds ? 1 : 0);
       const long volume = lots ? long(r.m_nVolume) * lot + r.m_nOddLot : long(r.m_nVolume);
       if (days != lastDays) lastDays = days, date = AddDays(base, days);
-      bars.push_back(ZUMinTick{int32_t(date), int32_t((long(r.m_nTime) % kDaySeconds + kDaySeconds) % kDaySeconds),
-                               r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose, int32_t(volume), int32_t(i)});
+      long time = long(r.m_nTime);
+      if (time < 0 || time >= kDaySeconds) time = (time % kDaySeconds + kDaySeconds) % kDaySeconds;
+      out[i] = ZUMinTick{int32_t(date), int32_t(time), r.m_nOpen, r.m_nHigh, r.m_nLow, r.m_nClose,
+                         int32_t(volume), int32_t(i)};
     }
     // Going on from the held bars, the first record and (with no new bar)
     // the settled one were just found equal to the kept bytes.
