@@ -55,7 +55,9 @@ struct QuoteListState {
 };
 
 struct MarketState {
-  std::recursive_mutex mutex;
+  // Not re-entered: a function holding it calls none that takes it (a
+  // post reaches the sink after the lock is let go).
+  std::mutex mutex;
   std::vector<std::string> handles;          // handle h names handles[h - 1]
   std::map<std::string, VQHANDLE, std::less<>> handleOf;  // the reverse of handles
   // handleStates[h - 1] remembers the symbol of handle h once found; map
