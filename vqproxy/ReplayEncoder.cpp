@@ -118,24 +118,42 @@ bool RecordEncoder::Resolve(std::span<const LayoutRow> layout, int size, const a
   return true;
 }
 
+RecordEncoder::Cells RecordEncoder::Split(const std::vector<Cell>& cells, unsigned parts) {
+  auto isWord = [](const Cell& c) { return c.kind == FieldKind::I32 || c.kind == FieldKind::U32; };
+  auto overlap = [](const Cell& a, const Cell& b) {
+    return a.at < b.at + FieldKindWidth(b.kind) && b.at < a.at + FieldKindWidth(a.kind);
+  };
+  Cells out;
+  bool apart = true;
+  for (const Cell& a : cells)
+    for (const Cell& b : cells)
+      if ((a.part & parts) && (b.part & parts) && isWord(a) && !isWord(b) && overlap(a, b)) apart = false;
+  for (const Cell& c : cells) {
+    if (!(c.part & parts)) continue;
+    if (apart && isWord(c))
+      out.words.push_back({c.at, c.offset});
+    else
+      out.others.push_back(c);
+  }
+  return out;
+}
+
 bool RecordEncoder::Init(const BaseAttr& attr) {
   headerSize_ = attr.m_nHeaderSize;
   tickSize_ = 0;
-  tick_.clear();
+  tick_ = {};
   const auto header = zustock::detail::HeaderLayout(attr.m_nHeaderType);
-  if (header.empty() || headerSize_ <= 0 || !Resolve(header, headerSize_, kHeaderFields, header_[kPartAll]))
-    return false;
-  for (unsigned parts = 0; parts < kPartAll; ++parts) {
-    header_[parts].clear();
-    for (const Cell& c : header_[kPartAll])
-      if (c.part & parts) header_[parts].push_back(c);
-  }
+  std::vector<Cell> cells;
+  if (header.empty() || headerSize_ <= 0 || !Resolve(header, headerSize_, kHeaderFields, cells)) return false;
+  for (unsigned parts = 0; parts <= kPartAll; ++parts) header_[parts] = Split(cells, parts);
   for (int i = 0; i < attr.m_nTickCount && i < 25; ++i) {
     if (attr.m_anTickID[i] != kReplayTradeTickId) continue;
     const auto layout = zustock::detail::TickLayout(attr.m_anTickType[i]);
     if (layout.empty() || attr.m_anTickSize[i] <= 0) return false;
     tickSize_ = attr.m_anTickSize[i];
-    return Resolve(layout, tickSize_, kTickFields, tick_);
+    if (!Resolve(layout, tickSize_, kTickFields, cells)) return false;
+    tick_ = Split(cells, kPartAll);
+    return true;
   }
   return true;
 }
@@ -144,9 +162,10 @@ static_assert(std::endian::native == std::endian::little, "a 64-bit member's low
 
 // Stores as the library's WriteLayoutRow does for a value it is given as
 // a double: the integer kinds take the low bytes of the integer.
-void RecordEncoder::Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record) {
+void RecordEncoder::Encode(const Cells& cells, const FeedState& state, uint8_t* record) {
   const auto* base = reinterpret_cast<const uint8_t*>(&state);
-  for (const Cell& c : cells) {
+  for (const Word& w : cells.words) std::memcpy(record + w.at, base + w.offset, 4);
+  for (const Cell& c : cells.others) {
     if (c.kind == FieldKind::I32 || c.kind == FieldKind::U32) {
       // The low four bytes of the member, 32- or 64-bit alike (little-endian).
       std::memcpy(record + c.at, base + c.offset, 4);

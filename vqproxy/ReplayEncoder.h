@@ -61,17 +61,30 @@ class RecordEncoder {
     uint16_t offset;
     unsigned part;
   };
+  // A 32-bit field: the low four bytes of its member (little-endian), the
+  // most fields of a record, written by one copy each.
+  struct Word {
+    uint16_t at, offset;
+  };
+  // A record's cells: the 32-bit ones apart from the rest, each in their
+  // order. When a 32-bit one overlaps one of the rest, all stay in
+  // `others`, so that the later of the two still wins.
+  struct Cells {
+    std::vector<Word> words;
+    std::vector<Cell> others;
+  };
   template <std::size_t N>
   static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size, const auto (&sources)[N],
                       std::vector<Cell>& out);
-  static void Encode(const std::vector<Cell>& cells, const FeedState& state, uint8_t* record);
+  static Cells Split(const std::vector<Cell>& cells, unsigned parts);
+  static void Encode(const Cells& cells, const FeedState& state, uint8_t* record);
 
   int headerSize_ = 0;
   int tickSize_ = 0;
-  // The header's cells of each combination of FeedParts, in layout order:
-  // an event writes only the fields of the parts it changed.
-  std::vector<Cell> header_[kPartAll + 1];
-  std::vector<Cell> tick_;
+  // The header's cells of each combination of FeedParts: an event writes
+  // only the fields of the parts it changed.
+  Cells header_[kPartAll + 1];
+  Cells tick_;
 };
 
 }  // namespace vq::detail
