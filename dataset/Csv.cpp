@@ -88,6 +88,18 @@ bool CsvText::Next(std::string& error) {
   while (pos_ < size) {
     ++line_;
     const size_t start = pos_;
+    const size_t shared = previous_ == kNone ? 0 : SharedBytes(text + previous_, text + start, size - start);
+    // The line before again, line end included: its cells, moved (a line
+    // of too few cells is read again below, to be refused again).
+    if (lineEnd_ != kNone && lineEnd_ < shared && previous_ != kNone && cellCount_ >= header_.size()) {
+      const size_t shift = start - previous_;
+      ends_[0] = start - 1;  // a blank line between them wrote its own start there
+      for (size_t i = 1; i <= cellCount_; ++i) ends_[i] += shift;
+      pos_ = start + lineEnd_ + 1;
+      start_ = previous_ = start;
+      same_ = shared;
+      return true;
+    }
     size_t end = size;  // the line's '\n', or the text's end
     // Room for the cells of every block read so far and the next one's 32
     // commas: the walk then stores without checks, and keeps its state in
@@ -121,7 +133,7 @@ bool CsvText::Next(std::string& error) {
     cellCount_ = used;
     start_ = start;
     lineEnd_ = end < size ? end - start : kNone;
-    same_ = previous_ == kNone ? 0 : SharedBytes(text + previous_, text + start, size - start);
+    same_ = shared;
     previous_ = start;
     if (!header_.empty() && cellCount_ < header_.size()) {
       error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cellCount_));

@@ -97,6 +97,10 @@ class CsvText {
     const size_t delimiter = c + 1 < cellCount_ ? ends_[c + 1] - start_ : lineEnd_;
     return delimiter < same_;
   }
+  // True when the data line Next gave before this one was this very line,
+  // line end included (so at most 63 bytes long): every cell is the one
+  // before.
+  bool RepeatsBefore() const { return lineEnd_ != kNone && lineEnd_ < same_; }
   int Line() const { return line_; }
   // "<name>:<line>: <what>".
   std::string Where(const std::string& what) const;

@@ -181,8 +181,19 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   bool haveLast = false;
   Memo<int32_t> date, time, price;  // price: of the current series' decimals
   Memo<int64_t> volumes;
+  // The values of the line before, for a line that repeats it.
+  int32_t day = 0, second = 0, tradePrice = 0;
+  int64_t volume = 0;
+  bool call = false;
   while (csv.Next(error)) {
-    int32_t day = 0, second = 0, tradePrice = 0;
+    if (csv.RepeatsBefore()) {
+      // The same trade again: the line before passed every check.
+      if (cache.events) {
+        all.PushTrade(day, second, tradePrice, int32_t(options ? volume : volume / 2), call);
+        ++runs.back().count;
+      }
+      continue;
+    }
     const std::string_view dateCell = csv.Cell(c[0]), timeCell = csv.Cell(c[1]);
     if (date.Holds(csv, c[0], dateCell) && time.Holds(csv, c[1], timeCell)) {
       day = date.value, second = time.value;
@@ -232,7 +243,6 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       if (!Price(csv, cell, cache.decimals, tradePrice, error)) return false;
       price.Keep(cell, tradePrice);
     }
-    int64_t volume = 0;
     if (const std::string_view cell = csv.Cell(c[5]); volumes.Holds(csv, c[5], cell)) {
       volume = volumes.value;
     } else {
@@ -248,7 +258,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       return false;
     }
     const std::string_view auction = csv.Cell(c[6]);
-    const bool call = auction.size() == 1 && auction[0] == '*';
+    call = auction.size() == 1 && auction[0] == '*';
     if (!auction.empty() && !call) {
       error = csv.Where("bad auction mark '" + std::string(auction) + "'");
       return false;

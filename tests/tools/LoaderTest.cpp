@@ -216,7 +216,9 @@ std::vector<std::vector<std::string>> PlainSplit(const std::string& text) {
 // plain split gives.
 TEST(LoaderTest, CsvLinesAcrossReadBlocks) {
   std::string text = "a,b,c\n";
-  const std::string shapes[] = {"1,22,333\n", "4444,,5\r\n", "\n", "\r\n", ",,\n", "6,7,8,9,10\n", "x\ry,z,\r\n",
+  // Some lines repeat the one before (its cells are then taken whole).
+  const std::string shapes[] = {"1,22,333\n", "1,22,333\n", "4444,,5\r\n", "\n", "\r\n", ",,\n", "6,7,8,9,10\n",
+                                "x\ry,z,\r\n", "\n", "x\ry,z,\r\n", "x\ry,z,\r\n",
                                 std::string(29, 'q') + ",a,b\n", std::string(31, 'r') + ",c,d\r\n",
                                 "e," + std::string(61, 's') + ",f\n", ",,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\n"};
   for (int i = 0; text.size() < 150000; ++i) {
@@ -257,18 +259,21 @@ TEST(LoaderTest, CellsLikeTheLineBefore) {
   const struct {
     std::string before, line;
     std::vector<bool> same;  // per column of "a,b,c"
+    bool repeats;
   } cases[] = {
-      {"1,2,3\n", "1,2,3\n", {true, true, true}},
-      {"1,2,3\n", "1,2,4\n", {true, true, false}},
-      {"1,2,3\n", "1,2,34\n", {true, true, false}},   // the line before ends where this one goes on
-      {"1,2,34\n", "1,2,3\n", {true, true, false}},
-      {"1,20,3\n", "1,2,3\n", {true, false, false}},  // the same cell text, in another place
-      {"1,2,3\n", "1,2,3\r\n", {true, true, false}},   // one cell "3", ended otherwise
-      {"1,2,3\rx\n", "1,2,3\r\n", {true, true, false}},  // "3\rx" before: only a final '\r' ends a cell
-      {"a,b,c\n", "a,b,c\n", {true, true, true}},       // the first data line is not like the header
-      {"1,2,3\n", "0,2,3\n", {false, false, false}},  // equal cells after a difference are not seen
-      {"1,2," + wide + "\n", "1,2," + wide + "\n", {true, true, false}},  // beyond the first 64 bytes
-      {wide + ",2,3\n", wide + ",2,3\n", {false, false, false}},
+      {"1,2,3\n", "1,2,3\n", {true, true, true}, true},
+      {"1,2,3\r\n", "1,2,3\r\n", {true, true, true}, true},
+      {"1,2,3\n", "1,2,4\n", {true, true, false}, false},
+      {"1,2,3\n", "1,2,34\n", {true, true, false}, false},   // the line before ends where this one goes on
+      {"1,2,34\n", "1,2,3\n", {true, true, false}, false},
+      {"1,20,3\n", "1,2,3\n", {true, false, false}, false},  // the same cell text, in another place
+      {"1,2,3\n", "1,2,3\r\n", {true, true, false}, false},   // one cell "3", ended otherwise
+      {"1,2,3\rx\n", "1,2,3\r\n", {true, true, false}, false},  // "3\rx" before: only a final '\r' ends a cell
+      {"a,b,c\n", "a,b,c\n", {true, true, true}, true},       // the first data line is not like the header
+      {"1,2,3\n", "0,2,3\n", {false, false, false}, false},  // equal cells after a difference are not seen
+      {"1,2,3,4\n", "1,2,3,4\n", {true, true, true}, true},  // more cells than columns
+      {"1,2," + wide + "\n", "1,2," + wide + "\n", {true, true, false}, false},  // beyond the first 64 bytes
+      {wide + ",2,3\n", wide + ",2,3\n", {false, false, false}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before + "|" + c.line);
@@ -277,16 +282,30 @@ TEST(LoaderTest, CellsLikeTheLineBefore) {
     std::string error;
     ASSERT_TRUE(csv.ReadHeader(error)) << error;
     ASSERT_TRUE(csv.Next(error)) << error;
+    EXPECT_FALSE(csv.RepeatsBefore()) << "first data line";
     for (int column = 0; column < 3; ++column) EXPECT_FALSE(csv.SameAsBefore(column)) << "first data line";
     ASSERT_TRUE(csv.Next(error)) << error;
-    for (int column = 0; column < 3; ++column) EXPECT_EQ(csv.SameAsBefore(column), c.same[size_t(column)]) << column;
+    EXPECT_EQ(csv.RepeatsBefore(), c.repeats);
+    const auto want = PlainSplit(c.line);
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(csv.SameAsBefore(column), c.same[size_t(column)]) << column;
+      EXPECT_EQ(csv.Cell(column), want[0][size_t(column)]) << column;
+    }
+    EXPECT_FALSE(csv.Next(error));
   }
-  // A blank line between two lines leaves the line before as it was.
-  const std::string text = "a,b,c\n1,2,3\n\n1,2,3\n";
+  // A blank line between two lines leaves the line before as it was; a
+  // short line repeated is refused again.
+  const std::string text = "a,b,c\n1,2,3\n\n1,2,3\n1,2\n1,2\n";
   CsvText csv(text, "t.csv");
   std::string error;
   ASSERT_TRUE(csv.ReadHeader(error) && csv.Next(error) && csv.Next(error)) << error;
   EXPECT_TRUE(csv.SameAsBefore(2));
+  EXPECT_TRUE(csv.RepeatsBefore());
+  EXPECT_EQ(std::string(csv.Cell(0)).append(csv.Cell(1)).append(csv.Cell(2)), "123");
+  EXPECT_FALSE(csv.Next(error));
+  EXPECT_EQ(error, "t.csv:5: expected 3 columns, found 2");
+  EXPECT_FALSE(csv.Next(error));
+  EXPECT_EQ(error, "t.csv:6: expected 3 columns, found 2");
 }
 
 // A price cell repeated across a change of series reads by the new
