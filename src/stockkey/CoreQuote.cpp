@@ -45,6 +45,22 @@ uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
   return g.m_pQuote + offset;
 }
 
+// UpdateOneTick's common case on the quote's path, inline: the one record
+// after those held, carried in the quote, into a buffer with room for it.
+// Every other case is UpdateOneTick's.
+void UpdateCarriedTick(KeyCore& key, int slot, int total, uint8_t* record) {
+  KeyGuideTick& tick = key.m_keyGuide.m_aTick[slot];
+  KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[slot];
+  const int size = desc.m_nTickSize;
+  if (record && size > 0 && total >= 1 && total == desc.m_nCurIndex + 1 && 1LL * total * size <= tick.m_nCapacity) {
+    desc.m_nCurIndex = total;
+    tick.m_bUpdated = 1;
+    std::memcpy(tick.m_pData + (total - 1LL) * size, record, size_t(size));
+    return;
+  }
+  key.UpdateOneTick(slot, total, record);
+}
+
 }  // namespace
 
 int KeyCore::fnReadQuote(int (&offsets)[25]) {
@@ -86,7 +102,7 @@ int KeyCore::UpdateQuote() {
   KeyGuide& g = m_keyGuide;
   for (int slot = 0; slot < 25; ++slot) {
     if (!g.m_aTick[slot].m_bAdded || !IsSequenceTickID(m_baseAttr.m_anTickID[slot])) continue;
-    UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
+    UpdateCarriedTick(*this, slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
   }
   return g.m_nQuoteChanged;
 }
@@ -106,7 +122,7 @@ int KeyCore::UpdateQuoteByParam(UINT code, LONG lParam) {
       if (!IsSequenceTickID(tickId)) continue;
       const int slot = TickSlotOf(m_baseAttr, tickId);
       if (slot < 0 || !g.m_aTick[slot].m_bAdded) continue;
-      UpdateOneTick(slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
+      UpdateCarriedTick(*this, slot, g.m_quoteInfo.m_anTickTotal[slot], CarriedRecord(*this, slot, offsets[slot]));
     }
   }
   return g.m_nQuoteChanged;
