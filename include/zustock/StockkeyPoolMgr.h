@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,10 @@
 #include "zustock/StockKey.h"
 #include "zustock/platform/CString.h"
 #include "zustock/platform/Sync.h"
+
+namespace zustock::detail {
+class PoolIndex;
+}
 
 // One pool entry.
 class ZUSTOCK_API CStockKeyProxy {
@@ -155,44 +160,15 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   unsigned long GetKeyChanges() const { return *m_pKeyChanges; }
 
  private:
-  // Ids are short (at most 20 bytes): whole 8-byte words and the bytes
-  // after them are mixed in, no general-purpose byte hash. Not declared
-  // noexcept, so that the index keeps each id's hash beside it and a lookup
-  // compares ids only where the hashes match.
-  struct IdHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-      constexpr uint64_t kMul = 0xBF58476D1CE4E5B9ull;
-      uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
-      const char* p = s.data();
-      size_t n = s.size();
-      for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * kMul;
-        h ^= h >> 31;
-      }
-      uint64_t w = 0;
-      for (size_t i = 0; i < n; ++i) w |= uint64_t(uint8_t(p[i])) << (8 * i);
-      h = (h ^ w) * kMul;
-      return size_t(h ^ (h >> 29));
-    }
-  };
   using PoolMap = std::map<CString, boost::shared_ptr<CStockKeyProxy>>;
-  // The index holds the entry's key beside it, so a notification reaches
-  // its key without a visit to the entry; a renewal through a copy sharing
-  // the entry is caught up from the key changes (m_nIndexedChanges).
-  struct IndexEntry {
-    CStockKeyProxy* m_pEntry;
-    CStockKey* m_pKey;
-  };
-
   boost::shared_ptr<CStockKey> GetNewStockKey(const CString& id, bool addQuote, bool withSpotKey);
   static std::vector<CString> GetTokens(const CString& text, char c);
-  // The entry of id, or null; by the hash index.
+  // The entry of id, or null; by the index (an id too long for it by the
+  // pool map).
   CStockKeyProxy* FindEntry(std::string_view id) const;
-  const IndexEntry* FindIndex(std::string_view id) const;
-  void InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry);
+  // Pools entry under id; false, nothing pooled, when the index has no
+  // memory for it.
+  bool InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry);
   void EraseEntry(PoolMap::iterator it);
   // Gives back one use of `entry` when it is still the pooled entry of id.
   bool ReleaseUse(const CString& id, const boost::weak_ptr<CStockKeyProxy>& entry);
@@ -226,6 +202,10 @@ class ZUSTOCK_API CStockkeyPoolMgr {
   // by the lock.
   boost::shared_ptr<unsigned long> m_pKeyChanges;
   unsigned long m_nIndexedChanges = 0;  // *m_pKeyChanges when the index's keys were last right
-  std::unordered_map<std::string, IndexEntry, IdHash, std::equal_to<>> m_mapPoolIndex;
+  // Every pooled id of up to 40 bytes with its entry and the entry's key,
+  // so that a notification reaches its key without a visit to the entry; a
+  // renewal through a copy sharing the entry is caught up from the key
+  // changes (m_nIndexedChanges). Never null.
+  std::unique_ptr<zustock::detail::PoolIndex> m_pIndex;
   bool m_bKeyFanOut = false;
 };

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "pool/PoolIndex.h"
 #include "wire/QuoteBatch.h"
 #include "zustock/StockkeyPoolMgr.h"
 
@@ -19,10 +20,11 @@ CStockkeyPoolMgr::CStockkeyPoolMgr(int maxUnusedSize)
     : m_pUnusedPool(new CUnusedStockKeyPool(maxUnusedSize)),
       m_pcsPool(new CCriticalSection),
       m_pKeyChanges(new unsigned long(1)),
-      m_nIndexedChanges(1) {}
+      m_nIndexedChanges(1),
+      m_pIndex(new zustock::detail::PoolIndex) {}
 
 CStockkeyPoolMgr::CStockkeyPoolMgr(const CStockkeyPoolMgr& other)
-    : m_pcsPool(other.m_pcsPool), m_pKeyChanges(other.m_pKeyChanges) {
+    : m_pcsPool(other.m_pcsPool), m_pKeyChanges(other.m_pKeyChanges), m_pIndex(new zustock::detail::PoolIndex) {
   CSingleLock lock(m_pcsPool.get(), TRUE);
   m_strAppID = other.m_strAppID;
   m_mapPool = other.m_mapPool;
@@ -53,7 +55,7 @@ void CStockkeyPoolMgr::swap(CStockkeyPoolMgr& other) {
   m_pUnusedPool.swap(other.m_pUnusedPool);
   m_mapQuoteList.swap(other.m_mapQuoteList);
   m_mapQuoteListUses.swap(other.m_mapQuoteListUses);
-  m_mapPoolIndex.swap(other.m_mapPoolIndex);
+  m_pIndex->swap(*other.m_pIndex);
   std::swap(m_nIndexedChanges, other.m_nIndexedChanges);
   std::swap(m_bKeyFanOut, other.m_bKeyFanOut);
   // The lock and the count of changes go with the entries they guard.
@@ -63,7 +65,7 @@ void CStockkeyPoolMgr::swap(CStockkeyPoolMgr& other) {
 
 CStockkeyPoolMgr::~CStockkeyPoolMgr() {
   CSingleLock lock(m_pcsPool.get(), TRUE);
-  m_mapPoolIndex.clear();
+  m_pIndex->Clear();
   m_mapPool.clear();
 }
 
@@ -76,31 +78,37 @@ bool CStockkeyPoolMgr::Init(const CString& appID) {
 
 // ---- the index -------------------------------------------------------------
 
-const CStockkeyPoolMgr::IndexEntry* CStockkeyPoolMgr::FindIndex(std::string_view id) const {
-  auto it = m_mapPoolIndex.find(id);
-  return it == m_mapPoolIndex.end() ? nullptr : &it->second;
-}
-
 CStockKeyProxy* CStockkeyPoolMgr::FindEntry(std::string_view id) const {
-  const IndexEntry* index = FindIndex(id);
-  return index ? index->m_pEntry : nullptr;
+  if (id.size() > zustock::detail::PoolIndex::kIdRoom) {
+    auto it = m_mapPool.find(CString(id));
+    return it == m_mapPool.end() ? nullptr : it->second.get();
+  }
+  const zustock::detail::PoolIndex::Slot* slot = m_pIndex->Find(id);
+  return slot ? slot->entry : nullptr;
 }
 
-void CStockkeyPoolMgr::InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry) {
+bool CStockkeyPoolMgr::InsertEntry(const CString& id, const boost::shared_ptr<CStockKeyProxy>& entry) {
+  const std::string_view text = ViewOf(id);
+  if (text.size() <= zustock::detail::PoolIndex::kIdRoom &&
+      !m_pIndex->Insert(text, entry.get(), entry->m_pStockKey.get()))
+    return false;
   m_mapPool[id] = entry;
-  m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
   NoteKeyChange();
+  return true;
 }
 
 void CStockkeyPoolMgr::EraseEntry(PoolMap::iterator it) {
-  m_mapPoolIndex.erase(std::string(ViewOf(it->first)));
+  m_pIndex->Erase(ViewOf(it->first));
   m_mapPool.erase(it);
   NoteKeyChange();
 }
 
 void CStockkeyPoolMgr::RebuildIndex() {
-  m_mapPoolIndex.clear();
-  for (auto& [id, entry] : m_mapPool) m_mapPoolIndex[std::string(ViewOf(id))] = {entry.get(), entry->m_pStockKey.get()};
+  // A copy's index: on running out of memory it holds the ids it could,
+  // and the fan-out misses the others' notifications.
+  m_pIndex->Clear();
+  m_pIndex->Reserve(m_mapPool.size());
+  for (auto& [id, entry] : m_mapPool) m_pIndex->Insert(ViewOf(id), entry.get(), entry->m_pStockKey.get());
   m_nIndexedChanges = *m_pKeyChanges;
 }
 
@@ -112,7 +120,7 @@ void CStockkeyPoolMgr::NoteKeyChange() {
 
 void CStockkeyPoolMgr::CatchUpIndex() {
   if (m_nIndexedChanges == *m_pKeyChanges) return;
-  for (auto& [id, index] : m_mapPoolIndex) index.m_pKey = index.m_pEntry->m_pStockKey.get();
+  m_pIndex->ForEach([](zustock::detail::PoolIndex::Slot& slot) { slot.key = slot.entry->m_pStockKey.get(); });
   m_nIndexedChanges = *m_pKeyChanges;
 }
 
@@ -177,8 +185,7 @@ bool CStockkeyPoolMgr::AddPoolStockKey(const CString& id, bool keep, bool addQuo
   entry->m_pStockKey = key;
   entry->m_bKeep = keep;
   entry->m_bThreadUse = threadUse;
-  InsertEntry(id, entry);
-  return true;
+  return InsertEntry(id, entry);
 }
 
 bool CStockkeyPoolMgr::AddPoolStockKeys(const CString& ids, bool keep) {
@@ -188,7 +195,7 @@ bool CStockkeyPoolMgr::AddPoolStockKeys(const CString& ids, bool keep) {
   const unsigned long batch = VQAddQuote(ids, 1, 1);
   bool all = true;
   const std::vector<CString> tokens = GetTokens(ids, ',');
-  m_mapPoolIndex.reserve(m_mapPoolIndex.size() + tokens.size());
+  m_pIndex->Reserve(m_pIndex->Size() + tokens.size());
   for (const CString& token : tokens)
     if (!AddPoolStockKey(token, keep, true, true, false)) all = false;
   if (batch != 0) VQRemoveQuote(batch, 1, 1);
@@ -330,10 +337,10 @@ bool CStockkeyPoolMgr::RenewPoolStockKey(const CString& id) {
   if (!key) return false;
   key->UpdateQuote();
   CSingleLock lock(m_pcsPool.get(), TRUE);
-  auto index = m_mapPoolIndex.find(ViewOf(id));
-  if (index == m_mapPoolIndex.end()) return false;  // dropped meanwhile; the new key goes unused
-  index->second.m_pEntry->m_pStockKey.swap(key);
-  index->second.m_pKey = index->second.m_pEntry->m_pStockKey.get();
+  CStockKeyProxy* entry = FindEntry(ViewOf(id));
+  if (!entry) return false;  // dropped meanwhile; the new key goes unused
+  entry->m_pStockKey.swap(key);
+  if (zustock::detail::PoolIndex::Slot* slot = m_pIndex->Find(ViewOf(id))) slot->key = entry->m_pStockKey.get();
   NoteKeyChange();
   lock.Unlock();
   key.reset();  // the old key: destroyed here unless a worker still holds it
@@ -381,7 +388,7 @@ void CStockkeyPoolMgr::ClearPoolStockKey() {
   std::vector<boost::shared_ptr<CStockKey>> unused;
   CSingleLock lock(m_pcsPool.get(), TRUE);
   dropped.swap(m_mapPool);
-  m_mapPoolIndex.clear();
+  m_pIndex->Clear();
   NoteKeyChange();
   unused.swap(m_pUnusedPool->m_vecStockKey);
   // The uses that workers and lists took went with the entries.

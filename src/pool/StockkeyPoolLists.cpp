@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "pool/PoolIndex.h"
 #include "wire/NotifyRecords.h"
 #include "zustock/Codes.h"
 #include "zustock/StockkeyPoolMgr.h"
@@ -179,9 +180,9 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
     if (id.empty()) return 0;
     FanOutLock lock(*m_pcsPool);
     CatchUpIndex();
-    const IndexEntry* index = FindIndex(id);
-    if (!index) return 0;
-    CStockKey* key = index->m_pKey;
+    const zustock::detail::PoolIndex::Slot* slot = m_pIndex->Find(id);
+    if (!slot) return 0;
+    CStockKey* key = slot->key;
     // The members the key's dispatch reads first lie far apart in a large
     // object: asking for them together lets their cache misses overlap.
     __builtin_prefetch(key);
