@@ -88,7 +88,23 @@ struct TickSeries {
 };
 // The held series of slot `tickIndex` when it has records of at least 8
 // bytes and carries tickId (tickId < 0: any); false otherwise.
-bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out);
+inline bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out) {
+  if (unsigned(tickIndex) >= 25) return false;
+  const KeyGuideTick& tick = v.guide.m_aTick[tickIndex];
+  const KeyGuideTickDesc& desc = v.guide.m_aTickDesc[tickIndex];
+  if (!tick.m_pData || desc.m_nTickSize < 8 || desc.m_nCurIndex <= 0) return false;
+  if (tickId >= 0 && desc.m_nTickID != tickId) return false;
+  // Never read past what the buffer holds (the division only when the
+  // count claims more than that).
+  long count = desc.m_nCurIndex;
+  if (count * desc.m_nTickSize > long(tick.m_nCapacity)) count = long(tick.m_nCapacity) / desc.m_nTickSize;
+  out.data = tick.m_pData;
+  out.size = desc.m_nTickSize;
+  out.type = v.attr.m_baseAttr.m_anTickType[tickIndex];
+  out.count = int(count);
+  out.openRule = v.attr.m_baseAttr.m_anTickOpenRule[tickIndex];
+  return out.count > 0;
+}
 
 // Merges up to four sections HHMMhhmm (the first value < 1 ends them) as
 // GetTradeTimeSize does; the day's bars of barSec seconds (0 for none).
@@ -128,12 +144,16 @@ struct SectionWalk {
   long barSec, start, end, nextStart, nextEnd, lastBar;
 
   SectionWalk(long length, long s, long e, long ns, long ne)
-      : barSec(length), start(s), end(e), nextStart(ns), nextEnd(ne) {
-    // The last bar of a section: ticks after its start, up to the
-    // section's end, fall into it.
+      : SectionWalk(length, s, e, ns, ne, LastBarOf(length, s, e)) {}
+  // With the last bar worked out before (LastBarOf).
+  SectionWalk(long length, long s, long e, long ns, long ne, long last)
+      : barSec(length), start(s), end(e), nextStart(ns), nextEnd(ne), lastBar(last) {}
+  // The last bar of a section: ticks after its start, up to the section's
+  // end, fall into it.
+  static long LastBarOf(long barSec, long start, long end) {
     const long span = end - start;
-    lastBar = barSec > 0 ? start + (span - span % barSec) : start;
-    if (lastBar == end) lastBar = end - barSec;
+    const long last = barSec > 0 ? start + (span - span % barSec) : start;
+    return last == end ? end - barSec : last;
   }
   bool LastSection() const { return nextStart == 0 && nextEnd == 0; }
   // True when a tick at t outside the section starts the next one.

@@ -17,11 +17,13 @@ int SectionBars(long start, long end, long barSec) {
   return span > 0 && barSec > 0 ? int((span + barSec - 1) / barSec) : 0;
 }
 
-long LotSizeOf(TAView& v, int recordType) {
-  if (recordType != 10) return 0;
+long ReadLotSize(TAView& v) {
   CString text;
   return v.host.GetFieldString(FIELD_LOT_SIZE, text, 0);
 }
+
+// Only records of type 10 count board lots.
+inline long LotSizeOf(TAView& v, int recordType) { return recordType != 10 ? 0 : ReadLotSize(v); }
 
 bool OpenTickRuleOf(const TAView& v, const TickSeries& ticks) {
   // The id is "TWSE.FS" exactly: its first 8 bytes, the end included.
@@ -32,18 +34,13 @@ bool OpenTickRuleOf(const TAView& v, const TickSeries& ticks) {
 
 // The bar builder of one section; its state between ticks is what an
 // incremental pass saves and goes on from.
-struct SectionBuilder {
-  // The section.
-  long barSec = 0, start = 0, end = 0, nextStart = 0, nextEnd = 0;
-  // The state.
-  long bar = 0, open = 0, high = 0, low = 0, last = 0, callerLast = 0, base = 0, vol = 0;
-  long lastTime = 0, carry = 0, prevTime = 0, seen = 0;
-  int bars = 0, count = 0, pos = 0;
+struct SectionBuilder : SectionState {
   bool quoteChecked = false;  // the key's quote memo was brought up to date in this call
 
   // A fresh section: see GetMinTickData_1.
   void Begin(long length, long s, long e, long ns, long ne, int tickPos, long lastPrice, long volumeBase) {
     barSec = length, start = s, end = e, nextStart = ns, nextEnd = ne;
+    lastBar = SectionWalk::LastBarOf(barSec, start, end);
     bar = start;
     open = high = low = 0;
     last = callerLast = lastPrice;
@@ -61,16 +58,14 @@ struct SectionBuilder {
   }
 
   void Save(MinTickResume& r, int section, int outBase) const {
-    r = MinTickResume{1, section, outBase, bars, pos, count, start, end, nextStart, nextEnd, bar, open, high,
-                      low, last, callerLast, base, vol, lastTime, carry, prevTime, seen};
+    r.m_bValid = 1;
+    r.m_nSection = section;
+    r.m_nOutBase = outBase;
+    r.m_state = *this;
   }
   void Restore(const MinTickResume& r, long length) {
-    barSec = length, start = long(r.m_nStart), end = long(r.m_nEnd);
-    nextStart = long(r.m_nNextStart), nextEnd = long(r.m_nNextEnd);
-    bar = long(r.m_nBar), open = long(r.m_nOpen), high = long(r.m_nHigh), low = long(r.m_nLow);
-    last = long(r.m_nLast), callerLast = long(r.m_nCallerLast), base = long(r.m_nBase), vol = long(r.m_nVolume);
-    lastTime = long(r.m_nLastTime), carry = long(r.m_nCarry), prevTime = long(r.m_nPrevTime), seen = long(r.m_nSeen);
-    bars = r.m_nBars, count = r.m_nTickCount, pos = r.m_nTickPos;
+    static_cast<SectionState&>(*this) = r.m_state;
+    if (barSec != length) barSec = length, lastBar = SectionWalk::LastBarOf(barSec, start, end);
   }
 
   // Builds into out[0..room-1] from pos; saves the state at the newest
@@ -79,8 +74,8 @@ struct SectionBuilder {
           int outBase) {
     if (barSec <= 0 || !out) return 0;
     const bool openRule = OpenTickRuleOf(v, ticks);
-    const SectionWalk walk(barSec, start, end, nextStart, nextEnd);
-    const long lastBar = walk.lastBar;
+    // The bar length is the one the state was saved with (see Restore).
+    const SectionWalk walk(barSec, start, end, nextStart, nextEnd, lastBar);
     const long lot = LotSizeOf(v, ticks.type);
     const int symbolType = v.attr.GetSymbolType(), subType = v.attr.GetSubType();
 
@@ -279,10 +274,11 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
     }
   }
   const bool resumable = sameInputs && resume.m_nSection < sections &&
-                         resume.m_nTickPos <= ticks.count && resume.m_nOutBase + resume.m_nBars <= before &&
-                         before <= resume.m_nOutBase + resume.m_nBars + 1 &&
-                         resume.m_nEnd == ends[resume.m_nSection] &&
-                         resume.m_nNextStart == (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
+                         resume.m_state.pos <= ticks.count && resume.m_nOutBase + resume.m_state.bars <= before &&
+                         before <= resume.m_nOutBase + resume.m_state.bars + 1 &&
+                         resume.m_state.end == ends[resume.m_nSection] &&
+                         resume.m_state.nextStart ==
+                             (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
   if (!resumable && !resumesAtLastBar) rebuild = true;
   if (rebuild) {
     c.tickPos = 0;

@@ -46,24 +46,6 @@ long AddDays(long yyyymmdd, long days) {
   return long(int(out.year())) * 10000 + long(unsigned(out.month())) * 100 + long(unsigned(out.day()));
 }
 
-bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& out) {
-  if (unsigned(tickIndex) >= 25) return false;
-  const KeyGuideTick& tick = v.guide.m_aTick[tickIndex];
-  const KeyGuideTickDesc& desc = v.guide.m_aTickDesc[tickIndex];
-  if (!tick.m_pData || desc.m_nTickSize < 8 || desc.m_nCurIndex <= 0) return false;
-  if (tickId >= 0 && desc.m_nTickID != tickId) return false;
-  // Never read past what the buffer holds (the division only when the
-  // count claims more than that).
-  long count = desc.m_nCurIndex;
-  if (count * desc.m_nTickSize > long(tick.m_nCapacity)) count = long(tick.m_nCapacity) / desc.m_nTickSize;
-  out.data = tick.m_pData;
-  out.size = desc.m_nTickSize;
-  out.type = v.attr.m_baseAttr.m_anTickType[tickIndex];
-  out.count = int(count);
-  out.openRule = v.attr.m_baseAttr.m_anTickOpenRule[tickIndex];
-  return out.count > 0;
-}
-
 long SectionClock(const long* starts, const long* ends, int sections, long t, int* section, long* shifted) {
   for (int pass = 0; pass < 2; ++pass) {
     const long at = t + pass * kDaySeconds;

@@ -67,20 +67,27 @@ struct MinTickInputs {
   bool operator==(const MinTickInputs&) const = default;
 };
 
+// The local bar builder's state between two ticks of one section.
+struct SectionState {
+  // The section.
+  int64_t barSec = 0, start = 0, end = 0, nextStart = 0, nextEnd = 0;
+  int64_t lastBar = 0;  // SectionWalk::LastBarOf the section
+  // The open bar and the running values.
+  int64_t bar = 0, open = 0, high = 0, low = 0, last = 0, callerLast = 0, base = 0, vol = 0;
+  int64_t lastTime = 0, carry = 0, prevTime = 0, seen = 0;
+  int32_t bars = 0;   // bars of the section written before the open one
+  int32_t count = 0;  // ticks with a running total read in the section
+  int32_t pos = 0;    // first tick not yet read
+};
+
 // Where the local bar builder stopped at the newest trade, so that the
 // next incremental pass goes on from there instead of re-reading the open
 // bar's trades. Kept by the key; valid only for the cache it describes.
 struct MinTickResume {
   int32_t m_bValid = 0;
-  int32_t m_nSection = 0;     // merged section being built
-  int32_t m_nOutBase = 0;     // cache index of that section's first bar
-  int32_t m_nBars = 0;        // bars of the section written before the open one
-  int32_t m_nTickPos = 0;     // first tick not yet read
-  int32_t m_nTickCount = 0;   // ticks with a running total read in the section
-  int64_t m_nStart = 0, m_nEnd = 0, m_nNextStart = 0, m_nNextEnd = 0;
-  int64_t m_nBar = 0;         // start of the open bar
-  int64_t m_nOpen = 0, m_nHigh = 0, m_nLow = 0, m_nLast = 0, m_nCallerLast = 0;
-  int64_t m_nBase = 0, m_nVolume = 0, m_nLastTime = 0, m_nCarry = 0, m_nPrevTime = 0, m_nSeen = 0;
+  int32_t m_nSection = 0;  // merged section being built
+  int32_t m_nOutBase = 0;  // cache index of that section's first bar
+  SectionState m_state;
 };
 
 // The quote's values every local bar pass reads (reference price, trading
