@@ -286,21 +286,9 @@ void Market::SetHistBars(const char* id, int freqType, const std::vector<VQHistB
   State().Ensure(id).histBars[freqType] = bars;
 }
 
-namespace {
-
-void ReplaceOrAppend(std::vector<VQHistBar>& bars, const VQHistBar& bar) {
-  if (!bars.empty() && bars.back().m_nDate == bar.m_nDate && bars.back().m_nTime == bar.m_nTime &&
-      bars.back().m_nTradeDate == bar.m_nTradeDate)
-    bars.back() = bar;
-  else
-    bars.push_back(bar);
-}
-
-}  // namespace
-
 void Market::UpdateHistBar(const char* id, int freqType, const VQHistBar& bar) {
   std::lock_guard lock(State().mutex);
-  ReplaceOrAppend(State().Ensure(id).histBars[freqType], bar);
+  detail::ReplaceOrAppend(State().Ensure(id).histBars[freqType], bar);
 }
 
 void Market::UpdateHistory(const char* id, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,

@@ -92,6 +92,16 @@ MarketState& State();
 void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* info);
 int QuoteLength(const QuoteAttr& qa);
 
+// Puts a bar into a series as a feed's bar update does: in place of the
+// newest bar when that one has its trading date, date and time, else after it.
+inline void ReplaceOrAppend(std::vector<VQHistBar>& bars, const VQHistBar& bar) {
+  if (!bars.empty() && bars.back().m_nDate == bar.m_nDate && bars.back().m_nTime == bar.m_nTime &&
+      bars.back().m_nTradeDate == bar.m_nTradeDate)
+    bars.back() = bar;
+  else
+    bars.push_back(bar);
+}
+
 // Market::UpdateHistory on a symbol already found; the caller holds the mutex.
 void PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
                     int tickCount);

@@ -57,6 +57,7 @@ struct Replay::Impl {
     // The market's record of this symbol, found once per market generation.
     detail::SymbolState* market = nullptr;
     std::vector<uint8_t>* series = nullptr;  // market->ticks[kReplayTradeTickId]
+    std::vector<VQHistBar>* bars = nullptr;   // market->histBars[kMinuteBarFreq]
     std::shared_ptr<const Market::NotifySink> sink;  // the market's, while Play runs
     uint64_t generation = 0;
   };
@@ -74,6 +75,7 @@ struct Replay::Impl {
     if (!r.market || r.generation != m.generation) {
       r.market = &m.Ensure(r.id.c_str());
       r.series = &r.market->ticks[kReplayTradeTickId];
+      r.bars = &r.market->histBars[detail::kMinuteBarFreq];
       r.generation = m.generation;
       // The rest of the day arrives a record at a time: room for all of it
       // at once instead of a series copied each time it doubles.
@@ -105,9 +107,15 @@ struct Replay::Impl {
     const auto& bars = r.history.Bars();
     const auto& ticks = r.history.Ticks();
     const size_t bar = r.history.FirstChangedBar();
-    if (bar < bars.size() || !ticks.empty())
+    if (bar + 1 == bars.size() && ticks.size() <= 1) {
+      // One trade played: its bar (the newest) and its tick, as
+      // PublishHistory would put them, without finding the series.
+      detail::ReplaceOrAppend(*r.bars, bars.back());
+      if (!ticks.empty()) s.histTicks.push_back(ticks.front());
+    } else if (bar < bars.size() || !ticks.empty()) {
       detail::PublishHistory(s, detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
                              ticks.data(), int(ticks.size()));
+    }
     r.history.MarkPublished();
   }
 

@@ -99,9 +99,15 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
   }
 
   if (!withTicks_) return;
-  const int32_t hhmmss = e.time / 3600 * 10000 + e.time / 60 % 60 * 100 + e.time % 60;
-  sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
-  lastTickTime_ = hhmmss;
+  if (e.time == lastTickSecond_) {
+    ++sameTimeIndex_;
+  } else {
+    const int32_t hhmmss = e.time / 3600 * 10000 + e.time / 60 % 60 * 100 + e.time % 60;
+    sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
+    lastTickTime_ = hhmmss;
+    lastTickSecond_ = e.time;
+  }
+  const int32_t hhmmss = lastTickTime_;
   VQHistTick& t = ticks_.emplace_back();  // in place, as the bar
   t.m_nTradeDate = tradingDate_;
   t.m_nDate = date;
@@ -109,11 +115,6 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
   t.m_dVolume = volume;
   t.m_nIndex = sameTimeIndex_;
   t.m_dPrice = price;
-}
-
-void HistoryBuilder::MarkPublished() {
-  changedBar_ = bars_.size();
-  ticks_.clear();
 }
 
 std::vector<uint8_t> DayBlobOf(const std::vector<VQHistBar>& bars, double refPrice) {

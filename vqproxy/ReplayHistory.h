@@ -26,7 +26,10 @@ class HistoryBuilder {
   const std::vector<VQHistTick>& Ticks() const { return ticks_; }
   // Bars from this index on changed since the last MarkPublished.
   size_t FirstChangedBar() const { return changedBar_; }
-  void MarkPublished();
+  void MarkPublished() {
+    changedBar_ = bars_.size();
+    ticks_.clear();
+  }
 
  private:
   // Section number of a minute of the day (0..1439), or -1.
@@ -45,6 +48,9 @@ class HistoryBuilder {
   std::vector<VQHistTick> ticks_;
   long lastMinute_ = -1;  // absolute minute of the newest bar
   int32_t lastTickTime_ = -1;
+  // The second of the day (e.time) whose HHMMSS lastTickTime_ holds: the
+  // trades of one second take it without working it out again.
+  int64_t lastTickSecond_ = INT64_MIN;
   int32_t sameTimeIndex_ = 0;
   size_t changedBar_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "ToolFixture.h"
 #include "vqproxy/Market.h"
@@ -379,6 +380,82 @@ TEST_F(ReplayEngineTest, DayBlobIsTheWholeDayAskedBeforeOrAfterPlaying) {
   EXPECT_EQ(blobs[kBeforePlaying], served);
   EXPECT_EQ(blobs[kAfterPlaying], served);
   EXPECT_EQ(blobs[kAfterTheHostSetOne], (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// However the day is played (event by event, caught up at once, or both
+// by turns) the history, the trade series and the quote come out the
+// same: over midnight, minutes without trades, trades of one second and
+// a display of the book between trades.
+TEST_F(ReplayEngineTest, PlayAndCatchUpLeaveTheSameHistory) {
+  vq::ReplaySymbol s;
+  s.attr = Attr("P.TF", 12, 123);
+  s.attr.m_anTradeTime[0] = 15000500;
+  s.attr.m_anTradeTime[1] = 8451345;
+  s.tradingDate = 20210726;
+  s.refPrice = 100;
+  vq::ReplayEvent book;
+  book.date = 20210724, book.time = 60, book.book = 1, book.levels = 1;
+  book.bid[0] = 99, book.bidVolume[0] = 3, book.ask[0] = 101, book.askVolume[0] = 4;
+  s.events = {Trade(20210723, 86340, 100, 1), Trade(20210723, 86340, 102, 2), Trade(20210723, 86399, 101, 1),
+              Trade(20210724, 10, 103, 5),    book,                          Trade(20210724, 330, 98, 1),
+              Trade(20210724, 330, 97, 2),    Trade(20210724, 330, 99, 1),   Trade(20210726, 31500, 96, 4),
+              Trade(20210726, 31500, 95, 1),  Trade(20210726, 49499, 94, 2)};
+  // Records by their members (the bytes between members are no value).
+  using Bar = std::tuple<int, int, int, double, int, double, double, double, double>;
+  using Tick = std::tuple<int, int, int, double, int, double>;
+  struct Day {
+    std::vector<Bar> bars;
+    std::vector<Tick> ticks;
+    std::vector<uint8_t> series, quote;
+  };
+  auto play = [&](int mode) {
+    vq::Market::Get().Reset();
+    vq::Replay replay(15 * 3600);
+    EXPECT_EQ(replay.AddSymbol(s), 0);
+    const VQHANDLE h = VQGetSymbol("P.TF");
+    EXPECT_EQ(VQSymbolAddHistData(h, FreqType(2)), 1);
+    EXPECT_EQ(VQSymbolAddHistData(h, FreqType(1)), 1);
+    if (mode == 0) replay.Play(-1);
+    if (mode == 1) replay.CatchUp(-1);
+    if (mode == 2) replay.Play(180), replay.CatchUp(31500), replay.Play(-1);
+    Day day;
+    std::vector<uint8_t> buffer(1u << 16);
+    int n = VQGetSymbolHistData(h, FreqType(2), buffer.data(), int(buffer.size()), 0, 1000, "");
+    for (int i = 0; i < n; ++i) {
+      VQHistBar b;
+      std::memcpy(&b, buffer.data() + size_t(i) * sizeof b, sizeof b);
+      day.bars.emplace_back(b.m_nTradeDate, b.m_nDate, b.m_nTime, b.m_dVolume, b.m_nIndex, b.m_dClose, b.m_dOpen,
+                            b.m_dHigh, b.m_dLow);
+    }
+    n = VQGetSymbolHistData(h, FreqType(1), buffer.data(), int(buffer.size()), 0, 1000, "");
+    for (int i = 0; i < n; ++i) {
+      VQHistTick t;
+      std::memcpy(&t, buffer.data() + size_t(i) * sizeof t, sizeof t);
+      day.ticks.emplace_back(t.m_nTradeDate, t.m_nDate, t.m_nTime, t.m_dVolume, t.m_nIndex, t.m_dPrice);
+    }
+    uint8_t* records = nullptr;
+    VQTickRequest request{};
+    request.m_nTickID = 1;
+    EXPECT_EQ(VQGetSymbolTickArray(h, &records, &request, ""), 1);
+    const std::unique_ptr<uint8_t[]> owned(records);
+    day.series.assign(records, records + request.m_nCount * request.m_nTickSize);
+    day.quote = Quote("P.TF", 123);
+    return day;
+  };
+  const Day played = play(0);
+  // 23:59, 00:00 .. 00:05 and 08:45 .. 13:44 (300 minutes).
+  ASSERT_EQ(played.bars.size(), 1u + 6 + 300);
+  ASSERT_EQ(played.ticks.size(), 10u);
+  std::vector<int> index;
+  for (const Tick& t : played.ticks) index.push_back(std::get<4>(t));
+  EXPECT_EQ(index, (std::vector<int>{0, 1, 0, 0, 0, 1, 2, 0, 1, 0}));
+  for (const int mode : {1, 2}) {
+    const Day other = play(mode);
+    EXPECT_EQ(other.bars, played.bars) << mode;
+    EXPECT_EQ(other.ticks, played.ticks) << mode;
+    EXPECT_EQ(other.series, played.series) << mode;
+    EXPECT_EQ(other.quote, played.quote) << mode;
+  }
 }
 
 }  // namespace
