@@ -48,7 +48,7 @@ uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
 // UpdateOneTick's common case on the quote's path, inline: the one record
 // after those held, carried in the quote, into a buffer with room for it.
 // Every other case is UpdateOneTick's.
-void UpdateCarriedTick(KeyCore& key, int slot, int total, uint8_t* record) {
+[[gnu::always_inline]] inline void UpdateCarriedTick(KeyCore& key, int slot, int total, uint8_t* record) {
   KeyGuideTick& tick = key.m_keyGuide.m_aTick[slot];
   KeyGuideTickDesc& desc = key.m_keyGuide.m_aTickDesc[slot];
   const int size = desc.m_nTickSize;
@@ -59,6 +59,35 @@ void UpdateCarriedTick(KeyCore& key, int slot, int total, uint8_t* record) {
     return;
   }
   key.UpdateOneTick(slot, total, record);
+}
+
+// fnSetQuoteData, inline on the quote read's path.
+[[gnu::always_inline]] inline void SetQuote(KeyCore& key, uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
+  KeyGuide& g = key.m_keyGuide;
+  const int header = qa.m_nHeaderSize;
+  const int slot0End = header + qa.m_anTickSize[0];
+  const bool carries0 = key.m_baseAttr.m_abTickInQuote[0] != 0;
+  const bool slot0Compared = carries0 && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End;
+  g.m_aTick[0].m_bUpdated = carries0 ? 1 : 0;
+  if (slot0Compared)
+    g.m_aTick[0].m_bUpdated = std::memcmp(record + header, g.m_pQuote + header, size_t(qa.m_anTickSize[0])) != 0;
+
+  g.m_nQuoteChanged = 1;
+  // A changed record of slot 0 lies inside the bytes compared: the whole
+  // record then differs without a second look.
+  const bool slot0Differs = slot0Compared && header >= 0 && g.m_aTick[0].m_bUpdated;
+  if (g.m_pQuote && g.m_nQuoteLen >= len && !slot0Differs)
+    g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
+
+  if (copyInto) {
+    // Equal bytes need no copy.
+    if (g.m_nQuoteChanged) std::memcpy(g.m_pQuote, record, size_t(len));
+  } else {
+    key.ReleaseQuoteData();
+    g.m_pQuote = record;
+  }
+  g.m_quoteAttr = qa;
+  g.m_nQuoteLen = len;
 }
 
 }  // namespace
@@ -88,7 +117,7 @@ int KeyCore::fnReadQuote(int (&offsets)[25]) {
     if (!copyInto) DeleteRecordBuffer(buffer);
     return 0;
   }
-  fnSetQuoteData(buffer, qa, len, copyInto);
+  SetQuote(*this, buffer, qa, len, copyInto);
   g.m_quoteInfo = info;
   return 1;
 }
@@ -159,31 +188,7 @@ void KeyCore::SetQuoteData(BYTE* record, QuoteAttr* qa, int len, bool copyInto) 
 }
 
 void KeyCore::fnSetQuoteData(uint8_t* record, const QuoteAttr& qa, int len, bool copyInto) {
-  KeyGuide& g = m_keyGuide;
-  const int header = qa.m_nHeaderSize;
-  const int slot0End = header + qa.m_anTickSize[0];
-  const bool carries0 = m_baseAttr.m_abTickInQuote[0] != 0;
-  const bool slot0Compared = carries0 && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End;
-  g.m_aTick[0].m_bUpdated = carries0 ? 1 : 0;
-  if (slot0Compared)
-    g.m_aTick[0].m_bUpdated = std::memcmp(record + header, g.m_pQuote + header, size_t(qa.m_anTickSize[0])) != 0;
-
-  g.m_nQuoteChanged = 1;
-  // A changed record of slot 0 lies inside the bytes compared: the whole
-  // record then differs without a second look.
-  const bool slot0Differs = slot0Compared && header >= 0 && g.m_aTick[0].m_bUpdated;
-  if (g.m_pQuote && g.m_nQuoteLen >= len && !slot0Differs)
-    g.m_nQuoteChanged = std::memcmp(record, g.m_pQuote, size_t(len)) != 0;
-
-  if (copyInto) {
-    // Equal bytes need no copy.
-    if (g.m_nQuoteChanged) std::memcpy(g.m_pQuote, record, size_t(len));
-  } else {
-    ReleaseQuoteData();
-    g.m_pQuote = record;
-  }
-  g.m_quoteAttr = qa;
-  g.m_nQuoteLen = len;
+  SetQuote(*this, record, qa, len, copyInto);
 }
 
 int KeyCore::IsQuoteUpdated() const {

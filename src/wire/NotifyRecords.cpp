@@ -167,6 +167,18 @@ constexpr bool IdsOpenTheirRecords() {
   return true;
 }
 static_assert(IdsOpenTheirRecords());
+
+// Bit c set when code c's record has an id.
+constexpr uint64_t CodesWithIds() {
+  uint64_t codes = 0;
+  for (const NotifyLayout& layout : kLayouts)
+    for (const NotifyRow& row : layout.rows)
+      if (row.member == SymbolId)
+        for (unsigned c : layout.codes) codes |= uint64_t(1) << c;
+  return codes;
+}
+static_assert(kCodeLimit == 64);
+constexpr uint64_t kCodesWithIds = CodesWithIds();
 static_assert(kIdRoom == kNotifyIdRoom);
 
 constexpr NotifyRow kTickIdCountRow = RowOf(NOTIFY_QUOTE_TICKS, TickIdCount);
@@ -246,7 +258,7 @@ std::string_view NotifyView::Text(NotifyMember member, int index) const {
 }
 
 bool NotifyIdIs(unsigned code, const void* record, const char (&id)[kNotifyIdRoom]) {
-  if (record == nullptr || FindRow(FindNotifyLayout(code), SymbolId) == nullptr) return false;
+  if (record == nullptr || code >= kCodeLimit || (kCodesWithIds >> code & 1) == 0) return false;
   uint32_t differ, nul;
   IdMasks(static_cast<const char*>(record), id, differ, nul);
   // Equal up to the record's NUL (which id then has too), or in the whole room.
