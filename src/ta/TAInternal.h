@@ -110,9 +110,58 @@ inline bool HeldSeries(const TAView& v, int tickIndex, int tickId, TickSeries& o
 // GetTradeTimeSize does; the day's bars of barSec seconds (0 for none).
 int MergeSections(const long (&values)[4], long barSec, int& sections, long (&starts)[4], long (&ends)[4]);
 
+// The bytes of the quote's header the memo's rows may lie in.
+inline int QuoteHeaderBytes(const TAView& v) {
+  return std::min<int>(v.guide.m_quoteAttr.m_nHeaderSize, v.guide.m_nQuoteLen);
+}
+
+// Fixed widths compare without a call.
+inline bool SameQuoteBytes(const uint8_t* a, const uint8_t* b, int width) {
+  switch (width) {
+    case 1: return *a == *b;
+    case 2: { uint16_t x, y; std::memcpy(&x, a, 2); std::memcpy(&y, b, 2); return x == y; }
+    case 4: { uint32_t x, y; std::memcpy(&x, a, 4); std::memcpy(&y, b, 4); return x == y; }
+    case 8: { uint64_t x, y; std::memcpy(&x, a, 8); std::memcpy(&y, b, 8); return x == y; }
+    default: return std::memcmp(a, b, size_t(width)) == 0;
+  }
+}
+
+// True while the memo describes the key's quote and attributes.
+inline bool QuoteMemoCurrent(const TAView& v, const MinTickQuoteMemo& m) {
+  if (!m.m_bValid || !m.m_bHeld) return false;
+  const uint8_t* quote = v.guide.m_pQuote;
+  if (!quote || m.m_nHeaderType != v.attr.GetHeaderType() || m.m_nBytes != QuoteHeaderBytes(v) ||
+      m.m_nSymbolType != v.attr.GetSymbolType() || m.m_nSubType != v.attr.GetSubType() ||
+      std::memcmp(m.m_anTradeTime, v.attr.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
+    return false;
+  if (m.m_bWords && m.m_nQuoteLen == v.guide.m_nQuoteLen) {
+    // Every row lies 8 bytes or more before the buffer's end: one load each,
+    // the bytes beyond the row masked off.
+    uint64_t differ = 0;
+    for (int i = 0; i < m.m_nRows; ++i) {
+      const MinTickQuoteMemo::Row& row = m.m_aRows[i];
+      uint64_t word;
+      std::memcpy(&word, quote + row.offset, sizeof word);
+      differ |= (word ^ row.word) & row.mask;
+    }
+    return differ == 0;
+  }
+  for (int i = 0; i < m.m_nRows; ++i) {
+    const MinTickQuoteMemo::Row& row = m.m_aRows[i];
+    if (!SameQuoteBytes(quote + row.offset, row.bytes, row.width)) return false;
+  }
+  return true;
+}
+
+// Reads the memo's values afresh (see MinTickQuoteMemo).
+void RefillQuoteValues(TAView& v, MinTickQuoteMemo& m);
 // The key's memo of the quote values the local bars read, brought up to
 // date (see MinTickQuoteMemo).
-const MinTickQuoteMemo& QuoteValues(TAView& v);
+inline const MinTickQuoteMemo& QuoteValues(TAView& v) {
+  MinTickQuoteMemo& m = v.own.quote;
+  if (!QuoteMemoCurrent(v, m)) RefillQuoteValues(v, m);
+  return m;
+}
 // MergeSections over the memo's sections, kept for the last bar length.
 void MergeDaySections(MinTickQuoteMemo& m, long barSec);
 inline int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {

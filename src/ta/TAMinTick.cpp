@@ -21,6 +21,14 @@ namespace {
 // that keeps answering "too small" is failing, not short of room.
 constexpr long kMaxMergeDays = 64;
 
+// map[key], found at once when it is the map's first entry (a key merges
+// one frequency as a rule).
+template <class Map>
+typename Map::mapped_type& EntryOf(Map& map, const typename Map::key_type& key) {
+  if (!map.empty() && map.begin()->first == key) return map.begin()->second;
+  return map[key];
+}
+
 }  // namespace
 
 int zustock::detail::MergeSections(const long (&values)[4], long barSec, int& sections, long (&starts)[4],
@@ -140,7 +148,7 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
 
   ZUMinTickBufK* buffer;
   try {
-    buffer = &v.minute.merged[ft];
+    buffer = &EntryOf(v.minute.merged, ft);
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -175,8 +183,8 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
   static_assert(sizeof(MergedBarsMemo::first) == kRecord && sizeof(MergedBarsMemo::settled) == kRecord);
   const uint8_t* records = buffer->m_pData;
   try {
-    std::vector<ZUMinTick>& bars = v.minute.bars[ft];
-    MergedBarsMemo& memo = v.own.merged[ft];
+    std::vector<ZUMinTick>& bars = EntryOf(v.minute.bars, ft);
+    MergedBarsMemo& memo = EntryOf(v.own.merged, ft);
     // The engine goes on from its newest bar, so the bars before it are
     // final: only that one and the new ones are converted again. All of
     // them are when the conversion's inputs changed or the engine started

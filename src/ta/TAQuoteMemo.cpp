@@ -25,52 +25,12 @@ constexpr Field kMemoFields[] = {FIELD_REF_PRICE,
                                  Field(FIELD_TRADE_TIME_SECTION1 + 3)};
 static_assert(std::size(kMemoFields) == std::size(MinTickQuoteMemo{}.m_aRows));
 
-int HeaderBytes(const TAView& v) {
-  return std::min<int>(v.guide.m_quoteAttr.m_nHeaderSize, v.guide.m_nQuoteLen);
-}
+}  // namespace
 
-// Fixed widths compare without a call.
-bool SameBytes(const uint8_t* a, const uint8_t* b, int width) {
-  switch (width) {
-    case 1: return *a == *b;
-    case 2: { uint16_t x, y; std::memcpy(&x, a, 2); std::memcpy(&y, b, 2); return x == y; }
-    case 4: { uint32_t x, y; std::memcpy(&x, a, 4); std::memcpy(&y, b, 4); return x == y; }
-    case 8: { uint64_t x, y; std::memcpy(&x, a, 8); std::memcpy(&y, b, 8); return x == y; }
-    default: return std::memcmp(a, b, size_t(width)) == 0;
-  }
-}
-
-// True while the memo describes the key's quote and attributes.
-bool Current(const TAView& v, const MinTickQuoteMemo& m) {
-  if (!m.m_bValid || !m.m_bHeld) return false;
-  const uint8_t* quote = v.guide.m_pQuote;
-  if (!quote || m.m_nHeaderType != v.attr.GetHeaderType() || m.m_nBytes != HeaderBytes(v) ||
-      m.m_nSymbolType != v.attr.GetSymbolType() || m.m_nSubType != v.attr.GetSubType() ||
-      std::memcmp(m.m_anTradeTime, v.attr.m_baseAttr.m_anTradeTime, sizeof m.m_anTradeTime) != 0)
-    return false;
-  if (m.m_bWords && m.m_nQuoteLen == v.guide.m_nQuoteLen) {
-    // Every row lies 8 bytes or more before the buffer's end: one load each,
-    // the bytes beyond the row masked off.
-    uint64_t differ = 0;
-    for (int i = 0; i < m.m_nRows; ++i) {
-      const MinTickQuoteMemo::Row& row = m.m_aRows[i];
-      uint64_t word;
-      std::memcpy(&word, quote + row.offset, sizeof word);
-      differ |= (word ^ row.word) & row.mask;
-    }
-    return differ == 0;
-  }
-  for (int i = 0; i < m.m_nRows; ++i) {
-    const MinTickQuoteMemo::Row& row = m.m_aRows[i];
-    if (!SameBytes(quote + row.offset, row.bytes, row.width)) return false;
-  }
-  return true;
-}
-
-// Reads the values afresh; the memo is held only when each field whose
-// value could come from elsewhere (carried ticks, the companion, the quote
-// time) was read from its own header bytes.
-void Refill(TAView& v, MinTickQuoteMemo& m) {
+// The memo is held only when each field whose value could come from
+// elsewhere (carried ticks, the companion, the quote time) was read from
+// its own header bytes.
+void RefillQuoteValues(TAView& v, MinTickQuoteMemo& m) {
   const uint64_t fills = m.m_nFills + 1;
   m = MinTickQuoteMemo{};
   m.m_nFills = fills;
@@ -85,7 +45,7 @@ void Refill(TAView& v, MinTickQuoteMemo& m) {
 
   const uint8_t* quote = v.guide.m_pQuote;
   const int type = v.attr.GetHeaderType();
-  const int bytes = HeaderBytes(v);
+  const int bytes = QuoteHeaderBytes(v);
   m.m_nHeaderType = type;
   m.m_nBytes = bytes;
   m.m_nSymbolType = v.attr.GetSymbolType();
@@ -129,13 +89,6 @@ void Refill(TAView& v, MinTickQuoteMemo& m) {
   m.m_bHeld = 1;
 }
 
-}  // namespace
-
-const MinTickQuoteMemo& QuoteValues(TAView& v) {
-  MinTickQuoteMemo& m = v.own.quote;
-  if (!Current(v, m)) Refill(v, m);
-  return m;
-}
 
 void MergeDaySections(MinTickQuoteMemo& m, long barSec) {
   const long values[4] = {long(m.m_anSections[0]), long(m.m_anSections[1]), long(m.m_anSections[2]),
@@ -155,7 +108,7 @@ long StartDateOf(TAView& v) {
 
 long WorkOutBarDate(TAView& v, long b, bool checked) {
   MinTickQuoteMemo& m = v.own.quote;
-  if (!(checked ? m.m_bValid && m.m_bHeld : Current(v, m))) return SegDate(v.history, b);
+  if (!(checked ? m.m_bValid && m.m_bHeld : QuoteMemoCurrent(v, m))) return SegDate(v.history, b);
   if (m.m_nDateBar != b) m.m_nDate = SegDate(v.history, b), m.m_nDateBar = b;
   return long(m.m_nDate);
 }
