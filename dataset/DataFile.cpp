@@ -74,7 +74,7 @@ struct DecompressorFree {
 // The whole-buffer decompressor's reading of gzip bytes (one or more whole
 // members, nothing after them) into `text`, at most `limit` bytes; false
 // when it cannot, the data then being for zlib to read or to diagnose.
-bool InflateWhole(std::string_view bytes, size_t limit, std::string& text) {
+bool InflateWhole(std::string_view bytes, size_t limit, FileText& text) {
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
   if (!d) return false;
   // A one-member file ends with its text's size (mod 2^32, and the limit is
@@ -82,18 +82,18 @@ bool InflateWhole(std::string_view bytes, size_t limit, std::string& text) {
   // claims more gets no larger buffer than it can fill.
   const auto* end = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size());
   const size_t stated = size_t(end[-4]) | size_t(end[-3]) << 8 | size_t(end[-2]) << 16 | size_t(end[-1]) << 24;
-  size_t room = std::min({stated, limit + 1, bytes.size() * 1032});
-  text.reserve(std::max<size_t>(room, 1 << 16));
-  AskHugePages(text.data(), text.capacity());
-  text.resize(std::max<size_t>(room, 1 << 16));
+  size_t room = std::max<size_t>(std::min({stated, limit + 1, bytes.size() * 1032}), 1 << 16);
+  char* data = text.Room(room, 0);
+  AskHugePages(data, room);
   size_t in = 0, out = 0;
   while (in < bytes.size()) {
     if (!IsGzip(bytes.substr(in))) return false;
     size_t used = 0, made = 0;
     const libdeflate_result r = libdeflate_gzip_decompress_ex(d.get(), bytes.data() + in, bytes.size() - in,
-                                                              text.data() + out, text.size() - out, &used, &made);
-    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && text.size() <= limit) {
-      text.resize(std::min(text.size() * 2, limit + 1));
+                                                              data + out, room - out, &used, &made);
+    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && room <= limit) {
+      room = std::min(room * 2, limit + 1);
+      data = text.Room(room, out);
       continue;
     }
     if (r != LIBDEFLATE_SUCCESS) return false;
@@ -101,8 +101,52 @@ bool InflateWhole(std::string_view bytes, size_t limit, std::string& text) {
     out += made;
   }
   if (out > limit) return false;
-  text.resize(out);
+  text.Cut(out);
   return true;
+}
+
+// zlib's reading of gzip bytes, which names the fault of those it refuses.
+bool InflateStream(std::string_view bytes, const std::string& name, size_t limit, std::string& text, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    text.clear();
+    error = name + ": " + what;
+    return false;
+  };
+  text.clear();
+  Inflater inflater;
+  if (!inflater.ok()) return fail("cannot decompress (out of memory)");
+  z_stream& z = inflater.stream();
+  // Data files stay far below 4 GiB (kMaxDataFileBytes), so one uInt holds the input.
+  if (bytes.size() > UINT32_MAX) return fail("too large to decompress");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = uInt(bytes.size());
+  char buffer[1 << 16];
+  for (;;) {
+    z.next_out = reinterpret_cast<Bytef*>(buffer);
+    z.avail_out = sizeof buffer;
+    const int result = inflate(&z, Z_NO_FLUSH);
+    const size_t produced = sizeof buffer - z.avail_out;
+    if (text.size() + produced > limit) return fail("more than " + SizeText(limit) + " of text");
+    text.append(buffer, produced);
+    if (result == Z_STREAM_END) {
+      if (z.avail_in == 0) return true;
+      // gzip allows members one after another; anything else after the
+      // end is not part of the file's data.
+      if (!IsGzip(std::string_view(reinterpret_cast<const char*>(z.next_in), z.avail_in)))
+        return fail("data after the end of the compressed data");
+      if (inflateReset(&z) != Z_OK) return fail("cannot decompress");
+      continue;
+    }
+    if (result == Z_OK || result == Z_BUF_ERROR) {
+      // Output room left over with all input taken: the stream wants more
+      // than the file holds.
+      if (z.avail_in == 0 && z.avail_out != 0) return fail("compressed data cut short");
+      if (result == Z_BUF_ERROR && z.avail_out != 0) return fail("damaged compressed data");
+      continue;
+    }
+    if (result == Z_MEM_ERROR) return fail("cannot decompress (out of memory)");
+    return fail(std::string("damaged compressed data (") + (z.msg ? z.msg : "bad data") + ")");
+  }
 }
 
 }  // namespace
@@ -152,60 +196,60 @@ bool ReadFileBytes(const std::string& path, size_t limit, std::string& bytes, st
   }
 }
 
-bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, std::string& text,
-                    std::string& error) {
+char* FileText::Room(size_t bytes, size_t keep) {
+  if (bytes > capacity_) {
+    std::unique_ptr<char[]> grown(new char[bytes]);  // default-initialized: not cleared
+    if (keep > 0) std::memcpy(grown.get(), data_.get(), std::min(keep, size_));
+    data_ = std::move(grown);
+    capacity_ = bytes;
+  }
+  size_ = bytes;
+  return data_.get();
+}
+
+void FileText::Assign(std::string_view text) {
+  if (!text.empty()) std::memcpy(Room(text.size(), 0), text.data(), text.size());
+  size_ = text.size();
+}
+
+bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, FileText& text, std::string& error) {
   text.clear();
-  if (IsZip(bytes)) return UnzipOne(bytes, name, limit, text, error);
+  std::string other;
+  if (IsZip(bytes)) {
+    if (!UnzipOne(bytes, name, limit, other, error)) return false;
+    text.Assign(other);
+    return true;
+  }
   if (!IsGzip(bytes)) {
     if (bytes.size() > limit) {
       error = name + ": more than " + SizeText(limit) + " of text";
       return false;
     }
-    text.assign(bytes);
+    text.Assign(bytes);
     return true;
   }
-  auto fail = [&](const std::string& what) {
-    text.clear();
-    error = name + ": " + what;
-    return false;
-  };
   if (bytes.size() >= 18 && InflateWhole(bytes, limit, text)) return true;
   // zlib reads what the whole-buffer pass refused, and names the fault.
   text.clear();
-  Inflater inflater;
-  if (!inflater.ok()) return fail("cannot decompress (out of memory)");
-  z_stream& z = inflater.stream();
-  // Data files stay far below 4 GiB (kMaxDataFileBytes), so one uInt holds the input.
-  if (bytes.size() > UINT32_MAX) return fail("too large to decompress");
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = uInt(bytes.size());
-  char buffer[1 << 16];
-  for (;;) {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    const int result = inflate(&z, Z_NO_FLUSH);
-    const size_t produced = sizeof buffer - z.avail_out;
-    if (text.size() + produced > limit) return fail("more than " + SizeText(limit) + " of text");
-    text.append(buffer, produced);
-    if (result == Z_STREAM_END) {
-      if (z.avail_in == 0) return true;
-      // gzip allows members one after another; anything else after the
-      // end is not part of the file's data.
-      if (!IsGzip(std::string_view(reinterpret_cast<const char*>(z.next_in), z.avail_in)))
-        return fail("data after the end of the compressed data");
-      if (inflateReset(&z) != Z_OK) return fail("cannot decompress");
-      continue;
-    }
-    if (result == Z_OK || result == Z_BUF_ERROR) {
-      // Output room left over with all input taken: the stream wants more
-      // than the file holds.
-      if (z.avail_in == 0 && z.avail_out != 0) return fail("compressed data cut short");
-      if (result == Z_BUF_ERROR && z.avail_out != 0) return fail("damaged compressed data");
-      continue;
-    }
-    if (result == Z_MEM_ERROR) return fail("cannot decompress (out of memory)");
-    return fail(std::string("damaged compressed data (") + (z.msg ? z.msg : "bad data") + ")");
-  }
+  if (!InflateStream(bytes, name, limit, other, error)) return false;
+  text.Assign(other);
+  return true;
+}
+
+bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, std::string& text,
+                    std::string& error) {
+  text.clear();
+  FileText decoded;
+  if (!DecodeFileText(bytes, name, limit, decoded, error)) return false;
+  text.assign(decoded.view());
+  return true;
+}
+
+bool ReadFileText(const std::string& path, FileText& text, std::string& error) {
+  std::string bytes;
+  text.clear();
+  if (!ReadFileBytes(path, kMaxDataFileBytes, bytes, error)) return false;
+  return DecodeFileText(bytes, path, kMaxDataFileBytes, text, error);
 }
 
 bool ReadFileText(const std::string& path, std::string& text, std::string& error) {

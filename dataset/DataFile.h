@@ -5,6 +5,7 @@
 // must decompress whole: cut short, damaged, or followed by anything but
 // another gzip member is an error. Every error is one line naming the file.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,29 @@ bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limi
 
 // ReadFileBytes then DecodeFileText, both bounded by kMaxDataFileBytes.
 bool ReadFileText(const std::string& path, std::string& text, std::string& error);
+
+// A file's text in a buffer that is written once, never cleared first: a
+// day's text is megabytes, and a string's room is zeroed before it can be
+// written. The room is kept from one text to the next.
+class FileText {
+ public:
+  std::string_view view() const { return {data_.get(), size_}; }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+  // Room for `bytes` bytes, the first `keep` (<= size()) kept as they are
+  // and the rest unset; size() is then `bytes`.
+  char* Room(size_t bytes, size_t keep);
+  // The first `bytes` (<= size()) stay.
+  void Cut(size_t bytes) { size_ = bytes < size_ ? bytes : size_; }
+  void Assign(std::string_view text);
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// DecodeFileText and ReadFileText into a FileText: the same texts and errors.
+bool DecodeFileText(std::string_view bytes, const std::string& name, size_t limit, FileText& text, std::string& error);
+bool ReadFileText(const std::string& path, FileText& text, std::string& error);
 
 }  // namespace zustock::dataset

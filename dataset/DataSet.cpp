@@ -541,11 +541,12 @@ bool LoadSections(const std::string& folder, const std::string& path, const std:
   }
   std::map<std::string, SeriesEvents> loaded;
   std::vector<std::string> fileOf;  // the file of each symbol of out
-  std::string text;  // one buffer for every file: the later ones fit in memory already touched
+  FileText read;  // one buffer for every file: the later ones fit in memory already touched
   for (const auto& want : wanted) {
     const std::string& file = want.first;
     const std::map<std::string, int>& series = want.second;
-    if (!ReadFileText(folder + "/" + file, text, error)) return false;
+    if (!ReadFileText(folder + "/" + file, read, error)) return false;
+    const std::string_view text = read.view();
     const DecimalsOf decimalsOf = [&series](const std::string& key) {
       auto it = series.find(key);
       if (it != series.end()) return it->second;

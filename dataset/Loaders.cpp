@@ -4,6 +4,10 @@
 #include <cstring>
 #include <map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Csv.h"
 #include "Official.h"
 
@@ -123,10 +127,28 @@ struct Memo {
   void Keep(std::string_view cell, T v) { text = cell, value = v, held = true; }
 };
 
-// At least the count of a trade file's data lines: each holds a date of 8
-// digits, a time of 6 and a comma or line end after each of its 7 cells or
-// more. (Blank lines are shorter; a list that meets more grows.)
-size_t TradeLinesAtMost(std::string_view text) { return text.size() / 21 + 1; }
+// Lines of a text, the last one with or without its line end: the line
+// ends counted 64 bytes at a time in byte counters (at most 4 a step),
+// summed every 63 steps.
+size_t LineCount(std::string_view text) {
+  size_t lines = 1, i = 0;
+  const char* const p = text.data();
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  auto ends = [&](size_t at) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), newline);  // -1 per line end
+  };
+  while (text.size() - i >= 64) {
+    __m128i counts = zero;
+    for (int step = 0; step < 63 && text.size() - i >= 64; ++step, i += 64)
+      counts = _mm_sub_epi8(_mm_sub_epi8(counts, _mm_add_epi8(ends(i), ends(i + 16))), _mm_add_epi8(ends(i + 32), ends(i + 48)));
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    lines += size_t(_mm_cvtsi128_si64(sums)) + size_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; i < text.size(); ++i) lines += p[i] == '\n';
+  return lines;
+}
 
 // A run of a file's lines of one series, in the file's one list of events.
 struct Run {
@@ -166,7 +188,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
   // The file's events are decoded into one list, reserved for every line
   // (room never touched takes no memory), and the series share it.
   vq::ReplayEvents all;
-  all.reserve(TradeLinesAtMost(text));
+  all.reserve(LineCount(text));
   std::vector<Run> runs;
   std::vector<int> c;
   if (!csv.ReadHeader(error)) return false;
