@@ -39,25 +39,12 @@ void MarketState::Log(const char* function, VQHANDLE h, const std::string& args)
   registrationLog.push_back(line + ")");
 }
 
-void Deliver(const Market::NotifySink* sink, unsigned code, const void* record, size_t len) {
+void DeliverLarge(const Market::NotifySink& sink, unsigned code, const void* record, size_t len) {
   // Notification records are a few hundred bytes; refuse absurd lengths.
-  if (!sink || !*sink || len > (size_t(1) << 24)) return;
-  // The receiver sees its own copy, as a window message's record would be;
-  // a usual record's copy lives on the stack.
-  alignas(8) uint8_t local[1024];
-  std::vector<uint8_t> large;
-  uint8_t* copy = local;
-  if (len + 1 > sizeof local) {
-    large.resize(len + 1);
-    copy = large.data();
-  }
-  if (record && len) {
-    std::memcpy(copy, record, len);
-    copy[len] = 0;
-  } else {
-    std::memset(copy, 0, len + 1);
-  }
-  (*sink)(code, copy);
+  if (len > (size_t(1) << 24)) return;
+  std::vector<uint8_t> copy(len + 1, 0);
+  if (record && len) std::memcpy(copy.data(), record, len);
+  sink(code, copy.data());
 }
 
 int TickSizeOf(const BaseAttr& attr, int tickId) {

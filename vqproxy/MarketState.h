@@ -3,6 +3,7 @@
 // their attributes, quote headers and tick series. Guarded by one mutex;
 // engine functions hold it for the whole call.
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -106,9 +107,24 @@ inline void ReplaceOrAppend(std::vector<VQHistBar>& bars, const VQHistBar& bar) 
 void PublishHistory(SymbolState& s, int freqType, const VQHistBar* bars, int barCount, const VQHistTick* ticks,
                     int tickCount);
 
+// Deliver of a record too long for the stack copy.
+void DeliverLarge(const Market::NotifySink& sink, unsigned code, const void* record, size_t len);
+
 // Hands a copy of the record to the sink (when there is one); the caller
-// took the sink under the mutex and does not hold it now.
-void Deliver(const Market::NotifySink* sink, unsigned code, const void* record, size_t len);
+// took the sink under the mutex and does not hold it now. The receiver
+// sees its own copy, as a window message's record would be, followed by a
+// zero byte; a usual record's copy lives on the stack.
+inline void Deliver(const Market::NotifySink* sink, unsigned code, const void* record, size_t len) {
+  if (!sink || !*sink) return;
+  alignas(8) uint8_t copy[1024];
+  if (len >= sizeof copy) return DeliverLarge(*sink, code, record, len);
+  if (record && len)
+    std::memcpy(copy, record, len);
+  else
+    std::memset(copy, 0, len);
+  copy[len] = 0;
+  (*sink)(code, copy);
+}
 
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
 int TickSizeOf(const BaseAttr& attr, int tickId);

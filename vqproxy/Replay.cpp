@@ -65,25 +65,34 @@ struct Replay::Impl {
   int dayStart = 0;
   std::vector<Running> symbols;
   long played = 0;
+  detail::MarketState& market = detail::State();  // the one market, for the life of the process
 
-  int Position(int t) const { return ((t - dayStart) % kDay + kDay) % kDay; }
+  int Position(int t) const {
+    // A time of the day (the usual case) needs no division.
+    const int d = t - dayStart;
+    if (t >= 0 && t < kDay) return d >= 0 ? d : d + kDay;
+    return (d % kDay + kDay) % kDay;
+  }
 
   // The market's record of the symbol and its trade series, found once per
   // market generation instead of by its id on every call; the market's
   // lock is held. Map nodes stay put until a Reset.
   static detail::SymbolState& MarketOf(detail::MarketState& m, Running& r) {
-    if (!r.market || r.generation != m.generation) {
-      r.market = &m.Ensure(r.id.c_str());
-      r.series = &r.market->ticks[kReplayTradeTickId];
-      r.bars = &r.market->histBars[detail::kMinuteBarFreq];
-      r.generation = m.generation;
-      // The rest of the day arrives a record at a time: room for all of it
-      // at once instead of a series copied each time it doubles.
-      const size_t rest = r.symbol.events.size() - std::min(r.next, r.symbol.events.size());
-      r.series->reserve(r.series->size() + rest * size_t(r.encoder.TickSize()));
-      r.market->minuteTrades.reserve(r.market->minuteTrades.size() + rest);
-      r.market->histTicks.reserve(r.market->histTicks.size() + rest);
-    }
+    if (r.market && r.generation == m.generation) [[likely]]
+      return *r.market;
+    return FindMarket(m, r);
+  }
+  [[gnu::noinline]] static detail::SymbolState& FindMarket(detail::MarketState& m, Running& r) {
+    r.market = &m.Ensure(r.id.c_str());
+    r.series = &r.market->ticks[kReplayTradeTickId];
+    r.bars = &r.market->histBars[detail::kMinuteBarFreq];
+    r.generation = m.generation;
+    // The rest of the day arrives a record at a time: room for all of it
+    // at once instead of a series copied each time it doubles.
+    const size_t rest = r.symbol.events.size() - std::min(r.next, r.symbol.events.size());
+    r.series->reserve(r.series->size() + rest * size_t(r.encoder.TickSize()));
+    r.market->minuteTrades.reserve(r.market->minuteTrades.size() + rest);
+    r.market->histTicks.reserve(r.market->histTicks.size() + rest);
     return *r.market;
   }
 
@@ -96,7 +105,7 @@ struct Replay::Impl {
   }
 
   void PublishQuote(Running& r) {
-    detail::MarketState& m = detail::State();
+    detail::MarketState& m = market;
     std::lock_guard lock(m.mutex);
     PublishQuoteLocked(MarketOf(m, r), r);
   }
@@ -120,7 +129,7 @@ struct Replay::Impl {
   }
 
   void PublishHistory(Running& r) {
-    detail::MarketState& m = detail::State();
+    detail::MarketState& m = market;
     std::lock_guard lock(m.mutex);
     PublishHistoryLocked(MarketOf(m, r), r);
   }
@@ -167,7 +176,7 @@ struct Replay::Impl {
   }
 
   int FlushTicks(Running& r) {
-    detail::MarketState& m = detail::State();
+    detail::MarketState& m = market;
     std::lock_guard lock(m.mutex);
     return FlushTicksLocked(MarketOf(m, r), r);
   }
@@ -177,8 +186,8 @@ struct Replay::Impl {
   // FlushTicksLocked would append it); gives the sink its notice is to go
   // to. The symbol holds on to the sink while it plays, so that a post
   // counts no references while the sink stays.
-  static const Market::NotifySink* PublishEvent(Running& r, const ReplayEvent& e, bool trade) {
-    detail::MarketState& m = detail::State();
+  const Market::NotifySink* PublishEvent(Running& r, const ReplayEvent& e, bool trade) {
+    detail::MarketState& m = market;
     std::lock_guard lock(m.mutex);
     detail::SymbolState& s = MarketOf(m, r);
     if (r.queued > 0 || !r.minuteTrades.empty()) FlushTicksLocked(s, r);
@@ -248,7 +257,7 @@ int Replay::AddSymbol(ReplaySymbol symbol) {
       for (const ReplayEvent& e : events) day.Add(e);
       return detail::DayBlobOf(day.Bars(), ref);
     };
-    detail::MarketState& m = detail::State();
+    detail::MarketState& m = impl_->market;
     std::lock_guard lock(m.mutex);
     m.Ensure(r.id.c_str()).dailyBlobs[{detail::kMinuteBarFreq, r.symbol.tradingDate}] = {{}, std::move(maker)};
   }
@@ -286,6 +295,10 @@ long Replay::Play(int until, const Played& played) {
     if (symbols[i].next < symbols[i].symbol.events.size())
       queue.emplace(impl_->Position(symbols[i].symbol.events.Time(symbols[i].next)), int(i));
   long count = 0;
+  // One event read into from each list in turn: a trade after a trade
+  // writes its own members only.
+  ReplayEvent e;
+  bool shown = false;
   while (!queue.empty() && queue.top().first <= limit) {
     const int index = queue.top().second;
     queue.pop();
@@ -293,10 +306,10 @@ long Replay::Play(int until, const Played& played) {
     // A run of this symbol's events goes on while no other symbol's event
     // comes first.
     while (true) {
-      const ReplayEvent e = r.symbol.events[r.next++];
+      r.symbol.events.Read(r.next++, e, shown);
       const bool trade = Impl::Fold(r, e);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
-      detail::Deliver(Impl::PublishEvent(r, e, trade), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
+      detail::Deliver(impl_->PublishEvent(r, e, trade), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);

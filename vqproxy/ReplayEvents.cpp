@@ -86,6 +86,35 @@ ReplayEvent ReplayEvents::operator[](size_t i) const {
   return e;
 }
 
+void ReplayEvents::Read(size_t i, ReplayEvent& e, bool& shown) const {
+  const Slot& s = data_->slots[first_ + i];
+  e.date = s.date;
+  e.time = s.time;
+  e.price = s.price;
+  e.volume = s.volume;
+  e.trade = s.trade;
+  e.book = s.book;
+  e.auction = s.auction;
+  e.levels = s.levels;
+  if (s.extra != kNoExtra) {
+    const Extra& x = data_->extras[s.extra];
+    e.totalVolume = x.totalVolume;
+    std::copy(std::begin(x.bid), std::end(x.bid), e.bid);
+    std::copy(std::begin(x.bidVolume), std::end(x.bidVolume), e.bidVolume);
+    std::copy(std::begin(x.ask), std::end(x.ask), e.ask);
+    std::copy(std::begin(x.askVolume), std::end(x.askVolume), e.askVolume);
+    shown = true;
+  } else if (shown) {
+    const ReplayEvent none;
+    e.totalVolume = none.totalVolume;
+    std::copy(std::begin(none.bid), std::end(none.bid), e.bid);
+    std::copy(std::begin(none.bidVolume), std::end(none.bidVolume), e.bidVolume);
+    std::copy(std::begin(none.ask), std::end(none.ask), e.ask);
+    std::copy(std::begin(none.askVolume), std::end(none.askVolume), e.askVolume);
+    shown = false;
+  }
+}
+
 ReplayEvent ReplayEvents::at(size_t i) const {
   if (i >= size()) throw std::out_of_range("ReplayEvents::at");
   return (*this)[i];

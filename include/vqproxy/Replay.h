@@ -66,6 +66,11 @@ class VQPROXY_API ReplayEvents {
   ReplayEvent operator[](size_t i) const;
   // As operator[], but std::out_of_range past the end.
   ReplayEvent at(size_t i) const;
+  // As operator[] into an event kept between reads: `e` holds the event
+  // read into it last (or a default one), `shown` whether that one had a
+  // book or an accumulated volume, updated for this one. A trade after a
+  // trade rewrites only its own members.
+  void Read(size_t i, ReplayEvent& e, bool& shown) const;
   // Parts of the i-th event read without building it.
   int32_t Date(size_t i) const { return data_->slots[first_ + i].date; }
   int32_t Time(size_t i) const { return data_->slots[first_ + i].time; }

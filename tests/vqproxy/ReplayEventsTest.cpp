@@ -61,6 +61,15 @@ TEST(ReplayEventsTest, EveryKindReadsBackWhole) {
     EXPECT_EQ(list.Date(i), cases[i].date);
     EXPECT_EQ(list.IsTrade(i), cases[i].trade != 0);
   }
+  // Read into one kept event, forwards and backwards: an event without a
+  // book after one with it reads back whole as well.
+  vq::ReplayEvent kept;
+  bool shown = false;
+  for (size_t k = 0; k < 2 * std::size(cases); ++k) {
+    const size_t at = k < std::size(cases) ? k : 2 * std::size(cases) - 1 - k;
+    list.Read(at, kept, shown);
+    EXPECT_TRUE(Same(kept, cases[at])) << k;
+  }
   size_t i = 0;
   for (const vq::ReplayEvent& e : list) EXPECT_TRUE(Same(e, cases[i++])) << i;
   EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const vq::ReplayEvent& e) { return e.trade; }), 4);
