@@ -48,7 +48,8 @@ struct TAOf {
                           key.m_nMinTickBufSize, key.m_nMinTickCount, key.m_nMinTickTickPos},
              ta,
              history.View(),
-             host} {}
+             host,
+             key.m_pOtherKey} {}
 };
 
 // The key's TA view: the one kept with its parts, its reference rows as

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "stockkey/KeyCore.h"
 #include "ta/TAView.h"
 #include "zustock/Frequency.h"
 #include "zustock/TAData.h"
@@ -75,6 +76,16 @@ inline DecodedTick DecodeTick(int recordType, const uint8_t* r, int size, long l
       break;
   }
   return d;
+}
+
+// The slot of tickId, registered with the engine as the key's lookup with
+// registration leaves it; the key is asked only when that lookup would do
+// more than find the slot (the series not registered, no handle, or a
+// companion to pass the registration on to).
+inline int RegisteredTickSlot(TAView& v, int tickId) {
+  const int slot = TickSlotOf(v.attr.m_baseAttr, tickId);
+  if (slot >= 0 && v.symbol && v.guide.m_aTick[slot].m_bAdded && !v.companion) return slot;
+  return v.host.GetTickIndexInBaseAttr(tickId, 1);
 }
 
 // A tick slot the bar builders walk: the held records and their layout.

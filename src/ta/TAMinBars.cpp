@@ -221,7 +221,7 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
 
   const MinuteFrequency& freq = MinuteFrequencyOf(v.own, f);
   if (!freq.minute) return 0;
-  const int tickIndex = v.host.GetTickIndexInBaseAttr(tickId, 1);
+  const int tickIndex = RegisteredTickSlot(v, tickId);
   if (tickIndex < 0) return 0;
   TickSeries ticks;
   if (!HeldSeries(v, tickIndex, tickId, ticks)) return 0;

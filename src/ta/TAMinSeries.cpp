@@ -113,7 +113,7 @@ int GetTAMinTickData(TAView& v, int valueType, int kind, int tickId, int* fieldI
 int GetNewTAMinTickData(TAView& v, int valueType, int tickId, int* fieldIds, int kind, FrequencyType f,
                         TAData** out) {
   if (!out || !CFrequencyUtility::IsMin(f) || TARecordSize(kind) == 0) return 0;
-  const int tickIndex = v.host.GetTickIndexInBaseAttr(tickId, 1);
+  const int tickIndex = RegisteredTickSlot(v, tickId);
   if (tickIndex < 0) return 0;
   TickSeries ticks;
   if (!HeldSeries(v, tickIndex, tickId, ticks)) return 0;

@@ -134,7 +134,7 @@ void GrowthBuf(const TAView& v, ZUMinTickBufL2& buffer, FreqType ft) {
 void UpdateMinTickData(TAView& v, FrequencyType f) {
   const MinuteFrequency& freq = MinuteFrequencyOf(v.own, f);
   if (!freq.minute) return;
-  const int tickIndex = v.host.GetTickIndexInBaseAttr(51, 1);
+  const int tickIndex = RegisteredTickSlot(v, 51);
   if (tickIndex < 0) return;
   const FreqType ft = freq.engine;
 

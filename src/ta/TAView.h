@@ -19,6 +19,8 @@
 #include "zustock/platform/CString.h"
 #include "zustock/platform/Collections.h"
 
+class CStockKey;
+
 namespace zustock::detail {
 
 // The key's operations of other subsystems (registration, tick series and
@@ -177,6 +179,7 @@ struct TAView {
   TACache& own;
   const HistoryView& history;      // trading sections and dates
   TAHost& host;
+  CStockKey* const& companion;     // the key's companion (null without one), which takes its registrations too
 };
 
 // The key's start date (GetStartDate as a 32-bit value), through the quote

@@ -223,3 +223,44 @@ TEST_F(TATest, MergedBarsAfterEveryTradeEqualOneWholeMerge) {
     }
   }
 }
+
+// Both minute series register the series they read on every call: one
+// removed since (from the key or from its companion, which takes the
+// key's registrations too) is registered again by the next call.
+TEST_F(TATest, MinuteSeriesRegisterTheirSeriesAgainOnceRemoved) {
+  const struct {
+    const char* what;
+    int tickId;
+    void (*read)(CTAStockKey& key);
+  } reads[] = {
+      {"local bars", 1,
+       [](CTAStockKey& key) {
+         ZUMinTick* bars = nullptr;
+         key.GetNewMinTickData(1, k1Min, bars, false);
+       }},
+      {"merged bars", 51, [](CTAStockKey& key) { key.UpdateMinTickData(k1Min); }},
+  };
+  int k = 0;
+  for (const auto& r : reads) {
+    for (const bool companion : {false, true}) {
+      SCOPED_TRACE(testing::Message() << r.what << (companion ? ", companion's series removed" : ""));
+      const std::string id = "RG" + std::to_string(k++) + ".TF", other = id + "U";
+      const BaseAttr attr = Symbol(id.c_str(), {8451345});
+      Symbol(other.c_str(), {8451345});
+      market().SetMinuteTrades(id.c_str(), zutest::kTADate, {{zutest::kTADate, At(9, 1), 100, 1}});
+      CTAStockKey key;
+      Open(key, attr);
+      if (companion) {
+        ASSERT_EQ(key.SetupOtherStockKey(other.c_str(), 1, "test"), 1);
+      }
+      Feed(key, attr, {{At(9, 1), 100, 1, 1}});
+      r.read(key);
+      CStockKey& holder = companion ? *key.GetRelatedStockKey() : key;
+      ASSERT_EQ(holder.IsTickIDAdded(r.tickId), 1);
+      ASSERT_EQ(holder.RemoveTickID(r.tickId), 1);
+      r.read(key);
+      EXPECT_EQ(holder.IsTickIDAdded(r.tickId), 1);
+      EXPECT_EQ(key.IsTickIDAdded(r.tickId), 1);
+    }
+  }
+}
