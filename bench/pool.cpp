@@ -5,7 +5,8 @@
 //  (b) one notification handed to the pooled key it names, in pools of
 //      1,000 and 20,000 keys, against a std::unordered_map lookup of that
 //      key alone; the code is one the key answers by its id only, so the
-//      figure is the fan-out's own cost (a quote refresh is shown apart);
+//      figure is the fan-out's own cost (a quote refresh is shown apart),
+//      also after a churn of the exchange's keys;
 //  (c) heap and resident bytes per pooled key with its quote, against the
 //      quote record's own size;
 //  (d) a code-1 renewal of the exchange's 20,000 keys, while a reader
@@ -116,8 +117,16 @@ std::vector<std::vector<uint8_t>> Records(int n) {
   return records;
 }
 
-void FanOut(benchmark::State& state, unsigned code) {
+// churn: the exchange's keys pooled and dropped first, as a host that
+// renewed its pools has done, so that the keys of the pool measured lie
+// where those left room on the heap instead of in fresh memory.
+void FanOut(benchmark::State& state, unsigned code, bool churn = false) {
   const int n = int(state.range(0));
+  if (churn) {
+    auto exchange = std::make_unique<CStockkeyPoolMgr>();
+    exchange->Init("bench");
+    exchange->AddPoolStockKeys(TheWorld().List(kMarket), false);
+  }
   CStockkeyPoolMgr pool;
   pool.Init("bench");
   pool.SetKeyFanOut(true);
@@ -153,6 +162,12 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnorderedMapLookup)->Arg(1000)->Arg(kMarket);
+
+// BM_FanOutNamedKey after a churn of the exchange's keys, so that a run of
+// it alone shows what the whole run shows after its set-ups: keys, and the
+// 1,024 records too (each its own small block), where freed memory was.
+void BM_FanOutNamedKeyAfterChurn(benchmark::State& state) { FanOut(state, NOTIFY_SYMBOL_21, true); }
+BENCHMARK(BM_FanOutNamedKeyAfterChurn)->Arg(1000)->Arg(kMarket);
 
 // ---- (c) memory per pooled key ---------------------------------------------------
 

@@ -58,6 +58,29 @@ TEST(PoolIndexTest, HoldsExactIdsUpToItsRoom) {
   EXPECT_EQ(index.Find("2330.TW")->key, KeyNo(51));
 }
 
+// Each byte of an id of each length up to the room counts (an id is read
+// as whole words and a last partial word of 1-7 bytes).
+TEST(PoolIndexTest, EveryByteOfAnIdOfEveryLengthCounts) {
+  PoolIndex index;
+  std::vector<std::string> held;
+  for (size_t length = 1; length <= PoolIndex::kIdRoom; ++length) {
+    std::string id;
+    for (size_t i = 0; i < length; ++i) id += char('a' + (i * 7 + length) % 26);
+    held.push_back(id);
+    ASSERT_TRUE(index.Insert(id, EntryNo(length), KeyNo(length)));
+  }
+  for (const std::string& id : held) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(index.Find(id), nullptr);
+    EXPECT_EQ(index.Find(id)->key, KeyNo(id.size()));
+    for (size_t at = 0; at < id.size(); ++at) {
+      std::string other = id;
+      other[at] = char(other[at] ^ 0x20);
+      EXPECT_EQ(index.Find(other), nullptr) << "byte " << at;
+    }
+  }
+}
+
 // Inserts and removals in a random order, checked against a map: a
 // removal that did not move the later slots of its run back (or moved one
 // away from its home's reach, around the table's end too) loses ids the
