@@ -40,8 +40,40 @@ bool DateOf(std::string_view text, int32_t& date) {
   return true;
 }
 
+// The usual form of a trade price read straight to its value at
+// `decimals` (0 to 6): 1 to 9 whole digits, then at most `decimals`
+// fraction digits after a '.', not 0, at most INT32_MAX scaled. False for
+// any other text, which the full reading below then reads or refuses
+// (naming its fault); where both read a text they give the same value.
+[[gnu::always_inline]] inline bool PlainPrice(std::string_view text, int decimals, int32_t& out) {
+  const size_t n = text.size();
+  if (n == 0 || n > 16 || decimals < 0 || decimals > 6) return false;
+  uint64_t v = 0;
+  size_t i = 0;
+  for (; i < n && text[i] != '.'; ++i) {
+    const unsigned d = unsigned(static_cast<unsigned char>(text[i])) - unsigned('0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  if (i == 0 || i > 9) return false;
+  int fraction = 0;
+  if (i < n) {
+    for (++i; i < n; ++i, ++fraction) {
+      const unsigned d = unsigned(static_cast<unsigned char>(text[i])) - unsigned('0');
+      if (d > 9) return false;
+      v = v * 10 + d;
+    }
+    if (fraction == 0 || fraction > decimals) return false;
+  }
+  for (; fraction < decimals; ++fraction) v *= 10;
+  if (v == 0 || v > uint64_t(INT32_MAX)) return false;
+  out = int32_t(v);
+  return true;
+}
+
 // A trade's price: a trade cannot be at 0.
 bool Price(const CsvText& csv, std::string_view text, int decimals, int32_t& out, std::string& error) {
+  if (PlainPrice(text, decimals, out)) return true;
   int64_t micros = 0;
   if (!detail::Micros(text, micros)) {
     error = csv.Where("bad price '" + std::string(text) + "'");
@@ -217,11 +249,25 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       continue;
     }
     const std::string_view dateCell = csv.Cell(c[0]), timeCell = csv.Cell(c[1]);
-    if (date.Holds(csv, c[0], dateCell) && time.Holds(csv, c[1], timeCell)) {
-      day = date.value, second = time.value;
+    // The date first, then the time, as Stamp reads them.
+    if (date.Holds(csv, c[0], dateCell)) {
+      day = date.value;
     } else {
-      if (!Stamp(csv, dateCell, timeCell, day, second, error)) return false;
-      date.Keep(dateCell, day), time.Keep(timeCell, second);
+      if (!DateOf(dateCell, day)) {
+        error = csv.Where("bad date '" + std::string(dateCell) + "'");
+        return false;
+      }
+      date.Keep(dateCell, day);
+    }
+    if (time.Holds(csv, c[1], timeCell)) {
+      second = time.value;
+    } else {
+      second = detail::Hhmmss(timeCell);
+      if (second < 0) {
+        error = csv.Where("bad time '" + std::string(timeCell) + "'");
+        return false;
+      }
+      time.Keep(timeCell, second);
     }
     const std::string_view product = csv.Cell(c[2]), month = csv.Cell(c[3]);
     const std::string_view strikeText = options ? csv.Cell(c[7]) : std::string_view(), cp = options ? csv.Cell(c[8]) : std::string_view();

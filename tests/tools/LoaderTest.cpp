@@ -308,6 +308,36 @@ TEST(LoaderTest, CellsLikeTheLineBefore) {
   EXPECT_EQ(error, "t.csv:6: expected 3 columns, found 2");
 }
 
+// A trade's price in a file reads as the full number reading gives it
+// (ParseMicros, then MicrosToScaled at the series' decimals), the usual
+// forms by a shorter way: the same value, or a refusal, for every form.
+TEST(LoaderTest, PricesAsTheFullReadingGivesThem) {
+  const char* texts[] = {"1",          "0",           "00",          "7.3",        "7.30",        "7.300",
+                         "7.3000001",  ".5",          "0.5",         "5.",         "123456789",   "1234567890",
+                         "2147483647", "2147483648",  "214748364.7", "214748364.8", "21474836.47", "0000000001",
+                         "1.123456",   "12a",         "-1",          "+1",         "1.2.3",       "0.0",
+                         "9999999999999999", "17411"};
+  for (const int decimals : {0, 1, 2, 3, 6}) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(decimals));
+      int64_t micros = 0;
+      int32_t want = 0;
+      const bool ok = ParseMicros(text, micros) && micros != 0 && MicrosToScaled(micros, decimals, want);
+      const std::string file = "date,product,strike,month,call_put,time,price,volume,auction\n"
+                               "20210726,TXO,17200,202108,C,084500," + std::string(text) + ",4,\n";
+      SeriesEvents out;
+      std::string error;
+      const DecimalsOf at = [decimals](const std::string&) { return decimals; };
+      ASSERT_EQ(LoadOptions(file, "o.csv", at, out, error), ok) << error;
+      if (ok) {
+        EXPECT_EQ(out["TXO 202108 C 17200"][0].price, want);
+      } else {
+        EXPECT_EQ(error.rfind("o.csv:2: ", 0), 0u) << error;
+      }
+    }
+  }
+}
+
 // A price cell repeated across a change of series reads by the new
 // series' decimals.
 TEST(LoaderTest, PricesReadByTheirOwnSeriesDecimals) {
