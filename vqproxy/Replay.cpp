@@ -48,9 +48,6 @@ struct Replay::Impl {
     std::vector<uint8_t> header;
     std::vector<uint8_t> quoteNotice, tradeNotice;  // NOTIFY_QUOTE and NOTIFY_QUOTE_TICKS of this symbol
     unsigned changed = detail::kPartAll;            // parts not yet in the header
-    std::vector<uint8_t> ticks;   // encoded trades not yet handed to the market
-    int queued = 0;               // records in ticks
-    std::vector<MinuteTrade> minuteTrades;  // the same trades for the minute series
     size_t next = 0;              // first event not played
     int32_t tickCount = 0;        // trade records appended
     detail::HistoryBuilder history;
@@ -128,86 +125,53 @@ struct Replay::Impl {
     r.history.MarkPublished();
   }
 
-  void PublishHistory(Running& r) {
-    detail::MarketState& m = market;
-    std::lock_guard lock(m.mutex);
-    PublishHistoryLocked(MarketOf(m, r), r);
-  }
-
-  // Folds the event into the state and the history; true when it was a
-  // trade with a record for the trade series.
-  static bool Fold(Running& r, const ReplayEvent& e) {
+  // Folds the event into the state, its bar and its tick (into the
+  // market's tick history, whose lock the caller holds); true when it was
+  // a trade with a record for the trade series.
+  static bool Fold(detail::SymbolState& s, Running& r, const ReplayEvent& e) {
     const long before = r.state.trades;
     r.changed |= r.state.Apply(e, r.midnight);
-    r.history.Add(e);
+    r.history.Add(e, &s.histTicks);
     return r.state.trades != before && r.encoder.TickSize() != 0;
   }
 
-  // Folds the event in; true when it was a trade whose record was queued.
-  bool Apply(Running& r, const ReplayEvent& e) {
-    if (!Fold(r, e)) return false;
-    const size_t at = r.ticks.size();
-    r.ticks.resize(at + size_t(r.encoder.TickSize()));
-    r.encoder.EncodeTick(r.state, r.ticks.data() + at);
-    ++r.queued;
+  // The record of a folded trade at the end of the market's trade series
+  // when the market's slot still has the size the replay writes (records
+  // of another size would not fit the series, or be read past their end:
+  // they are left out), and the trade in its minute series; the caller
+  // holds the lock.
+  static void AppendTrade(detail::SymbolState& s, Running& r, const ReplayEvent& e, bool fits) {
+    if (fits) {
+      const size_t at = r.series->size();
+      r.series->resize(at + size_t(r.encoder.TickSize()));
+      r.encoder.EncodeTick(r.state, r.series->data() + at);
+    }
     if (e.price != kReplayNoValue) {
-      MinuteTrade& t = r.minuteTrades.emplace_back();
+      MinuteTrade& t = s.minuteTrades.emplace_back();
       t.date = e.date, t.time = e.time, t.price = e.price, t.volume = e.volume;
     }
-    return true;
+    ++r.tickCount;
   }
 
-  // As Market::AppendTicks and Market::AppendMinuteTrades into the
-  // symbol's MarketOf; the caller holds the lock.
-  static int FlushTicksLocked(detail::SymbolState& s, Running& r) {
-    const int n = r.queued;
-    if (n > 0 || !r.minuteTrades.empty()) {
-      const int size = detail::TickSizeOf(s.attr, kReplayTradeTickId);
-      // Records of another size than the market's slot now names would not
-      // fit its series (or be read past their end): they are dropped.
-      if (n > 0 && size > 0 && size == r.encoder.TickSize()) r.series->insert(r.series->end(), r.ticks.data(), r.ticks.data() + size_t(size) * size_t(n));
-      s.minuteTrades.insert(s.minuteTrades.end(), r.minuteTrades.begin(), r.minuteTrades.end());
-    }
-    r.ticks.clear();
-    r.queued = 0;
-    r.minuteTrades.clear();
-    r.tickCount += n;
-    return n;
+  static bool Fits(const detail::SymbolState& s, const Running& r) {
+    return detail::TickSizeOf(s.attr, kReplayTradeTickId) == r.encoder.TickSize();
   }
 
-  int FlushTicks(Running& r) {
-    detail::MarketState& m = market;
-    std::lock_guard lock(m.mutex);
-    return FlushTicksLocked(MarketOf(m, r), r);
-  }
-
-  // The trade record, history and quote of one folded event under one
-  // lock, the record written straight into the market's series (as
-  // FlushTicksLocked would append it); gives the sink its notice is to go
-  // to. The symbol holds on to the sink while it plays, so that a post
-  // counts no references while the sink stays.
-  const Market::NotifySink* PublishEvent(Running& r, const ReplayEvent& e, bool trade) {
+  // Folds one event in and writes its trade record, history and quote
+  // into the market under one lock; true when it was a trade. `sink` is
+  // the sink its notice is to go to: the symbol holds on to it while it
+  // plays, so that a post counts no references while the sink stays.
+  bool PlayEvent(Running& r, const ReplayEvent& e, const Market::NotifySink*& sink) {
     detail::MarketState& m = market;
     std::lock_guard lock(m.mutex);
     detail::SymbolState& s = MarketOf(m, r);
-    if (r.queued > 0 || !r.minuteTrades.empty()) FlushTicksLocked(s, r);
-    if (trade) {
-      const int size = r.encoder.TickSize();
-      if (detail::TickSizeOf(s.attr, kReplayTradeTickId) == size) {
-        const size_t at = r.series->size();
-        r.series->resize(at + size_t(size));
-        r.encoder.EncodeTick(r.state, r.series->data() + at);
-      }
-      if (e.price != kReplayNoValue) {
-        MinuteTrade& t = s.minuteTrades.emplace_back();
-        t.date = e.date, t.time = e.time, t.price = e.price, t.volume = e.volume;
-      }
-      ++r.tickCount;
-    }
+    const bool trade = Fold(s, r, e);
+    if (trade) AppendTrade(s, r, e, Fits(s, r));
     PublishHistoryLocked(s, r);
     PublishQuoteLocked(s, r);
     if (r.sink != m.sink) r.sink = m.sink;
-    return r.sink.get();
+    sink = r.sink.get();
+    return trade;
   }
 };
 
@@ -307,9 +271,10 @@ long Replay::Play(int until, const Played& played) {
     // comes first.
     while (true) {
       r.symbol.events.Read(r.next++, e, shown);
-      const bool trade = Impl::Fold(r, e);
+      const Market::NotifySink* sink = nullptr;
+      const bool trade = impl_->PlayEvent(r, e, sink);
       const std::vector<uint8_t>& notice = trade ? r.tradeNotice : r.quoteNotice;
-      detail::Deliver(impl_->PublishEvent(r, e, trade), trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
+      detail::Deliver(sink, trade ? NOTIFY_QUOTE_TICKS : NOTIFY_QUOTE, notice.data(), notice.size());
       ++count;
       ++impl_->played;
       if (played) played(index, e);
@@ -329,15 +294,27 @@ long Replay::Play(int until, const Played& played) {
 long Replay::CatchUp(int until) {
   const int limit = until < 0 ? kDay : impl_->Position(until);
   long count = 0;
+  ReplayEvent e;
+  bool shown = false;
   for (Impl::Running& r : impl_->symbols) {
     const size_t from = r.next;
-    while (r.next < r.symbol.events.size() && impl_->Position(r.symbol.events.Time(r.next)) <= limit)
-      impl_->Apply(r, r.symbol.events[r.next++]);
-    if (r.next == from) continue;
     const int32_t first = r.tickCount + 1;
-    const int n = impl_->FlushTicks(r);
-    impl_->PublishHistory(r);
-    impl_->PublishQuote(r);
+    {
+      // The symbol's events up to the limit straight into the market,
+      // under one lock.
+      detail::MarketState& m = impl_->market;
+      std::lock_guard lock(m.mutex);
+      detail::SymbolState& s = Impl::MarketOf(m, r);
+      const bool fits = Impl::Fits(s, r);
+      while (r.next < r.symbol.events.size() && impl_->Position(r.symbol.events.Time(r.next)) <= limit) {
+        r.symbol.events.Read(r.next++, e, shown);
+        if (Impl::Fold(s, r, e)) Impl::AppendTrade(s, r, e, fits);
+      }
+      if (r.next == from) continue;
+      Impl::PublishHistoryLocked(s, r);
+      Impl::PublishQuoteLocked(s, r);
+    }
+    const int n = r.tickCount + 1 - first;
     if (n > 0) Market::Get().PostTick(r.id.c_str(), kReplayTradeTickId, first, n);
     Market::Get().Post(NOTIFY_QUOTE, r.quoteNotice);
     count += long(r.next - from);

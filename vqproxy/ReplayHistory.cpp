@@ -66,7 +66,7 @@ void HistoryBuilder::AppendBar(int32_t date, int minuteOfDay, double price, doub
   changedBar_ = std::min(changedBar_, bars_.size() - 1);
 }
 
-void HistoryBuilder::Add(const ReplayEvent& e) {
+void HistoryBuilder::Add(const ReplayEvent& e, std::vector<VQHistTick>* ticks) {
   if (!e.trade || e.price == kReplayNoValue) return;
   const int32_t date = e.date > 0 ? e.date : tradingDate_;
   // A division costs more than the rest of the call; by 1 it is exact.
@@ -108,7 +108,7 @@ void HistoryBuilder::Add(const ReplayEvent& e) {
     lastTickSecond_ = e.time;
   }
   const int32_t hhmmss = lastTickTime_;
-  VQHistTick& t = ticks_.emplace_back();  // in place, as the bar
+  VQHistTick& t = (ticks ? *ticks : ticks_).emplace_back();  // in place, as the bar
   t.m_nTradeDate = tradingDate_;
   t.m_nDate = date;
   t.m_nTime = hhmmss;

@@ -18,8 +18,9 @@ class HistoryBuilder {
  public:
   // withTicks false builds the bars alone.
   void Init(const BaseAttr& attr, int32_t tradingDate, bool withTicks = true);
-  // Folds one event in; events that are no trade are ignored.
-  void Add(const ReplayEvent& e);
+  // Folds one event in; events that are no trade are ignored. Its tick
+  // record goes to the end of `ticks` when given, else to Ticks().
+  void Add(const ReplayEvent& e, std::vector<VQHistTick>* ticks = nullptr);
 
   const std::vector<VQHistBar>& Bars() const { return bars_; }
   // Tick records made since the last MarkPublished.
