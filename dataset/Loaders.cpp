@@ -308,7 +308,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     if (const std::string_view cell = csv.Cell(c[4]); price.Holds(csv, c[4], cell)) {
       tradePrice = price.value;
     } else {
-      if (!Price(csv, cell, cache.decimals, tradePrice, error)) return false;
+      if (!PlainPrice(cell, cache.decimals, tradePrice) && !Price(csv, cell, cache.decimals, tradePrice, error)) return false;
       price.Keep(cell, tradePrice);
     }
     if (const std::string_view cell = csv.Cell(c[5]); volumes.Holds(csv, c[5], cell)) {
