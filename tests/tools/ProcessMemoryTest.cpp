@@ -58,6 +58,7 @@ TEST(ProcessMemoryTest, HeapGrowsOnceInHugePages) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator has no heap to grow";
 #endif
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "the kernel has no huge pages to give";
   // "threadsafe": the statement runs in a freshly started copy of this program.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ReserveAndCheck(), testing::ExitedWithCode(0), "");
