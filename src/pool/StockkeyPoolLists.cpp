@@ -146,6 +146,25 @@ void CStockkeyPoolMgr::ClearUnuseThradUseStockkey() {
 long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
   if (param == 0) return 0;
   const NotifyView record(msg, reinterpret_cast<const void*>(param));
+  if (msg != NOTIFY_EXCHANGE && msg != NOTIFY_SYMBOL_LIST) {
+    if (!m_bKeyFanOut) return 0;
+    // A record without a symbol id (codes 31 and 33 carry an exchange in
+    // two bytes) names no key, nor does an empty id (none is pooled).
+    const std::string_view id = record.Text(NotifyMember::SymbolId);
+    if (id.empty()) return 0;
+    FanOutLock lock(*m_pcsPool);
+    CatchUpIndex();
+    const zustock::detail::PoolIndex::Slot* slot = m_pIndex->Find(id);
+    if (!slot) return 0;
+    CStockKey* key = slot->key;
+    // The members the key's dispatch reads first lie far apart in a large
+    // object: asking for them together lets their cache misses overlap.
+    __builtin_prefetch(&key->m_baseAttr.m_szID);  // the object's first line
+    __builtin_prefetch(&key->m_pOtherKey);
+    __builtin_prefetch(&key->m_bPassive);
+    // The index matched the id exactly: the key need not read it again.
+    return key->OnMatchedVQSDataNotify(msg, LONG(param), id);
+  }
   std::vector<CString> renew;
   if (msg == NOTIFY_EXCHANGE) {
     const long exch = record.Int(NotifyMember::ExchId);
@@ -162,7 +181,7 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
       }
       done = it == m_mapPool.end();
     }
-  } else if (msg == NOTIFY_SYMBOL_LIST) {
+  } else {
     const long count = record.Int(NotifyMember::ListCount);
     if (count < 1 || count > kListMaxCount) return 0;
     CSingleLock lock(m_pcsPool.get(), TRUE);
@@ -172,25 +191,6 @@ long CStockkeyPoolMgr::DoVQSDataNotify(unsigned int msg, long param) {
       id.TrimRight(' ');
       if (FindEntry(std::string_view(id.GetString(), size_t(id.GetLength())))) renew.push_back(id);
     }
-  } else {
-    if (!m_bKeyFanOut) return 0;
-    // A record without a symbol id (codes 31 and 33 carry an exchange in
-    // two bytes) names no key, nor does an empty id (none is pooled).
-    const std::string_view id = record.Text(NotifyMember::SymbolId);
-    if (id.empty()) return 0;
-    FanOutLock lock(*m_pcsPool);
-    CatchUpIndex();
-    const zustock::detail::PoolIndex::Slot* slot = m_pIndex->Find(id);
-    if (!slot) return 0;
-    CStockKey* key = slot->key;
-    // The members the key's dispatch reads first lie far apart in a large
-    // object: asking for them together lets their cache misses overlap.
-    __builtin_prefetch(key);
-    __builtin_prefetch(&key->m_baseAttr);
-    __builtin_prefetch(&key->m_pOtherKey);
-    __builtin_prefetch(&key->m_bPassive);
-    // The index matched the id exactly: the key need not read it again.
-    return key->OnMatchedVQSDataNotify(msg, LONG(param), id);
   }
   // One key at a time, each under the lock only while it is swapped in:
   // the other keys of the exchange stay usable meanwhile.
