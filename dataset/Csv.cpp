@@ -105,14 +105,10 @@ bool CsvText::Next(std::string& error) {
     // commas: the walk then stores without checks, and keeps its state in
     // locals (stores into ends_ could otherwise alias this object's members).
     size_t used = 1;
-    if (ends_.size() < 64) ends_.resize(64);
-    size_t* out = ends_.data();
+    size_t* out = ends_.size() < 64 ? GrowEnds() : ends_.data();
     out[0] = start - 1;
     for (size_t at = start; at < size;) {
-      if (ends_.size() < used + 33) {
-        ends_.resize(ends_.size() * 2);
-        out = ends_.data();
-      }
+      if (ends_.size() < used + 33) out = GrowEnds();
       const size_t n = std::min<size_t>(32, size - at);
       uint32_t commas, newlines;
       Separators(text + at, n, commas, newlines);
@@ -135,12 +131,19 @@ bool CsvText::Next(std::string& error) {
     lineEnd_ = end < size ? end - start : kNone;
     same_ = shared;
     previous_ = start;
-    if (!header_.empty() && cellCount_ < header_.size()) {
-      error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cellCount_));
-      return false;
-    }
+    if (!header_.empty() && cellCount_ < header_.size()) return ShortLine(error);
     return true;
   }
+  return false;
+}
+
+size_t* CsvText::GrowEnds() {
+  ends_.resize(std::max<size_t>(64, ends_.size() * 2));
+  return ends_.data();
+}
+
+bool CsvText::ShortLine(std::string& error) const {
+  error = Where("expected " + std::to_string(header_.size()) + " columns, found " + std::to_string(cellCount_));
   return false;
 }
 

@@ -108,6 +108,11 @@ class CsvText {
  private:
   static constexpr size_t kNone = ~size_t(0);
 
+  // The cold parts of Next, out of its way: the error of a line of too few
+  // cells, and more room for the places of the commas (at least 64).
+  [[gnu::cold, gnu::noinline]] bool ShortLine(std::string& error) const;
+  [[gnu::cold, gnu::noinline]] size_t* GrowEnds();
+
   std::string_view text_;
   std::string name_;
   size_t pos_ = 0;   // start of the next line

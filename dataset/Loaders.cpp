@@ -205,6 +205,14 @@ void Distribute(const vq::ReplayEvents& all, const std::vector<Run>& runs) {
   }
 }
 
+// The error of a line, "<file>:<line>: <before><cell><after>", out of
+// the per-line loop's way.
+[[gnu::cold, gnu::noinline]] bool Refuse(const CsvText& csv, std::string& error, const char* before, std::string_view cell,
+                                         const char* after) {
+  error = csv.Where(before + std::string(cell) + after);
+  return false;
+}
+
 // Futures and options differ only in their series key and volume unit.
 bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf& decimalsOf, bool options,
                 SeriesEvents& out, std::string& error, long* spreads) {
@@ -254,8 +262,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       day = date.value;
     } else {
       if (!DateOf(dateCell, day)) {
-        error = csv.Where("bad date '" + std::string(dateCell) + "'");
-        return false;
+        return Refuse(csv, error, "bad date '", dateCell, "'");
       }
       date.Keep(dateCell, day);
     }
@@ -264,8 +271,7 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
     } else {
       second = detail::Hhmmss(timeCell);
       if (second < 0) {
-        error = csv.Where("bad time '" + std::string(timeCell) + "'");
-        return false;
+        return Refuse(csv, error, "bad time '", timeCell, "'");
       }
       time.Keep(timeCell, second);
     }
@@ -281,14 +287,12 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       if (options) {
         int64_t strike = 0;
         if (cp != "C" && cp != "P") {
-          error = csv.Where("bad call_put '" + std::string(cp) + "'");
-          return false;
+          return Refuse(csv, error, "bad call_put '", cp, "'");
         }
         // Strikes of stock options have decimals (52.5); the key writes
         // them without trailing zeros.
         if (!detail::Micros(strikeText, strike)) {
-          error = csv.Where("bad strike '" + std::string(strikeText) + "'");
-          return false;
+          return Refuse(csv, error, "bad strike '", strikeText, "'");
         }
         series += ' ';
         series += cp;
@@ -318,18 +322,15 @@ bool LoadTrades(std::string_view text, const std::string& name, const DecimalsOf
       volumes.Keep(cell, volume);
     }
     if (volume == 0) {
-      error = csv.Where("trade of volume 0");
-      return false;
+      return Refuse(csv, error, "trade of volume 0", "", "");
     }
     if (!options && volume % 2 != 0) {
-      error = csv.Where("odd volume of both sides " + std::to_string(volume));
-      return false;
+      return Refuse(csv, error, "odd volume of both sides ", std::to_string(volume), "");
     }
     const std::string_view auction = csv.Cell(c[6]);
     call = auction.size() == 1 && auction[0] == '*';
     if (!auction.empty() && !call) {
-      error = csv.Where("bad auction mark '" + std::string(auction) + "'");
-      return false;
+      return Refuse(csv, error, "bad auction mark '", auction, "'");
     }
     if (!cache.events) continue;
     if (runs.empty() || runs.back().list != cache.events) runs.push_back({cache.events, all.size(), 0});
