@@ -348,7 +348,12 @@ bool CheckExpiry(const SymbolEntry& e, const Section& s, const std::string& path
 
 bool Finish(SymbolEntry& e, const Section& s, const std::string& path, const std::string& where, std::string& error) {
   auto& r = e.replay;
-  for (size_t i = 0; i < r.events.size(); ++i) r.tradingDate = std::max(r.tradingDate, r.events.Date(i));
+  // Kept in a local: a store into the entry could alias the events' dates
+  // and make every step read the list again.
+  int32_t lastDate = r.tradingDate;
+  const vq::ReplayEvents& events = r.events;
+  for (size_t i = 0, n = events.size(); i < n; ++i) lastDate = std::max(lastDate, events.Date(i));
+  r.tradingDate = lastDate;
   if (!CheckExpiry(e, s, path, error)) return false;
   if (s.firstTrade) {
     for (size_t i = 0; i < r.events.size(); ++i)
@@ -623,9 +628,11 @@ void FinishDay(DataSet& out) {
   // events (a series without night trades has none of its own).
   std::map<int32_t, int32_t> firstDates;  // trading date -> earliest event date
   for (const SymbolEntry& e : out.symbols) {
-    int32_t& first = firstDates[e.replay.tradingDate];
-    for (size_t i = 0; i < e.replay.events.size(); ++i)
-      if (const int32_t date = e.replay.events.Date(i); date > 0 && (first == 0 || date < first)) first = date;
+    int32_t first = firstDates[e.replay.tradingDate];  // a local, as in Finish
+    const vq::ReplayEvents& events = e.replay.events;
+    for (size_t i = 0, n = events.size(); i < n; ++i)
+      if (const int32_t date = events.Date(i); date > 0 && (first == 0 || date < first)) first = date;
+    firstDates[e.replay.tradingDate] = first;
   }
   for (SymbolEntry& e : out.symbols) e.replay.firstSegmentDate = firstDates[e.replay.tradingDate];
   // A trading day that crosses midnight begins with that section.
