@@ -106,8 +106,17 @@ bool CsvText::Next(std::string& error) {
     // locals (stores into ends_ could otherwise alias this object's members).
     size_t used = 1;
     size_t* out = ends_.size() < 64 ? GrowEnds() : ends_.data();
+    size_t at = start;
+    if (previous_ != kNone) {
+      // The commas of the line before within the shared bytes are this
+      // line's, moved (no line end lies before them); the walk goes on
+      // after the last of them. Its commas are ends_[1, cellCount_).
+      const size_t shift = start - previous_;
+      while (used < cellCount_ && out[used] - previous_ < shared) out[used++] += shift;
+      if (used > 1) at = out[used - 1] + 1;
+    }
     out[0] = start - 1;
-    for (size_t at = start; at < size;) {
+    for (; at < size;) {
       if (ends_.size() < used + 33) out = GrowEnds();
       const size_t n = std::min<size_t>(32, size - at);
       uint32_t commas, newlines;

@@ -62,8 +62,10 @@ inline int Hhmmss(std::string_view text) {
 }  // namespace detail
 
 // Walks a CSV text line by line. The first line names the columns. A
-// line is read 16 bytes at a time, its commas and line end found in each
-// block at once; a line's cells are the spans between them.
+// line is first compared with the line before (up to 64 bytes): the commas
+// of the shared bytes are the line before's, moved. The rest is read 32
+// bytes at a time, its commas and line end found in each block at once; a
+// line's cells are the spans between them.
 class CsvText {
  public:
   // Holds a view of `text`, which must outlive the reader: a temporary

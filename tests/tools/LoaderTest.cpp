@@ -306,6 +306,14 @@ TEST(LoaderTest, CellsLikeTheLineBefore) {
   EXPECT_EQ(error, "t.csv:5: expected 3 columns, found 2");
   EXPECT_FALSE(csv.Next(error));
   EXPECT_EQ(error, "t.csv:6: expected 3 columns, found 2");
+  // A line that shares its first cells with the line before, a blank line
+  // between them, has those cells in its own place.
+  const std::string shared = "a,b,c\n11,22,3\n\r\n11,22,4,5\n11,2,6\n";
+  CsvText next(shared, "t.csv");
+  ASSERT_TRUE(next.ReadHeader(error) && next.Next(error) && next.Next(error)) << error;
+  EXPECT_EQ(std::string(next.Cell(0)).append("|").append(next.Cell(1)).append("|").append(next.Cell(2)), "11|22|4");
+  ASSERT_TRUE(next.Next(error)) << error;
+  EXPECT_EQ(std::string(next.Cell(0)).append("|").append(next.Cell(1)).append("|").append(next.Cell(2)), "11|2|6");
 }
 
 // A trade's price in a file reads as the full number reading gives it
