@@ -32,13 +32,17 @@ bool OpenTickRuleOf(const TAView& v, const TickSeries& ticks) {
   return ticks.openRule != 0;
 }
 
-// The bar builder of one section; its state between ticks is what an
-// incremental pass saves and goes on from.
-struct SectionBuilder : SectionState {
+// The bar builder of one section, on a state between ticks: the one an
+// incremental pass saved is gone on from in place.
+struct SectionBuilder {
+  SectionState& state;
   bool quoteChecked = false;  // the key's quote memo was brought up to date in this call
+  bool openRule = false;      // OpenTickRuleOf the series
 
   // A fresh section: see GetMinTickData_1.
   void Begin(long length, long s, long e, long ns, long ne, int tickPos, long lastPrice, long volumeBase) {
+    auto& [barSec, start, end, nextStart, nextEnd, lastBar, bar, open, high, low, last, callerLast, base, vol,
+           lastTime, carry, prevTime, seen, bars, count, pos] = state;
     barSec = length, start = s, end = e, nextStart = ns, nextEnd = ne;
     lastBar = SectionWalk::LastBarOf(barSec, start, end);
     bar = start;
@@ -61,27 +65,29 @@ struct SectionBuilder : SectionState {
     r.m_bValid = 1;
     r.m_nSection = section;
     r.m_nOutBase = outBase;
-    r.m_state = *this;
+    if (&r.m_state != &state) r.m_state = state;
   }
-  void Restore(const MinTickResume& r, long length) {
-    static_cast<SectionState&>(*this) = r.m_state;
-    if (barSec != length) barSec = length, lastBar = SectionWalk::LastBarOf(barSec, start, end);
+  // Goes on from the state saved in r, in place.
+  static SectionBuilder Resumed(MinTickResume& r, long length) {
+    SectionState& s = r.m_state;
+    if (s.barSec != length) s.barSec = length, s.lastBar = SectionWalk::LastBarOf(s.barSec, s.start, s.end);
+    return SectionBuilder{s};
   }
 
   // Builds into out[0..room-1] from pos; saves the state at the newest
-  // trade into *resume when given. Bars written in all.
+  // trade into *resume when given (the open bar written then leaves the
+  // state as saved). Bars written in all.
   int Run(TAView& v, const TickSeries& ticks, ZUMinTick* out, int room, MinTickResume* resume, int section,
           int outBase) {
+    auto& [barSec, start, end, nextStart, nextEnd, lastBar, bar, open, high, low, last, callerLast, base, vol,
+           lastTime, carry, prevTime, seen, bars, count, pos] = state;
     if (barSec <= 0 || !out) return 0;
-    const bool openRule = OpenTickRuleOf(v, ticks);
-    // The bar length is the one the state was saved with (see Restore).
+    // The bar length is the one the state was saved with (see Resumed).
     const SectionWalk walk(barSec, start, end, nextStart, nextEnd, lastBar);
     const long lot = LotSizeOf(v, ticks.type);
     const int symbolType = v.attr.GetSymbolType(), subType = v.attr.GetSubType();
 
-    auto write = [&](long b) {
-      if (bars >= room) return false;
-      ZUMinTick& m = out[bars];
+    auto fill = [&](ZUMinTick& m, long b) {
       m.m_nOpen = int32_t(open ? open : last);
       m.m_nHigh = int32_t(high ? high : last);
       m.m_nLow = int32_t(low ? low : last);
@@ -90,6 +96,10 @@ struct SectionBuilder : SectionState {
       m.m_nDate = int32_t(BarDate(v, b % kDaySeconds, quoteChecked));
       m.m_nTime = int32_t(b % kDaySeconds);
       m.m_nIndex = 0;
+    };
+    auto write = [&](long b) {
+      if (bars >= room) return false;
+      fill(out[bars], b);
       base = vol;
       open = high = low = 0;
       ++bars;
@@ -153,7 +163,13 @@ struct SectionBuilder : SectionState {
     }
 
     const bool exhausted = pos >= ticks.count;
-    if (exhausted && !full && resume) Save(*resume, section, outBase);
+    if (exhausted && !full && resume) {
+      Save(*resume, section, outBase);
+      // At the live end only the open bar, which the next pass writes again.
+      if (seen == 0 || bar > lastBar || last == 0 || bars >= room) return bars;
+      fill(out[bars], bar);
+      return bars + 1;
+    }
     while (!full && bar <= lastBar && last != 0) {
       if (exhausted && seen == 0) break;
       if (!write(bar)) break;
@@ -187,9 +203,9 @@ MinTickInputs InputsOf(TAView& v, const MinTickQuoteMemo& quote, int tickIndex, 
 }
 
 // The inputs of InputsOf that do not come from the quote values.
-bool SameKeyInputs(TAView& v, const MinTickInputs& in, int tickIndex, const TickSeries& ticks) {
+bool SameKeyInputs(TAView& v, const MinTickInputs& in, int tickIndex, const TickSeries& ticks, bool openRule) {
   return in.m_nSlot == tickIndex && in.m_nRevision == v.tickRevision[tickIndex] && in.m_nTickType == ticks.type &&
-         in.m_nTickSize == ticks.size && in.m_nOpenRule == (OpenTickRuleOf(v, ticks) ? 1 : 0) &&
+         in.m_nTickSize == ticks.size && in.m_nOpenRule == (openRule ? 1 : 0) &&
          in.m_nSymbolType == v.attr.GetSymbolType() && in.m_nSubType == v.attr.GetSubType() &&
          in.m_nLot == LotSizeOf(v, ticks.type);
 }
@@ -202,12 +218,13 @@ int GetMinTickData_1(TAView& v, int tickIndex, long barSec, long start, long end
   if (!tickPos || !lastPrice || !volumeBase) return 0;
   TickSeries ticks;
   if (!HeldSeries(v, tickIndex, -1, ticks)) return 0;
-  SectionBuilder b;
+  SectionState state;
+  SectionBuilder b{state, false, OpenTickRuleOf(v, ticks)};
   b.Begin(barSec, start, end, nextStart, nextEnd, *tickPos, *lastPrice, *volumeBase);
   const int bars = b.Run(v, ticks, out, SectionBars(start, end, barSec), nullptr, 0, 0);
-  *tickPos = b.pos;
-  *lastPrice = b.last;
-  *volumeBase = b.base;
+  *tickPos = state.pos;
+  *lastPrice = state.last;
+  *volumeBase = state.base;
   return bars;
 }
 
@@ -264,10 +281,11 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   // equal while the values were not read again since: then only the key's
   // own are compared.
   const MinTickResume& resume = own.resume;
+  const bool openRule = OpenTickRuleOf(v, ticks);
   bool sameInputs = false;
   if (!rebuild && resume.m_bValid) {
     if (own.inputsFill == quote.m_nFills) {
-      sameInputs = SameKeyInputs(v, own.inputs, tickIndex, ticks);
+      sameInputs = SameKeyInputs(v, own.inputs, tickIndex, ticks, openRule);
     } else {
       sameInputs = own.inputs == InputsOf(v, quote, tickIndex, ticks, refPrice, sections, starts, ends);
       if (sameInputs) own.inputsFill = quote.m_nFills;
@@ -289,10 +307,12 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   int pos = 0, bar = 0, first = 0;
   long volumeBase = 0;
   bool found = false;
-  SectionBuilder builder;
+  // The state is built in where it is saved: no pass leaves it valid
+  // before it reaches the newest trade.
+  SectionBuilder builder = resumable ? SectionBuilder::Resumed(own.resume, barSec) : SectionBuilder{own.resume.m_state};
   builder.quoteChecked = true;
+  builder.openRule = openRule;
   if (resumable) {
-    builder.Restore(resume, barSec);
     first = resume.m_nSection;
     bar = resume.m_nOutBase;
   } else if (c.count > 0) {
@@ -338,9 +358,9 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
     const int written = builder.Run(v, ticks, c.buf + outBase, n - outBase,
                                     own.resume.m_bValid ? nullptr : &own.resume, s, outBase);
     bar = outBase + written;
-    pos = builder.pos;
-    last = builder.last;
-    volumeBase = builder.base;
+    pos = builder.state.pos;
+    last = builder.state.last;
+    volumeBase = builder.state.base;
     if (found && written > 1 && !rebuild) again = true;
   }
 
