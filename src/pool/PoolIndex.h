@@ -60,9 +60,8 @@ class PoolIndex {
       if (m_slots[i].tag != 0) f(m_slots[i]);
   }
 
-  // The hash of an id the index can hold (0 for another): whole 8-byte
-  // words and the bytes after them mixed in (ids are short: no
-  // general-purpose byte hash).
+  // The hash of an id: whole 8-byte words and the bytes after them mixed
+  // in (ids are short: no general-purpose byte hash).
   static uint64_t Hash(std::string_view id);
 
  private:
