@@ -54,8 +54,12 @@ struct TAOf {
 
 // The key's TA view: the one kept with its parts, its reference rows as
 // the process holds them now.
+// Made once per key's parts, apart from the forwarders' path.
+[[gnu::cold, gnu::noinline]] inline void MakeTAView(const CStockKey& key, KeyParts& parts) {
+  parts.taView = std::make_unique<TAOf>(key, parts);
+}
 inline TAView& TAViewOf(const CStockKey& key, KeyParts& parts) {
-  if (!parts.taView) parts.taView = std::make_unique<TAOf>(key, parts);
+  if (!parts.taView) [[unlikely]] MakeTAView(key, parts);
   parts.taView->history.view.symbolTypes = SymbolTypeRows();
   return parts.taView->View();
 }

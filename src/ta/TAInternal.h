@@ -175,14 +175,13 @@ inline const MinTickQuoteMemo& QuoteValues(TAView& v) {
 }
 // MergeSections over the memo's sections, kept for the last bar length.
 void MergeDaySections(MinTickQuoteMemo& m, long barSec);
-inline int DaySections(TAView& v, long barSec, int& sections, long (&starts)[4], long (&ends)[4]) {
+// The memo with its sections merged for barSec (m_nMerged, m_anStarts,
+// m_anEnds, m_nDayBars), read in place: they hold until the next call
+// with another bar length or the next refill.
+inline const MinTickQuoteMemo& DaySections(TAView& v, long barSec) {
   MinTickQuoteMemo& m = v.own.quote;
   if (m.m_nBarSec != barSec || !m.m_bValid) MergeDaySections(m, barSec);
-  static_assert(sizeof m.m_anStarts == sizeof starts && sizeof m.m_anEnds == sizeof ends);
-  sections = m.m_nMerged;
-  std::memcpy(starts, m.m_anStarts, sizeof starts);
-  std::memcpy(ends, m.m_anEnds, sizeof ends);
-  return m.m_nDayBars;
+  return m;
 }
 // GetSegDate(b) through the memo: the same bar asked again under unchanged
 // values is not worked out again. checked: QuoteValues ran in this call.

@@ -250,10 +250,13 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
   const long refPrice = long(quote.m_nRefPrice) == NO_VALUE ? 0 : long(quote.m_nRefPrice);
   long last = refPrice;
   const long barSec = freq.localSec;
-  int sections = 0;
-  long starts[4], ends[4];
-  const int n = DaySections(v, barSec, sections, starts, ends);
+  const MinTickQuoteMemo& day = DaySections(v, barSec);
+  const int n = day.m_nDayBars, sections = day.m_nMerged;
   if (n <= 0) return 0;
+  // Copies: a resumed last bar moves one start.
+  long starts[4], ends[4];
+  std::memcpy(starts, day.m_anStarts, sizeof starts);
+  std::memcpy(ends, day.m_anEnds, sizeof ends);
 
   MinuteCaches& c = v.minute;
   TACache& own = v.own;
@@ -366,10 +369,7 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
 
   if (own.resume.m_bValid && !resumable) {  // when resumed they are the same
     // The day's sections as merged (a resumed last bar moved one start).
-    long dayStarts[4], dayEnds[4];
-    int daySections = 0;
-    DaySections(v, barSec, daySections, dayStarts, dayEnds);
-    own.inputs = InputsOf(v, quote, tickIndex, ticks, refPrice, daySections, dayStarts, dayEnds);
+    own.inputs = InputsOf(v, quote, tickIndex, ticks, refPrice, sections, day.m_anStarts, day.m_anEnds);
     own.inputsFill = quote.m_nFills;
   }
   c.tickPos = pos;

@@ -140,11 +140,11 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
 
   // The sections as TradeTimeSize merges them, read again only when the
   // header bytes or the attributes they come from changed.
-  int sections = 0;
-  long starts[4], ends[4];
   const long barSec = freq.engineSec;
   const MinTickQuoteMemo& quote = QuoteValues(v);
-  const long dayBars = DaySections(v, barSec, sections, starts, ends);
+  const MinTickQuoteMemo& day = DaySections(v, barSec);
+  const long dayBars = day.m_nDayBars;
+  const int sections = day.m_nMerged;
 
   ZUMinTickBufK* buffer;
   try {
@@ -176,7 +176,7 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
   if (base == NO_VALUE) base = long(int32_t(TradingDate(v.history)));
   if (base == NO_VALUE) return;
   if (dayBars == 0 || sections == 0) return;
-  const long s0 = starts[0];
+  const long s0 = long(day.m_anStarts[0]);
 
   const int count = std::clamp(buffer->m_nCount, 0, buffer->m_nSize);
   constexpr size_t kRecord = sizeof(MinTickRecord_K);
