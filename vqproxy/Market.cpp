@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "Calls.h"
 #include "MarketState.h"
 #include "ReferenceTables.h"
@@ -9,6 +13,19 @@
 
 namespace vq {
 namespace detail {
+
+void MarketMutex::Wait(int seen) {
+  static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+  auto* word = reinterpret_cast<int*>(&state_);
+  if (seen != 2) seen = state_.exchange(2, std::memory_order_acquire);
+  while (seen != 0) {
+    // Sleeps only while the word still says held with waiters.
+    syscall(SYS_futex, word, FUTEX_WAIT_PRIVATE, 2, nullptr, nullptr, 0);
+    seen = state_.exchange(2, std::memory_order_acquire);
+  }
+}
+
+void MarketMutex::Wake() { syscall(SYS_futex, reinterpret_cast<int*>(&state_), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
 
 MarketState& State() {
   static MarketState state;

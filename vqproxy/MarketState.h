@@ -2,6 +2,7 @@
 // The in-memory market behind the engine functions: symbols by handle,
 // their attributes, quote headers and tick series. Guarded by one mutex;
 // engine functions hold it for the whole call.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -55,10 +56,36 @@ struct QuoteListState {
   int flag = 0;
 };
 
+// The market's lock, taken twice per replayed event (the replay's write,
+// the key's quote read): a free lock is taken by one exchange of a word
+// inline, where a library mutex costs a call of some 50 instructions per
+// taking; a thread finding it held sleeps on the word (a futex). State 0
+// free, 1 held, 2 held with threads waiting.
+class MarketMutex {
+ public:
+  void lock() {
+    int expected = 0;
+    if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) [[unlikely]]
+      Wait(expected);
+  }
+  void unlock() {
+    if (state_.exchange(0, std::memory_order_release) == 2) [[unlikely]]
+      Wake();
+  }
+
+ private:
+  void Wait(int seen);
+  void Wake();
+  // A line of its own: a locked exchange on the line of the words read
+  // beside it on every call (the handles, the symbols) stalls those reads
+  // (5 % of a replay's time when they shared one).
+  alignas(64) std::atomic<int> state_{0};
+};
+
 struct MarketState {
   // Not re-entered: a function holding it calls none that takes it (a
   // post reaches the sink after the lock is let go).
-  std::mutex mutex;
+  MarketMutex mutex;
   std::vector<std::string> handles;          // handle h names handles[h - 1]
   std::map<std::string, VQHANDLE, std::less<>> handleOf;  // the reverse of handles
   // handleStates[h - 1] remembers the symbol of handle h once found; map
