@@ -76,9 +76,10 @@ struct SectionBuilder {
 
   // Builds into out[0..room-1] from pos; saves the state at the newest
   // trade into *resume when given (the open bar written then leaves the
-  // state as saved). Bars written in all.
-  int Run(TAView& v, const TickSeries& ticks, ZUMinTick* out, int room, MinTickResume* resume, int section,
-          int outBase) {
+  // state as saved). Bars written in all. In the caller's body: the call's
+  // own set-up cost as much as the one trade it mostly reads.
+  [[gnu::always_inline]] int Run(TAView& v, const TickSeries& ticks, ZUMinTick* out, int room,
+                                 MinTickResume* resume, int section, int outBase) {
     auto& [barSec, start, end, nextStart, nextEnd, lastBar, bar, open, high, low, last, callerLast, base, vol,
            lastTime, carry, prevTime, seen, bars, count, pos] = state;
     if (barSec <= 0 || !out) return 0;
