@@ -112,7 +112,9 @@ struct SectionBuilder {
       const DecodedTick d = DecodeTick(ticks.type, ticks.Record(pos), ticks.size, lot);
       long t = d.t;
       const long p = d.p;
-      if (t < 0 || t >= kDaySeconds || !TADataUtil::CDataCheckUtil::IsPriceValid(p, symbolType, subType)) continue;
+      // A price above 0 is usable for every symbol type.
+      if (t < 0 || t >= kDaySeconds || !(p > 0 || TADataUtil::CDataCheckUtil::IsPriceValid(p, symbolType, subType)))
+        continue;
       if (walk.OfNextSection(t)) {
         if (openRule && t == nextStart && d.a == 0) continue;
         break;  // the next section's first tick

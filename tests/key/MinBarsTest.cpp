@@ -401,6 +401,34 @@ TEST_F(TATest, OpenTickRuleSkipsAZeroVolumeTickAtTheStart) {
   }
 }
 
+TEST_F(TATest, TradesWithoutAUsablePriceAreSkipped) {
+  // A price of 0 or below is no trade (its volume neither), except for a
+  // spread symbol (type 6, sub type 1), which skips NO_VALUE only.
+  struct Case {
+    const char* what;
+    int symbolType, subType;
+    Bar want;
+  } cases[] = {
+      {"futures", 8, 0, {At(9, 0), 100, 103, 100, 103, 1 + 16}},
+      {"a spread", 6, 1, {At(9, 0), 100, 103, -5, 103, 1 + 2 + 4 + 16}},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string id = "P" + std::to_string(k++) + ".TF";
+    BaseAttr attr = Symbol(id.c_str(), {9001330}, c.symbolType);
+    attr.m_nSubType = int16_t(c.subType);
+    market().AddSymbol(attr);
+    TAKey key;
+    Open(key, attr);
+    Feed(key, attr, {{At(9, 0, 10), 100, 1, 0}, {At(9, 0, 20), 0, 2, 0}, {At(9, 0, 30), -5, 4, 0},
+                     {At(9, 0, 40), int32_t(NO_VALUE), 8, 0}, {At(9, 0, 50), 103, 16, 0}});
+    ZUMinTick* bars = nullptr;
+    const int n = key.GetNewMinTickData(1, k1Min, bars, false);
+    ExpectBars(bars, n, {c.want});
+  }
+}
+
 TEST_F(TATest, MissingPiecesGiveNoBars) {
   const BaseAttr attr = Symbol("M.TW", {9001330});
   TAKey key;
