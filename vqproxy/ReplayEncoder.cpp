@@ -75,35 +75,7 @@ constexpr FieldSource kTickFields[] = {
 
 #undef ZU_STATE
 
-int32_t OrZero(int32_t v) { return v == kReplayNoValue ? 0 : v; }
-
 }  // namespace
-
-unsigned FeedState::Apply(const ReplayEvent& e, int64_t tradingMidnight) {
-  unsigned parts = kPartTime;
-  quoteTime = tradingMidnight + e.time;
-  if (e.book) {
-    parts |= kPartBook;
-    for (int i = 0; i < 5; ++i) {
-      const bool shown = i < e.levels;
-      bid[i] = shown ? OrZero(e.bid[i]) : 0;
-      bidVolume[i] = shown ? OrZero(e.bidVolume[i]) : 0;
-      ask[i] = shown ? OrZero(e.ask[i]) : 0;
-      askVolume[i] = shown ? OrZero(e.askVolume[i]) : 0;
-    }
-  }
-  if (e.totalVolume != kReplayNoValue && e.totalVolume != volume) volume = e.totalVolume, parts |= kPartTrade;
-  if (!e.trade || e.price == kReplayNoValue) return parts;
-  last = e.price;
-  if (trades == 0) open = high = low = e.price;
-  high = std::max(high, e.price);
-  low = std::min(low, e.price);
-  tickVolume = e.volume;
-  tickTime = e.time;
-  if (e.totalVolume == kReplayNoValue) volume += e.volume;
-  ++trades;
-  return parts | kPartTrade;
-}
 
 template <std::size_t N>
 bool RecordEncoder::Resolve(std::span<const LayoutRow> layout, int size, const auto (&sources)[N],
@@ -162,9 +134,8 @@ static_assert(std::endian::native == std::endian::little, "a 64-bit member's low
 
 // Stores as the library's WriteLayoutRow does for a value it is given as
 // a double: the integer kinds take the low bytes of the integer.
-void RecordEncoder::Encode(const Cells& cells, const FeedState& state, uint8_t* record) {
+void RecordEncoder::EncodeOthers(const Cells& cells, const FeedState& state, uint8_t* record) {
   const auto* base = reinterpret_cast<const uint8_t*>(&state);
-  for (const Word& w : cells.words) std::memcpy(record + w.at, base + w.offset, 4);
   for (const Cell& c : cells.others) {
     if (c.kind == FieldKind::I32 || c.kind == FieldKind::U32) {
       // The low four bytes of the member, 32- or 64-bit alike (little-endian).
@@ -202,11 +173,5 @@ void RecordEncoder::Encode(const Cells& cells, const FeedState& state, uint8_t* 
     }
   }
 }
-
-void RecordEncoder::EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts) const {
-  Encode(header_[parts & kPartAll], state, header);
-}
-
-void RecordEncoder::EncodeTick(const FeedState& state, uint8_t* record) const { Encode(tick_, state, record); }
 
 }  // namespace vq::detail

@@ -4,7 +4,9 @@
 // from the library's own record layout tables (compiled into this engine
 // from src/fields), so a layout is written down once for reading and
 // writing alike.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "wire/RecordReaders.h"
@@ -37,6 +39,34 @@ struct FeedState {
 // Which part of the state an event changed; a header keeps the rest.
 enum FeedPart : unsigned { kPartTime = 1, kPartReference = 2, kPartTrade = 4, kPartBook = 8, kPartAll = 15 };
 
+// Inline: the replay folds every event in.
+inline unsigned FeedState::Apply(const ReplayEvent& e, int64_t tradingMidnight) {
+  auto orZero = [](int32_t v) { return v == kReplayNoValue ? 0 : v; };
+  unsigned parts = kPartTime;
+  quoteTime = tradingMidnight + e.time;
+  if (e.book) {
+    parts |= kPartBook;
+    for (int i = 0; i < 5; ++i) {
+      const bool shown = i < e.levels;
+      bid[i] = shown ? orZero(e.bid[i]) : 0;
+      bidVolume[i] = shown ? orZero(e.bidVolume[i]) : 0;
+      ask[i] = shown ? orZero(e.ask[i]) : 0;
+      askVolume[i] = shown ? orZero(e.askVolume[i]) : 0;
+    }
+  }
+  if (e.totalVolume != kReplayNoValue && e.totalVolume != volume) volume = e.totalVolume, parts |= kPartTrade;
+  if (!e.trade || e.price == kReplayNoValue) return parts;
+  last = e.price;
+  if (trades == 0) open = high = low = e.price;
+  high = std::max(high, e.price);
+  low = std::min(low, e.price);
+  tickVolume = e.volume;
+  tickTime = e.time;
+  if (e.totalVolume == kReplayNoValue) volume += e.volume;
+  ++trades;
+  return parts | kPartTrade;
+}
+
 // Writes FeedState into the records of one symbol's layouts. Rows are
 // looked up once; a field the layout lacks is not written.
 class RecordEncoder {
@@ -48,8 +78,10 @@ class RecordEncoder {
   int HeaderSize() const { return headerSize_; }
   int TickSize() const { return tickSize_; }      // 0: the symbol has no trade series
   // Writes the fields of the given FeedParts.
-  void EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts = kPartAll) const;
-  void EncodeTick(const FeedState& state, uint8_t* record) const;
+  void EncodeHeader(const FeedState& state, uint8_t* header, unsigned parts = kPartAll) const {
+    Encode(header_[parts & kPartAll], state, header);
+  }
+  void EncodeTick(const FeedState& state, uint8_t* record) const { Encode(tick_, state, record); }
 
  private:
   // A field the layout has: where it lies in the record, its kind, and
@@ -77,7 +109,13 @@ class RecordEncoder {
   static bool Resolve(std::span<const zustock::detail::LayoutRow> layout, int size, const auto (&sources)[N],
                       std::vector<Cell>& out);
   static Cells Split(const std::vector<Cell>& cells, unsigned parts);
-  static void Encode(const Cells& cells, const FeedState& state, uint8_t* record);
+  // Inline: an event writes a trade record and its header's changes.
+  static void Encode(const Cells& cells, const FeedState& state, uint8_t* record) {
+    const auto* base = reinterpret_cast<const uint8_t*>(&state);
+    for (const Word& w : cells.words) std::memcpy(record + w.at, base + w.offset, 4);
+    if (!cells.others.empty()) EncodeOthers(cells, state, record);
+  }
+  static void EncodeOthers(const Cells& cells, const FeedState& state, uint8_t* record);
 
   int headerSize_ = 0;
   int tickSize_ = 0;
