@@ -64,12 +64,6 @@ void DeliverLarge(const Market::NotifySink& sink, unsigned code, const void* rec
   sink(code, copy.data());
 }
 
-int TickSizeOf(const BaseAttr& attr, int tickId) {
-  for (int i = 0; i < 25 && i < attr.m_nTickCount; ++i)
-    if (attr.m_anTickID[i] == tickId) return attr.m_anTickSize[i];
-  return 0;
-}
-
 }  // namespace detail
 
 using detail::State;

@@ -154,6 +154,11 @@ inline void Deliver(const Market::NotifySink* sink, unsigned code, const void* r
 }
 
 // Bytes of one record of `tickId` for this symbol (0 when no slot has it).
-int TickSizeOf(const BaseAttr& attr, int tickId);
+// Inline: a replayed trade asks for its slot's size.
+inline int TickSizeOf(const BaseAttr& attr, int tickId) {
+  for (int i = 0; i < 25 && i < attr.m_nTickCount; ++i)
+    if (attr.m_anTickID[i] == tickId) return attr.m_anTickSize[i];
+  return 0;
+}
 
 }  // namespace vq::detail

@@ -66,55 +66,31 @@ void HistoryBuilder::AppendBar(int32_t date, int minuteOfDay, double price, doub
   changedBar_ = std::min(changedBar_, bars_.size() - 1);
 }
 
-void HistoryBuilder::Add(const ReplayEvent& e, std::vector<VQHistTick>* ticks) {
-  if (!e.trade || e.price == kReplayNoValue) return;
-  const int32_t date = e.date > 0 ? e.date : tradingDate_;
-  // A division costs more than the rest of the call; by 1 it is exact.
-  const double price = unscaled_ ? double(e.price) : e.price / scale_;
-  const double volume = e.volume > 0 ? e.volume : 0;
-  const int minute = e.time / 60;
-  if (date != lastDate_) lastDate_ = date, lastDays_ = DaysOf(date);
-  const long absolute = lastDays_ * 1440 + minute;
+void HistoryBuilder::SetDate(int32_t date) {
+  lastDate_ = date;
+  lastDays_ = DaysOf(date);
+}
 
-  if (absolute != lastMinute_) {
-    // Minutes without trades between two bars of one section carry the
-    // close with no volume.
-    if (lastMinute_ >= 0 && absolute > lastMinute_ + 1 && absolute - lastMinute_ < 1440) {
-      const int last = int(lastMinute_ % 1440);
-      const int section = SectionOf(last);
-      if (section >= 0 && section == SectionOf(minute)) {
-        const double close = bars_.back().m_dClose;
-        for (long m = lastMinute_ + 1; m < absolute; ++m) AppendBar(DateOf(m / 1440), int(m % 1440), close, 0);
-      }
+void HistoryBuilder::NewMinute(int32_t date, int minute, long absolute, double price, double volume) {
+  // Minutes without trades between two bars of one section carry the
+  // close with no volume.
+  if (lastMinute_ >= 0 && absolute > lastMinute_ + 1 && absolute - lastMinute_ < 1440) {
+    const int last = int(lastMinute_ % 1440);
+    const int section = SectionOf(last);
+    if (section >= 0 && section == SectionOf(minute)) {
+      const double close = bars_.back().m_dClose;
+      for (long m = lastMinute_ + 1; m < absolute; ++m) AppendBar(DateOf(m / 1440), int(m % 1440), close, 0);
     }
-    AppendBar(date, minute, price, volume);
-    lastMinute_ = absolute;
-  } else {
-    VQHistBar& b = bars_.back();
-    b.m_dHigh = std::max(b.m_dHigh, price);
-    b.m_dLow = std::min(b.m_dLow, price);
-    b.m_dClose = price;
-    b.m_dVolume += volume;
-    changedBar_ = std::min(changedBar_, bars_.size() - 1);
   }
+  AppendBar(date, minute, price, volume);
+  lastMinute_ = absolute;
+}
 
-  if (!withTicks_) return;
-  if (e.time == lastTickSecond_) {
-    ++sameTimeIndex_;
-  } else {
-    const int32_t hhmmss = e.time / 3600 * 10000 + e.time / 60 % 60 * 100 + e.time % 60;
-    sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
-    lastTickTime_ = hhmmss;
-    lastTickSecond_ = e.time;
-  }
-  const int32_t hhmmss = lastTickTime_;
-  VQHistTick& t = (ticks ? *ticks : ticks_).emplace_back();  // in place, as the bar
-  t.m_nTradeDate = tradingDate_;
-  t.m_nDate = date;
-  t.m_nTime = hhmmss;
-  t.m_dVolume = volume;
-  t.m_nIndex = sameTimeIndex_;
-  t.m_dPrice = price;
+void HistoryBuilder::NewSecond(int32_t time) {
+  const int32_t hhmmss = time / 3600 * 10000 + time / 60 % 60 * 100 + time % 60;
+  sameTimeIndex_ = hhmmss == lastTickTime_ ? sameTimeIndex_ + 1 : 0;
+  lastTickTime_ = hhmmss;
+  lastTickSecond_ = time;
 }
 
 std::vector<uint8_t> DayBlobOf(const std::vector<VQHistBar>& bars, double refPrice) {

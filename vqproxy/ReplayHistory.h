@@ -4,6 +4,7 @@
 // minute they begin, a minute without trades inside a trading section
 // carried from the previous close with volume 0, and one tick record
 // (frequency 1) per trade. Prices unscaled.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,11 @@ class HistoryBuilder {
   }
 
  private:
+  void SetDate(int32_t date);
+  // A trade's minute after another's: the bar it opens, and those carried
+  // over the minutes between.
+  void NewMinute(int32_t date, int minute, long absolute, double price, double volume);
+  void NewSecond(int32_t time);
   // Section number of a minute of the day (0..1439), or -1.
   int SectionOf(int minuteOfDay) const;
   void AppendBar(int32_t date, int minuteOfDay, double price, double volume);
@@ -55,6 +61,42 @@ class HistoryBuilder {
   int32_t sameTimeIndex_ = 0;
   size_t changedBar_ = 0;
 };
+
+// Inline: a trade in the minute and the second of the one before (most
+// trades) only updates the newest bar and writes its tick.
+inline void HistoryBuilder::Add(const ReplayEvent& e, std::vector<VQHistTick>* ticks) {
+  if (!e.trade || e.price == kReplayNoValue) return;
+  const int32_t date = e.date > 0 ? e.date : tradingDate_;
+  // A division costs more than the rest of the call; by 1 it is exact.
+  const double price = unscaled_ ? double(e.price) : e.price / scale_;
+  const double volume = e.volume > 0 ? e.volume : 0;
+  const int minute = e.time / 60;
+  if (date != lastDate_) [[unlikely]]
+    SetDate(date);
+  const long absolute = lastDays_ * 1440 + minute;
+  if (absolute != lastMinute_) {
+    NewMinute(date, minute, absolute, price, volume);
+  } else {
+    VQHistBar& b = bars_.back();
+    b.m_dHigh = std::max(b.m_dHigh, price);
+    b.m_dLow = std::min(b.m_dLow, price);
+    b.m_dClose = price;
+    b.m_dVolume += volume;
+    changedBar_ = std::min(changedBar_, bars_.size() - 1);
+  }
+  if (!withTicks_) return;
+  if (e.time == lastTickSecond_)
+    ++sameTimeIndex_;
+  else
+    NewSecond(e.time);
+  VQHistTick& t = (ticks ? *ticks : ticks_).emplace_back();  // in place, as the bar
+  t.m_nTradeDate = tradingDate_;
+  t.m_nDate = date;
+  t.m_nTime = lastTickTime_;
+  t.m_dVolume = volume;
+  t.m_nIndex = sameTimeIndex_;
+  t.m_dPrice = price;
+}
 
 // The day blob of a whole day of one-minute bars (layout 1, dated records).
 std::vector<uint8_t> DayBlobOf(const std::vector<VQHistBar>& bars, double refPrice);
