@@ -232,11 +232,6 @@ int GetMinTickData_1(TAView& v, int tickIndex, long barSec, long start, long end
 }
 
 int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, bool full) {
-  const int symbolType = v.attr.GetSymbolType();
-  // These types resume at the last bar (re-reading its trades); every type
-  // goes on from the state saved at the newest trade while nothing but new
-  // trades came since, which gives the bars a full build gives.
-  const bool resumesAtLastBar = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION;
   bool rebuild = full;
 
   const MinuteFrequency& freq = MinuteFrequencyOf(v.own, f);
@@ -303,6 +298,35 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
                          resume.m_state.end == ends[resume.m_nSection] &&
                          resume.m_state.nextStart ==
                              (resume.m_nSection + 1 < sections ? starts[resume.m_nSection + 1] : 0);
+  int pos = 0, bar = 0, first = 0;
+  long volumeBase = 0;
+  if (resumable) {
+    // Most calls: the saved section goes on to the newest trade.
+    SectionBuilder builder = SectionBuilder::Resumed(own.resume, barSec);
+    builder.quoteChecked = true;
+    builder.openRule = openRule;
+    const int s = resume.m_nSection, outBase = resume.m_nOutBase;
+    own.resume.m_bValid = 0;  // saved again at the newest trade
+    const int written = builder.Run(v, ticks, c.buf + outBase, n - outBase, &own.resume, s, outBase);
+    bar = outBase + written;
+    pos = builder.state.pos;
+    if (own.resume.m_bValid) {
+      c.tickPos = pos;
+      c.count = bar;
+      if (bar < before) std::fill(c.buf + bar, c.buf + before, ZUMinTick{});
+      out = c.buf;
+      return bar;
+    }
+    // The next section's trades (or no room): on from there below.
+    first = s + 1;
+    last = builder.state.last;
+    volumeBase = builder.state.base;
+  }
+  // These types resume at the last bar (re-reading its trades); every type
+  // goes on from the state saved at the newest trade while nothing but new
+  // trades came since, which gives the bars a full build gives.
+  const int symbolType = v.attr.GetSymbolType();
+  const bool resumesAtLastBar = symbolType == SYMBOL_TYPE_EXCHANGE_FUTURES || symbolType == SYMBOL_TYPE_EXCHANGE_OPTION;
   if (!resumable && !resumesAtLastBar) rebuild = true;
   if (rebuild) {
     c.tickPos = 0;
@@ -310,18 +334,13 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
     std::fill(c.buf, c.buf + c.bufSize, ZUMinTick{});
   }
 
-  int pos = 0, bar = 0, first = 0;
-  long volumeBase = 0;
   bool found = false;
   // The state is built in where it is saved: no pass leaves it valid
   // before it reaches the newest trade.
-  SectionBuilder builder = resumable ? SectionBuilder::Resumed(own.resume, barSec) : SectionBuilder{own.resume.m_state};
+  SectionBuilder builder{own.resume.m_state};
   builder.quoteChecked = true;
   builder.openRule = openRule;
-  if (resumable) {
-    first = resume.m_nSection;
-    bar = resume.m_nOutBase;
-  } else if (c.count > 0) {
+  if (!resumable && c.count > 0) {
     // Resume at the last bar: re-read the ticks from the one before it.
     // Times are compared on the trading day's clock, so that a bar after
     // midnight still lies in its night section.
@@ -357,9 +376,8 @@ int GetNewMinTickData(TAView& v, int tickId, FrequencyType f, ZUMinTick*& out, b
     // Past the newest trade, with the state saved, a section writes nothing.
     if (own.resume.m_bValid && pos >= ticks.count) break;
     const bool lastSection = s + 1 >= sections;
-    if (!(resumable && s == first))
-      builder.Begin(barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1], lastSection ? 0 : ends[s + 1], pos,
-                    last, volumeBase);
+    builder.Begin(barSec, starts[s], ends[s], lastSection ? 0 : starts[s + 1], lastSection ? 0 : ends[s + 1], pos,
+                  last, volumeBase);
     const int outBase = bar;
     const int written = builder.Run(v, ticks, c.buf + outBase, n - outBase,
                                     own.resume.m_bValid ? nullptr : &own.resume, s, outBase);

@@ -157,11 +157,18 @@ TEST_F(TATest, IncrementalBuildEqualsFullBuild) {
   // Keys of symbol type 9 resume at their last bar, every type goes on from
   // the state at the newest trade; after every trade the bars must equal a
   // full build, also past midnight, and on a key whose bar length changes
-  // every call (its cache must not be resumed).
+  // every call (its cache must not be resumed). A series that keeps the
+  // records it read only grows, so its keys go on from their saved state
+  // (also into the next section); otherwise each read rewrites the records.
+  for (const bool kept : {false, true})
   for (const int symbolType : {9, 8}) {
-    SCOPED_TRACE(testing::Message() << "symbol type " << symbolType);
-    const std::string id = "I" + std::to_string(symbolType) + ".TF";
-    const BaseAttr attr = Symbol(id.c_str(), {15000500, 8451345}, symbolType, 32, 100);
+    SCOPED_TRACE(testing::Message() << "symbol type " << symbolType << (kept ? ", records kept" : ""));
+    const std::string id = "I" + std::to_string(symbolType) + (kept ? "K" : "") + ".TF";
+    BaseAttr attr = Symbol(id.c_str(), {15000500, 8451345}, symbolType, 32, 100);
+    if (kept) {
+      attr.m_anTickExtent[0] = 1;
+      market().AddSymbol(attr);
+    }
     TAKey one, five, both, whole;
     for (TAKey* key : {&one, &five, &both, &whole}) Open(*key, attr);
     struct Live {
