@@ -80,8 +80,14 @@ struct SectionBuilder {
   // own set-up cost as much as the one trade it mostly reads.
   [[gnu::always_inline]] int Run(TAView& v, const TickSeries& ticks, ZUMinTick* out, int room,
                                  MinTickResume* resume, int section, int outBase) {
-    auto& [barSec, start, end, nextStart, nextEnd, lastBar, bar, open, high, low, last, callerLast, base, vol,
-           lastTime, carry, prevTime, seen, bars, count, pos] = state;
+    // References, not a structured binding: the lambdas below capture
+    // them, which clang before 16 refuses for a binding.
+    int64_t &barSec = state.barSec, &start = state.start, &end = state.end, &nextStart = state.nextStart,
+            &nextEnd = state.nextEnd, &lastBar = state.lastBar, &bar = state.bar, &open = state.open,
+            &high = state.high, &low = state.low, &last = state.last, &callerLast = state.callerLast,
+            &base = state.base, &vol = state.vol, &lastTime = state.lastTime, &carry = state.carry,
+            &prevTime = state.prevTime, &seen = state.seen;
+    int32_t &bars = state.bars, &count = state.count, &pos = state.pos;
     if (barSec <= 0 || !out) return 0;
     // The bar length is the one the state was saved with (see Resumed).
     const SectionWalk walk(barSec, start, end, nextStart, nextEnd, lastBar);
