@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <new>
 
-#include <emmintrin.h>
-
 #include "TAInternal.h"
 #include "engine/DataCheck.h"
 #include "history/History.h"
@@ -29,19 +27,6 @@ template <class Map>
 typename Map::mapped_type& EntryOf(Map& map, const typename Map::key_type& key) {
   if (!map.empty() && map.begin()->first == key) return map.begin()->second;
   return map[key];
-}
-
-// Two merged records' bytes equal, without a call: four 16-byte compares,
-// the last one overlapping the third.
-[[gnu::always_inline]] inline bool SameRecord(const uint8_t* a, const uint8_t* b) {
-  constexpr size_t kTail = sizeof(MinTickRecord_K) - 16;
-  static_assert(kTail > 32 && kTail <= 48);
-  auto same = [&](size_t at) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
-  };
-  const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(kTail)));
-  return _mm_movemask_epi8(all) == 0xFFFF;
 }
 
 }  // namespace
@@ -207,8 +192,8 @@ void UpdateMinTickData(TAView& v, FrequencyType f) {
     size_t from = 0;
     const size_t held = bars.size();
     if (memo.held && memo.lots == lots && memo.lot == lot && memo.base == base && memo.start == s0 && held > 0 &&
-        size_t(count) >= held && SameRecord(records, memo.first) &&
-        (held < 2 || SameRecord(records + (held - 2) * kRecord, memo.settled)))
+        size_t(count) >= held && std::memcmp(records, memo.first, kRecord) == 0 &&
+        (held < 2 || std::memcmp(records + (held - 2) * kRecord, memo.settled, kRecord) == 0))
       from = held - 1;
     // Records run in date order: the calendar is asked once per day.
     long lastDays = from > 0 ? memo.days : LONG_MIN, date = memo.date;
