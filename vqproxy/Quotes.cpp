@@ -56,7 +56,12 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
   // its record size, and a later slot of that id shares its series).
   const int slots = std::clamp<int>(s.attr.m_nTickCount, 0, 25);
   const std::vector<uint8_t>* series[25];
-  int32_t counts[25] = {};  // past the slots too: the totals are one fixed copy
+  // The totals are counted where the caller reads them, zero past the
+  // slots too.
+  int32_t own[25];
+  int32_t* const counts = info ? info->m_anTickTotal : own;
+  static_assert(sizeof own == sizeof info->m_anTickTotal);
+  std::memset(counts, 0, sizeof own);
   int sizes[25];
   for (int i = 0; i < slots; ++i) {
     const int tickId = s.attr.m_anTickID[i];
@@ -88,11 +93,7 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
       std::memset(buffer + run, 0, size);
     run += size;
   }
-  if (info) {
-    info->m_nTickCount = s.attr.m_nTickCount;
-    static_assert(sizeof counts == sizeof info->m_anTickTotal);
-    std::memcpy(info->m_anTickTotal, counts, sizeof counts);
-  }
+  if (info) info->m_nTickCount = s.attr.m_nTickCount;
 }
 
 int QuoteLength(const QuoteAttr& qa) {
