@@ -84,13 +84,14 @@ bool EngineHoldsRecord(VQHANDLE symbol, int16_t tickId, long long index, int siz
 // Grows a slot's buffer to `capacity` bytes with records [0, cur) kept and
 // every byte after them zero. A series that grows record by record would
 // copy itself once per block of 1000: a buffer that replaces one with
-// records keeps room for half as much again, so most growths only zero
-// the next block in place.
+// records keeps room for as much again, so most growths only zero the
+// next block in place and the records copied in all come to about the
+// series' own size (a third of what half as much again copies).
 bool GrowTickBuffer(KeyGuideTick& tick, int cur, int size, long long capacity) {
   if (capacity <= 0) return false;
   const long long kept = std::clamp<long long>(1LL * cur * size, 0, std::min<long long>(tick.m_nCapacity, capacity));
   if (!tick.m_pData || !ExtendRecordBuffer(tick.m_pData, size_t(capacity))) {
-    uint8_t* fresh = NewRecordBuffer(size_t(capacity), size_t(kept > 0 ? capacity + capacity / 2 : capacity));
+    uint8_t* fresh = NewRecordBuffer(size_t(capacity), size_t(kept > 0 ? 2 * capacity : capacity));
     if (!fresh) return false;
     if (kept > 0) std::memcpy(fresh, tick.m_pData, size_t(kept));
     DeleteRecordBuffer(tick.m_pData);
