@@ -94,26 +94,22 @@ struct SectionBuilder {
     const long lot = LotSizeOf(v, ticks.type);
     const int symbolType = v.attr.GetSymbolType(), subType = v.attr.GetSubType();
 
-    // The lambdas name the state's members: a structured binding is not
-    // captured by every compiler the project builds with.
     auto fill = [&](ZUMinTick& m, long b) {
-      const SectionState& s = state;
-      m.m_nOpen = int32_t(s.open ? s.open : s.last);
-      m.m_nHigh = int32_t(s.high ? s.high : s.last);
-      m.m_nLow = int32_t(s.low ? s.low : s.last);
-      m.m_nClose = int32_t(s.last);
-      m.m_nVolume = int32_t(s.vol - s.base);
+      m.m_nOpen = int32_t(open ? open : last);
+      m.m_nHigh = int32_t(high ? high : last);
+      m.m_nLow = int32_t(low ? low : last);
+      m.m_nClose = int32_t(last);
+      m.m_nVolume = int32_t(vol - base);
       m.m_nDate = int32_t(BarDate(v, b % kDaySeconds, quoteChecked));
       m.m_nTime = int32_t(b % kDaySeconds);
       m.m_nIndex = 0;
     };
     auto write = [&](long b) {
-      SectionState& s = state;
-      if (s.bars >= room) return false;
-      fill(out[s.bars], b);
-      s.base = s.vol;
-      s.open = s.high = s.low = 0;
-      ++s.bars;
+      if (bars >= room) return false;
+      fill(out[bars], b);
+      base = vol;
+      open = high = low = 0;
+      ++bars;
       return true;
     };
 
