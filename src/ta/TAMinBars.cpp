@@ -61,12 +61,23 @@ struct SectionBuilder {
     pos = std::max(tickPos, 0);
   }
 
+  // GCC 12 with -fsanitize=thread at -O2 reports the copy below, inlined
+  // into GetNewMinTickData, as a write of the whole state at offset 16 of
+  // a null record: the path it follows is the one where Run was handed no
+  // record to save into, and Run calls Save only when it was given one.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
   void Save(MinTickResume& r, int section, int outBase) const {
     r.m_bValid = 1;
     r.m_nSection = section;
     r.m_nOutBase = outBase;
     if (&r.m_state != &state) r.m_state = state;
   }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   // Goes on from the state saved in r, in place.
   static SectionBuilder Resumed(MinTickResume& r, long length) {
     SectionState& s = r.m_state;
