@@ -12,7 +12,6 @@
 #include "wire/TradeSection.h"
 #include "zustock/VQProxy.h"
 
-using vq::detail::Enter;
 using vq::detail::State;
 
 namespace {
@@ -150,9 +149,12 @@ extern "C" {
 // date and its bar time match.
 int VQMergeMinData(VQHANDLE h, int tickIndex, uint8_t* data, int size, int* count, int* state, FreqType ft) {
   static vq::detail::CallCounter& calls = vq::detail::CounterOf("VQMergeMinData");
-  if (!Enter(calls) || !count || !state) return 0;
   static vq::detail::MarketState& market = State();
   std::lock_guard lock(market.mutex);
+  // Counted under the market's lock, which every count of this function
+  // holds: a plain add instead of a locked one.
+  calls.calls.store(calls.calls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  if (calls.failing.load(std::memory_order_relaxed) || !count || !state) return 0;
   vq::detail::SymbolState* s = market.FindHandle(h);
   if (!s || tickIndex < 0 || tickIndex >= s->attr.m_nTickCount || tickIndex >= 25) return 0;
   const long barSec = long(zustock::detail::BarMinutesOf(ft)) * 60;
