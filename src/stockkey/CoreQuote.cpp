@@ -55,7 +55,7 @@ uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
   if (record && size > 0 && total >= 1 && total == desc.m_nCurIndex + 1 && 1LL * total * size <= tick.m_nCapacity) {
     desc.m_nCurIndex = total;
     tick.m_bUpdated = 1;
-    std::memcpy(tick.m_pData + (total - 1LL) * size, record, size_t(size));
+    CopyRecordBytes(tick.m_pData + (total - 1LL) * size, record, size_t(size));
     return;
   }
   key.UpdateOneTick(slot, total, record);
@@ -70,7 +70,7 @@ uint8_t* CarriedRecord(const KeyCore& key, int slot, int offset) {
   const bool slot0Compared = carries0 && g.m_pQuote && g.m_nQuoteLen >= slot0End && len >= slot0End;
   g.m_aTick[0].m_bUpdated = carries0 ? 1 : 0;
   if (slot0Compared)
-    g.m_aTick[0].m_bUpdated = std::memcmp(record + header, g.m_pQuote + header, size_t(qa.m_anTickSize[0])) != 0;
+    g.m_aTick[0].m_bUpdated = RecordBytesDiffer(record + header, g.m_pQuote + header, size_t(qa.m_anTickSize[0]));
 
   g.m_nQuoteChanged = 1;
   // A changed record of slot 0 lies inside the bytes compared: the whole
