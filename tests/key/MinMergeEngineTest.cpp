@@ -1,7 +1,9 @@
 // The reference engine's minute merge (VQMergeMinData) on its own: bars
 // along the trading sections, incremental merging, the too-small answer.
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/MarketFixture.h"
@@ -96,6 +98,32 @@ TEST_F(MergeEngineTest, TooSmallAnswersZeroAndGoesOnWhereItStopped) {
   market().FailCall("VQMergeMinData");
   EXPECT_EQ(VQMergeMinData(h, 0, buffer.data(), 4, &count, &state, FreqType(2)), 0);
   EXPECT_EQ(Calls("VQMergeMinData"), 7);
+}
+
+// Merges from several threads at once, each into a buffer of its own:
+// every call is counted (under the market's lock) and every one gives the
+// whole merge.
+using MergeEngineConcurrencyTest = MergeEngineTest;
+TEST_F(MergeEngineConcurrencyTest, MergesFromThreadsAtOnceAreEachCounted) {
+  std::vector<vq::MinuteTrade> trades;
+  for (int i = 0; i < 20; ++i) trades.push_back({20210723, 54000 + i * 30, 100 + i % 7, 1});  // 2 a minute
+  const VQHANDLE h = Symbol(trades);
+  constexpr int kThreads = 4, kCalls = 5000;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      std::vector<uint8_t> buffer(sizeof(MinTickRecord_K) * 16);
+      for (int c = 0; c < kCalls; ++c) {
+        int count = 0, state = 0;  // merged afresh every call
+        if (VQMergeMinData(h, 0, buffer.data(), 16, &count, &state, FreqType(2)) != 1 || count != 10 ||
+            At(buffer, 9).m_nVolume != 2)
+          ++wrong;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(Calls("VQMergeMinData"), kThreads * kCalls);
 }
 
 }  // namespace
