@@ -60,8 +60,9 @@ void HistoryBuilder::AppendBar(int32_t date, int minuteOfDay, double price, doub
   VQHistBar& b = bars_.emplace_back();
   b.m_nTradeDate = tradingDate_;
   b.m_nDate = date;
-  b.m_nTime = minuteOfDay / 60 * 10000 + minuteOfDay % 60 * 100;
+  StorePadded(&b.m_nTime, minuteOfDay / 60 * 10000 + minuteOfDay % 60 * 100);
   b.m_dVolume = volume;
+  StorePadded(&b.m_nIndex, 0);
   b.m_dOpen = b.m_dHigh = b.m_dLow = b.m_dClose = price;
   changedBar_ = std::min(changedBar_, bars_.size() - 1);
 }

@@ -5,7 +5,9 @@
 // carried from the previous close with volume 0, and one tick record
 // (frequency 1) per trade. Prices unscaled.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "vqproxy/Replay.h"
@@ -14,6 +16,18 @@
 namespace vq::detail {
 
 inline constexpr int kMinuteBarFreq = 2;
+
+// Stores a record's 32-bit member and the four bytes of padding after it
+// as one 64-bit word, so that a served record has no undefined byte (a
+// host may compare or hash records as bytes).
+inline void StorePadded(void* member, int32_t value) {
+  const uint64_t word = uint32_t(value);
+  std::memcpy(member, &word, sizeof word);
+}
+static_assert(offsetof(VQHistTick, m_dVolume) == offsetof(VQHistTick, m_nTime) + 8 &&
+              offsetof(VQHistTick, m_dPrice) == offsetof(VQHistTick, m_nIndex) + 8);
+static_assert(offsetof(VQHistBar, m_dVolume) == offsetof(VQHistBar, m_nTime) + 8 &&
+              offsetof(VQHistBar, m_dClose) == offsetof(VQHistBar, m_nIndex) + 8);
 
 class HistoryBuilder {
  public:
@@ -92,9 +106,9 @@ inline void HistoryBuilder::Add(const ReplayEvent& e, std::vector<VQHistTick>* t
   VQHistTick& t = (ticks ? *ticks : ticks_).emplace_back();  // in place, as the bar
   t.m_nTradeDate = tradingDate_;
   t.m_nDate = date;
-  t.m_nTime = lastTickTime_;
+  StorePadded(&t.m_nTime, lastTickTime_);
   t.m_dVolume = volume;
-  t.m_nIndex = sameTimeIndex_;
+  StorePadded(&t.m_nIndex, sameTimeIndex_);
   t.m_dPrice = price;
 }
 

@@ -400,13 +400,14 @@ TEST_F(ReplayEngineTest, PlayAndCatchUpLeaveTheSameHistory) {
               Trade(20210724, 10, 103, 5),    book,                          Trade(20210724, 330, 98, 1),
               Trade(20210724, 330, 97, 2),    Trade(20210724, 330, 99, 1),   Trade(20210726, 31500, 96, 4),
               Trade(20210726, 31500, 95, 1),  Trade(20210726, 49499, 94, 2)};
-  // Records by their members (the bytes between members are no value).
+  // Records by their members (for a readable difference) and as bytes:
+  // the bytes between members are zero, not whatever the memory held.
   using Bar = std::tuple<int, int, int, double, int, double, double, double, double>;
   using Tick = std::tuple<int, int, int, double, int, double>;
   struct Day {
     std::vector<Bar> bars;
     std::vector<Tick> ticks;
-    std::vector<uint8_t> series, quote;
+    std::vector<uint8_t> barBytes, tickBytes, series, quote;
   };
   auto play = [&](int mode) {
     vq::Market::Get().Reset();
@@ -421,6 +422,7 @@ TEST_F(ReplayEngineTest, PlayAndCatchUpLeaveTheSameHistory) {
     Day day;
     std::vector<uint8_t> buffer(1u << 16);
     int n = VQGetSymbolHistData(h, FreqType(2), buffer.data(), int(buffer.size()), 0, 1000, "");
+    day.barBytes.assign(buffer.data(), buffer.data() + size_t(std::max(n, 0)) * sizeof(VQHistBar));
     for (int i = 0; i < n; ++i) {
       VQHistBar b;
       std::memcpy(&b, buffer.data() + size_t(i) * sizeof b, sizeof b);
@@ -428,6 +430,7 @@ TEST_F(ReplayEngineTest, PlayAndCatchUpLeaveTheSameHistory) {
                             b.m_dHigh, b.m_dLow);
     }
     n = VQGetSymbolHistData(h, FreqType(1), buffer.data(), int(buffer.size()), 0, 1000, "");
+    day.tickBytes.assign(buffer.data(), buffer.data() + size_t(std::max(n, 0)) * sizeof(VQHistTick));
     for (int i = 0; i < n; ++i) {
       VQHistTick t;
       std::memcpy(&t, buffer.data() + size_t(i) * sizeof t, sizeof t);
@@ -449,10 +452,21 @@ TEST_F(ReplayEngineTest, PlayAndCatchUpLeaveTheSameHistory) {
   std::vector<int> index;
   for (const Tick& t : played.ticks) index.push_back(std::get<4>(t));
   EXPECT_EQ(index, (std::vector<int>{0, 1, 0, 0, 0, 1, 2, 0, 1, 0}));
+  // Both records have padding at bytes 12..15 and 28..31.
+  auto paddingOf = [](const std::vector<uint8_t>& bytes, size_t size) {
+    std::vector<uint8_t> padding;
+    for (size_t at = 0; at + size <= bytes.size(); at += size)
+      for (const size_t from : {size_t(12), size_t(28)}) padding.insert(padding.end(), &bytes[at + from], &bytes[at + from + 4]);
+    return padding;
+  };
+  EXPECT_EQ(paddingOf(played.barBytes, sizeof(VQHistBar)), std::vector<uint8_t>(played.bars.size() * 8, 0));
+  EXPECT_EQ(paddingOf(played.tickBytes, sizeof(VQHistTick)), std::vector<uint8_t>(played.ticks.size() * 8, 0));
   for (const int mode : {1, 2}) {
     const Day other = play(mode);
     EXPECT_EQ(other.bars, played.bars) << mode;
     EXPECT_EQ(other.ticks, played.ticks) << mode;
+    EXPECT_EQ(other.barBytes, played.barBytes) << mode;
+    EXPECT_EQ(other.tickBytes, played.tickBytes) << mode;
     EXPECT_EQ(other.series, played.series) << mode;
     EXPECT_EQ(other.quote, played.quote) << mode;
   }
