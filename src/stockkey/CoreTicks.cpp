@@ -104,10 +104,6 @@ bool GrowTickBuffer(KeyGuideTick& tick, int cur, int size, long long capacity) {
 
 }  // namespace
 
-int KeyCore::IsSequenceTickID(int tickId) {
-  return tickId != 9 && (tickId < 29 || (tickId >= 32 && tickId != 43)) ? 1 : 0;
-}
-
 int KeyCore::GetTickCurrentIndex(int tickId) {
   const int slot = GetTickIndexInBaseAttr(tickId, 1);
   if (slot < 0)

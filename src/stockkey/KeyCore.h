@@ -180,7 +180,10 @@ class KeyCore {
   void ClearTickGd();
 
   // The tick series.
-  static int IsSequenceTickID(int tickId);
+  // Inline: every carried record of a quote notification asks it.
+  static int IsSequenceTickID(int tickId) {
+    return tickId != 9 && (tickId < 29 || (tickId >= 32 && tickId != 43)) ? 1 : 0;
+  }
   // Registers the series as a side effect (GetTickIndexInBaseAttr).
   int GetTickCurrentIndex(int tickId);
   int ModifyHKTickID(int tickId);
