@@ -39,15 +39,16 @@ uint32_t CarriedMask(const void* flags) {
   uint32_t mask = 0;
   const auto* bytes = static_cast<const char*>(flags);
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (int k = 0; k < 6; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-    const int isZero = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, zero)));
-    mask |= uint32_t(~isZero & 0xF) << (4 * k);
-  }
+  // Packed with signed saturation to one byte a flag (a non-zero value
+  // stays non-zero), the 25 flags are two byte compares and two masks.
+  const auto at = [bytes](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k)); };
   int32_t last;
   std::memcpy(&last, bytes + 96, sizeof last);
-  mask |= uint32_t(last != 0) << 24;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_packs_epi16(_mm_packs_epi32(at(0), at(1)), _mm_packs_epi32(at(2), at(3)));
+  const __m128i high = _mm_packs_epi16(_mm_packs_epi32(at(4), at(5)), _mm_packs_epi32(_mm_cvtsi32_si128(last), zero));
+  mask = uint32_t(~_mm_movemask_epi8(_mm_cmpeq_epi8(low, zero)) & 0xFFFF) |
+         uint32_t(~_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero)) & 0x1FF) << 16;
 #else
   int32_t flag[25];
   std::memcpy(flag, bytes, sizeof flag);

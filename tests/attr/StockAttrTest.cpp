@@ -257,6 +257,29 @@ TEST(StockAttrTest, QuoteLayoutOfCarriedSlots) {
   EXPECT_EQ(offsets[24], 72);
 }
 
+// Any non-zero flag value carries its slot alone, whichever of its bytes
+// holds the bits, in every slot.
+TEST(StockAttrTest, EveryNonZeroFlagValueCarriesItsSlotAlone) {
+  const int32_t values[] = {1, 0x80, 0x100, 0x8000, 0x10000, 0x1000000, INT32_MIN, -1};
+  for (int slot = 0; slot < 25; ++slot) {
+    for (int32_t value : values) {
+      BaseAttr a{};
+      a.m_nHeaderSize = 10;
+      for (int i = 0; i < 25; ++i) a.m_anTickID[i] = int16_t(i + 1), a.m_anTickSize[i] = 4;
+      a.m_abTickInQuote[slot] = value;
+      CStockAttr key;
+      key = a;
+      QuoteAttr qa;
+      int offsets[25] = {};
+      SCOPED_TRACE("slot " + std::to_string(slot) + " flag " + std::to_string(value));
+      EXPECT_EQ(key.GetQuoteAttrAndLength(&qa, offsets), 14);
+      EXPECT_EQ(qa.m_nCount, 1);
+      EXPECT_EQ(qa.m_anTickID[0], slot + 1);
+      EXPECT_EQ(offsets[slot], 10);
+    }
+  }
+}
+
 ExtendedAttr MakeExt(int id, const char* text) {
   ExtendedAttr e{};
   e.m_nID = int16_t(id);
