@@ -100,13 +100,31 @@ RecordEncoder::Cells RecordEncoder::Split(const std::vector<Cell>& cells, unsign
   for (const Cell& a : cells)
     for (const Cell& b : cells)
       if ((a.part & parts) && (b.part & parts) && isWord(a) && !isWord(b) && overlap(a, b)) apart = false;
+  std::vector<Word> words;
   for (const Cell& c : cells) {
     if (!(c.part & parts)) continue;
     if (apart && isWord(c))
-      out.words.push_back({c.at, c.offset});
+      words.push_back({c.at, c.offset});
     else
       out.others.push_back(c);
   }
+  bool disjoint = true;
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = i + 1; j < words.size(); ++j)
+      if (words[i].at < words[j].at + 4 && words[j].at < words[i].at + 4) disjoint = false;
+  if (!disjoint) {
+    out.words = std::move(words);
+    return out;
+  }
+  std::vector<bool> paired(words.size(), false);
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = 0; j < words.size() && !paired[i]; ++j)
+      if (!paired[j] && i != j && words[j].at == words[i].at + 4 && words[j].offset == words[i].offset + 4) {
+        out.pairs.push_back(words[i]);
+        paired[i] = paired[j] = true;
+      }
+  for (size_t i = 0; i < words.size(); ++i)
+    if (!paired[i]) out.words.push_back(words[i]);
   return out;
 }
 

@@ -17,11 +17,14 @@ namespace vq::detail {
 // What the feed has built of one symbol's day so far. Prices scaled as the
 // symbol's; 0 where the day has no value yet, as a fresh record holds.
 struct FeedState {
+  // In the order of a trade record's and a header's fields, so that
+  // neighbouring fields are copied two at a time.
   int32_t refPrice = 0;
-  int32_t open = 0, high = 0, low = 0, last = 0;
-  int32_t volume = 0;       // the day's total
-  int32_t tickVolume = 0;   // of the last trade
+  int32_t open = 0, high = 0, low = 0;
   int32_t tickTime = 0;     // seconds after midnight of the last trade
+  int32_t last = 0;
+  int32_t tickVolume = 0;   // of the last trade
+  int32_t volume = 0;       // the day's total
   int64_t quoteTime = 0;    // seconds since 1970 of the last change
   // Seconds since 1970 whose local dates are those of the trading day's
   // first and last segment (the night's first calendar day, the day's).
@@ -100,8 +103,12 @@ class RecordEncoder {
   };
   // A record's cells: the 32-bit ones apart from the rest, each in their
   // order. When a 32-bit one overlaps one of the rest, all stay in
-  // `others`, so that the later of the two still wins.
+  // `others`, so that the later of the two still wins. Two 32-bit ones
+  // next to each other in the record and in FeedState are one 8-byte copy
+  // in `pairs`, unless 32-bit ones overlap each other (then their order
+  // decides, and all stay in `words`).
   struct Cells {
+    std::vector<Word> pairs;
     std::vector<Word> words;
     std::vector<Cell> others;
   };
@@ -112,6 +119,7 @@ class RecordEncoder {
   // Inline: an event writes a trade record and its header's changes.
   static void Encode(const Cells& cells, const FeedState& state, uint8_t* record) {
     const auto* base = reinterpret_cast<const uint8_t*>(&state);
+    for (const Word& w : cells.pairs) std::memcpy(record + w.at, base + w.offset, 8);
     for (const Word& w : cells.words) std::memcpy(record + w.at, base + w.offset, 4);
     if (!cells.others.empty()) EncodeOthers(cells, state, record);
   }
