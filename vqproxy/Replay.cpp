@@ -108,20 +108,25 @@ struct Replay::Impl {
   }
 
   // Hands the history built since the last call to the symbol's MarketOf;
-  // the caller holds the lock.
-  static void PublishHistoryLocked(detail::SymbolState& s, Running& r) {
+  // the caller holds the lock. Inline: one trade played (its bar, the
+  // newest, and at most one tick) goes as PublishHistory would put it,
+  // without finding the series.
+  [[gnu::always_inline]] static void PublishHistoryLocked(detail::SymbolState& s, Running& r) {
+    const auto& bars = r.history.Bars();
+    const auto& ticks = r.history.Ticks();
+    if (r.history.FirstChangedBar() + 1 != bars.size() || ticks.size() > 1) [[unlikely]]
+      return PublishChangedHistory(s, r);
+    detail::ReplaceOrAppend(*r.bars, bars.back());
+    if (!ticks.empty()) s.histTicks.push_back(ticks.front());
+    r.history.MarkPublished();
+  }
+  [[gnu::noinline]] static void PublishChangedHistory(detail::SymbolState& s, Running& r) {
     const auto& bars = r.history.Bars();
     const auto& ticks = r.history.Ticks();
     const size_t bar = r.history.FirstChangedBar();
-    if (bar + 1 == bars.size() && ticks.size() <= 1) {
-      // One trade played: its bar (the newest) and its tick, as
-      // PublishHistory would put them, without finding the series.
-      detail::ReplaceOrAppend(*r.bars, bars.back());
-      if (!ticks.empty()) s.histTicks.push_back(ticks.front());
-    } else if (bar < bars.size() || !ticks.empty()) {
+    if (bar < bars.size() || !ticks.empty())
       detail::PublishHistory(s, detail::kMinuteBarFreq, bars.data() + bar, int(bars.size() - bar),
                              ticks.data(), int(ticks.size()));
-    }
     r.history.MarkPublished();
   }
 
