@@ -12,8 +12,9 @@ namespace zustock::tool {
 // own), and asks the system for huge pages across the grown part, so that
 // its first touch costs one fault per 2 MiB. Call once, before threads
 // start. Untouched room takes no memory. Returns the bytes of the heap so
-// advised (0 where the heap could not grow or the allocator is not the C
-// library's: nothing else changes then).
+// advised: 0 where the allocator is not the C library's (nothing changes
+// then) or where the heap could not grow or be advised (the allocator's
+// settings above stay).
 size_t ReserveHeap(size_t bytes);
 
 }  // namespace zustock::tool
