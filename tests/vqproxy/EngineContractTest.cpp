@@ -150,3 +150,29 @@ TEST_F(EngineContractTest, QuoteReadGivesEachAskedSlotItsNewestRecord) {
   want[0] = 3, want[1] = 1, want[2] = 3;
   EXPECT_EQ(totals, want);
 }
+
+// The carried record is the newest one, every byte of it, at any record
+// size (around the 16 and 32 bytes a short record is moved in), and
+// nothing past the quote's length is written.
+TEST_F(EngineContractTest, QuoteReadCarriesTheWholeNewestRecordOfAnySize) {
+  for (int size : {1, 16, 17, 29, 32, 33, 64}) {
+    SCOPED_TRACE("record size " + std::to_string(size));
+    market().Reset();
+    market().AddSymbol(MakeAttr("9999.TW", 1, {{1, 1, size, true}}));
+    std::vector<uint8_t> records(size_t(2 * size));
+    for (size_t i = 0; i < records.size(); ++i) records[i] = uint8_t(i + 1);
+    market().AppendTicks("9999.TW", 1, records.data(), 2);
+    market().SetQuote("9999.TW", "ab", 2);
+    QuoteAttr qa{};
+    qa.m_nHeaderSize = 2;
+    qa.m_nCount = 1;
+    qa.m_anTickID[0] = 1;
+    qa.m_anTickSize[0] = int16_t(size);
+    std::vector<uint8_t> buffer(size_t(2 + size + 16), 0xEE);
+    ASSERT_EQ(VQGetSymbolQuote(VQGetSymbol("9999.TW"), buffer.data(), &qa, nullptr, "t"), 1);
+    std::vector<uint8_t> expected(buffer.size(), 0xEE);
+    expected[0] = 'a', expected[1] = 'b';
+    for (int i = 0; i < size; ++i) expected[size_t(2 + i)] = records[size_t(size + i)];
+    EXPECT_EQ(buffer, expected);
+  }
+}
