@@ -98,7 +98,12 @@ struct Replay::Impl {
   static void PublishQuoteLocked(detail::SymbolState& s, Running& r) {
     r.encoder.EncodeHeader(r.state, r.header.data(), r.changed);
     r.changed = 0;
-    s.header.assign(r.header.begin(), r.header.end());
+    // The market's header keeps its size from one event to the next: a
+    // plain copy, without assign's general path.
+    if (s.header.size() == r.header.size()) [[likely]]
+      std::memcpy(s.header.data(), r.header.data(), r.header.size());
+    else
+      s.header.assign(r.header.begin(), r.header.end());
   }
 
   void PublishQuote(Running& r) {
