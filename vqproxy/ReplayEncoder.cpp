@@ -116,15 +116,25 @@ RecordEncoder::Cells RecordEncoder::Split(const std::vector<Cell>& cells, unsign
     out.words = std::move(words);
     return out;
   }
-  std::vector<bool> paired(words.size(), false);
-  for (size_t i = 0; i < words.size(); ++i)
-    for (size_t j = 0; j < words.size() && !paired[i]; ++j)
-      if (!paired[j] && i != j && words[j].at == words[i].at + 4 && words[j].offset == words[i].offset + 4) {
-        out.pairs.push_back(words[i]);
-        paired[i] = paired[j] = true;
-      }
-  for (size_t i = 0; i < words.size(); ++i)
-    if (!paired[i]) out.words.push_back(words[i]);
+  // Chains of words next to each other in the record and in FeedState,
+  // from a word that follows no other, cut into runs of two to four.
+  auto find = [&](int at, int offset) -> const Word* {
+    for (const Word& w : words)
+      if (w.at == at && w.offset == offset) return &w;
+    return nullptr;
+  };
+  for (const Word& w : words) {
+    if (find(w.at - 4, w.offset - 4)) continue;
+    std::vector<Word> chain{w};
+    while (const Word* next = find(chain.back().at + 4, chain.back().offset + 4)) chain.push_back(*next);
+    for (size_t from = 0; from < chain.size(); from += 4) {
+      const size_t n = std::min<size_t>(4, chain.size() - from);
+      if (n == 1)
+        out.words.push_back(chain[from]);
+      else
+        out.runs.push_back({chain[from].at, chain[from].offset, uint8_t(4 * n - 8)});
+    }
+  }
   return out;
 }
 

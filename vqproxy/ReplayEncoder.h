@@ -103,12 +103,18 @@ class RecordEncoder {
   };
   // A record's cells: the 32-bit ones apart from the rest, each in their
   // order. When a 32-bit one overlaps one of the rest, all stay in
-  // `others`, so that the later of the two still wins. Two 32-bit ones
-  // next to each other in the record and in FeedState are one 8-byte copy
-  // in `pairs`, unless 32-bit ones overlap each other (then their order
-  // decides, and all stay in `words`).
+  // `others`, so that the later of the two still wins. Two to four 32-bit
+  // ones next to each other in the record and in FeedState are one `Run`,
+  // unless 32-bit ones overlap each other (then their order decides, and
+  // all stay in `words`).
+  // Bytes [at, at + 8 + tail) from offset, by two 8-byte copies that
+  // overlap when the run is shorter than 16 bytes.
+  struct Run {
+    uint16_t at, offset;
+    uint8_t tail;  // 0, 4 or 8
+  };
   struct Cells {
-    std::vector<Word> pairs;
+    std::vector<Run> runs;
     std::vector<Word> words;
     std::vector<Cell> others;
   };
@@ -119,7 +125,10 @@ class RecordEncoder {
   // Inline: an event writes a trade record and its header's changes.
   static void Encode(const Cells& cells, const FeedState& state, uint8_t* record) {
     const auto* base = reinterpret_cast<const uint8_t*>(&state);
-    for (const Word& w : cells.pairs) std::memcpy(record + w.at, base + w.offset, 8);
+    for (const Run& r : cells.runs) {
+      std::memcpy(record + r.at, base + r.offset, 8);
+      std::memcpy(record + r.at + r.tail, base + r.offset + r.tail, 8);
+    }
     for (const Word& w : cells.words) std::memcpy(record + w.at, base + w.offset, 4);
     if (!cells.others.empty()) EncodeOthers(cells, state, record);
   }
