@@ -9,6 +9,7 @@
 
 #include "Calls.h"
 #include "MarketState.h"
+#include "wire/RecordCopy.h"
 
 using vq::detail::Enter;
 using vq::detail::State;
@@ -22,20 +23,6 @@ size_t RecordCount(size_t bytes, int size) {
   if (size <= 0) return 0;
   if (bytes <= UINT32_MAX) return uint32_t(bytes) / uint32_t(size);
   return bytes / size_t(size);
-}
-
-// Copies a record; one of 17 to 32 bytes (a carried tick record) by two
-// overlapping 16-byte moves inline instead of a call that sorts sizes first.
-inline void CopyRecord(uint8_t* to, const uint8_t* from, size_t n) {
-  if (n > 16 && n <= 32) {
-    uint8_t head[16], tail[16];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + n - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + n - 16, tail, 16);
-    return;
-  }
-  std::memcpy(to, from, n);
 }
 
 int SeriesCount(const SymbolState& s, int tickId) {
@@ -102,7 +89,7 @@ void FillQuote(SymbolState& s, uint8_t* buffer, const QuoteAttr& qa, QuoteInfo* 
     int slot = 0;
     while (slot < slots && s.attr.m_anTickID[slot] != tickId) ++slot;
     if (slot < slots && counts[slot] > 0 && size == size_t(sizes[slot]))
-      CopyRecord(buffer + run, series[slot]->data() + size_t(counts[slot] - 1) * size, size);
+      zustock::detail::CopyRecordBytes(buffer + run, series[slot]->data() + size_t(counts[slot] - 1) * size, size);
     else
       std::memset(buffer + run, 0, size);
     run += size;

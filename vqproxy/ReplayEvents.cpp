@@ -65,24 +65,10 @@ ReplayEvents ReplayEvents::Slice(size_t first, size_t count) const {
 }
 
 ReplayEvent ReplayEvents::operator[](size_t i) const {
-  const Slot& s = data_->slots[first_ + i];
+  // A fresh event shows no book: one without its own keeps the defaults.
   ReplayEvent e;
-  e.date = s.date;
-  e.time = s.time;
-  e.price = s.price;
-  e.volume = s.volume;
-  e.trade = s.trade;
-  e.book = s.book;
-  e.auction = s.auction;
-  e.levels = s.levels;
-  if (s.extra != kNoExtra) {
-    const Extra& x = data_->extras[s.extra];
-    e.totalVolume = x.totalVolume;
-    std::copy(std::begin(x.bid), std::end(x.bid), e.bid);
-    std::copy(std::begin(x.bidVolume), std::end(x.bidVolume), e.bidVolume);
-    std::copy(std::begin(x.ask), std::end(x.ask), e.ask);
-    std::copy(std::begin(x.askVolume), std::end(x.askVolume), e.askVolume);
-  }
+  bool shown = false;
+  Read(i, e, shown);
   return e;
 }
 
